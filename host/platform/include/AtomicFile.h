@@ -1,0 +1,15 @@
+// Atomic file replacement: fopenAtomic writes to a temporary file in the same folder; fcloseAtomic
+// flushes and syncs it, renames it over the target and syncs the folder, so a crash at any point
+// leaves either the old file or the new one, whole.
+#pragma once
+#include "standin/Export.h"
+
+#include <cstdio>
+
+// Only write modes ("w", "wb", "w+", "w+b") are supported; other modes fail with null.
+STANDIN_API FILE* fopenAtomic(const char* path, const char* mode);
+// Commits the file. Returns 0 on success; on failure the target is left as it was and EOF is
+// returned.
+STANDIN_API int fcloseAtomic(FILE* stream);
+// Drops an atomic file without committing it.
+STANDIN_API void fabortAtomic(FILE* stream);
