@@ -91,7 +91,8 @@ TEST(TexturePNG, FailuresGiveNoPixels) {
     paths.push_back(folder.path() + "cut.png");
     // A header claiming a huge image.
     std::string huge = whole;
-    huge[16] = 0x7f;  // the width's high byte, with the header's checksum made right again
+    huge[18] = 0x23;  // a width of 9000, with the header's checksum made right again
+    huge[19] = 0x28;
     const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(huge.data() + 12), 17);
     for (int i = 0; i < 4; ++i) {
         huge[29 + i] = static_cast<char>(crc >> (24 - 8 * i));

@@ -167,7 +167,6 @@ struct FakeProvider : standin::SurfaceProvider {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display, context);
         eglDestroySurface(display, surface);
-        eglTerminate(display);
     }
 };
 
