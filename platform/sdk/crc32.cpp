@@ -1,7 +1,7 @@
 // CRC-32 of the emulated SDK (see sdk/crc32.h) and the engine's shared table.
 #include "sdk/crc32.h"
 
-#include "dslib/core/math/Crc32Table.h"
+#include "dslib/core/math/Math.h"
 
 u8 sCRCINIT = 0;
 
