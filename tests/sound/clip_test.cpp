@@ -6,6 +6,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -35,11 +36,24 @@ size_t readMem(void* out, size_t size, size_t count, void* source) {
     return size ? n / size : 0;
 }
 
+int seekMem(void* source, ogg_int64_t offset, int whence) {
+    auto* r = static_cast<MemoryReader*>(source);
+    const int64_t size = static_cast<int64_t>(r->bytes->size());
+    const int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<int64_t>(r->pos) : size;
+    const int64_t to = base + offset;
+    if (to < 0 || to > size) return -1;
+    r->pos = static_cast<size_t>(to);
+    return 0;
+}
+
+long tellMem(void* source) { return static_cast<long>(static_cast<MemoryReader*>(source)->pos); }
+
+// Decoded through a seekable stream, so that the reported length comes from the last granule.
 Decoded decode(const std::vector<uint8_t>& bytes) {
     Decoded d;
     MemoryReader reader{&bytes};
     OggVorbis_File vf;
-    const ov_callbacks callbacks{readMem, nullptr, nullptr, nullptr};
+    const ov_callbacks callbacks{readMem, seekMem, nullptr, tellMem};
     if (ov_open_callbacks(&reader, &vf, nullptr, 0, callbacks) != 0) return d;
     vorbis_info* vi = ov_info(&vf, -1);
     d.rate = vi->rate;
