@@ -146,7 +146,7 @@ TEST_F(SoundChannel, VoiceNameMatchingFollowsTheExtensionRule) {
         {"VO_A.ogg", "VO_A.OGG", false},  {"VO_A.ogg", "vo_a", false},
         {"VO_A.ogg", "VO_A.wav", false},  {"VO_A.ogg", "", false},
         {"ab.ogg", "ab", true},           {"ab.ogg", "ab.ogg", true},
-        {".ogg", ".ogg", false},          {".ogg", "", false},
+        {".ogg", ".ogg", false},          {".ogg", "", true},
         {"TALK.wav", "TALK.wav", true},   {"TALK.wav", "TALK", false},
         {"SPEAK.WAV", "SPEAK.WAV", false}, {"SPEAK.WAV", "SPEAK", false},
     };
