@@ -3,7 +3,7 @@
 #include "SoundFixture.h"
 
 #include <fstream>
-#include <regex>
+#include <map>
 #include <sstream>
 
 namespace soundtest {
@@ -57,14 +57,17 @@ protected:
         for (size_t at; (at = text.find(where)) != std::string::npos;) text.replace(at, where.size(), "");
         std::map<std::string, int> ids;
         std::string out;
-        const std::regex id("\"id\":([0-9]+)");
-        auto begin = text.cbegin();
-        for (std::smatch m; std::regex_search(begin, text.cend(), m, id); begin = m.suffix().first) {
-            out.append(begin, m[0].first);
-            const auto found = ids.emplace(m[1].str(), static_cast<int>(ids.size())).first;
-            out += "\"id\":#" + std::to_string(found->second);
+        const std::string key = "\"id\":";
+        size_t from = 0;
+        for (size_t at; (at = text.find(key, from)) != std::string::npos;) {
+            size_t digits = at + key.size();
+            while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+            const std::string id = text.substr(at + key.size(), digits - at - key.size());
+            const auto found = ids.emplace(id, static_cast<int>(ids.size())).first;
+            out += text.substr(from, at - from) + key + "#" + std::to_string(found->second);
+            from = digits;
         }
-        out.append(begin, text.cend());
+        out += text.substr(from);
         return out;
     }
 };
