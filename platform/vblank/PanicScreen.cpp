@@ -1,7 +1,6 @@
 #include "platform/vblank/PanicScreen.h"
 
 #include "dslib/core/Utils.h"
-#include "sdk/os.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +31,10 @@ bool PanicScreen::isSetUp()
 
 void PanicScreen::addDirect(const char* text)
 {
-    OSi_Printf("%s", text != nullptr ? text : "");
+    // Straight to the error stream rather than through the SDK's level-filtered debug printing:
+    // the host's debug level would drop it, and a fatal message must always be seen.
+    std::fputs(text != nullptr ? text : "", stderr);
+    std::fflush(stderr);
 }
 
 void PanicScreen::addDirect(const wchar_t* text)

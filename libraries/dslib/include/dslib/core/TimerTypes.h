@@ -1,7 +1,7 @@
 // Durations of the timers: unsigned 32-bit counts of milliseconds whose arithmetic wraps.
 #pragma once
 
-#include "dslib/core/math/X.h"
+#include "dslib/core/math/FixedPoint.h"
 
 #include <cstdint>
 
@@ -35,7 +35,7 @@ public:
     // The largest whole millisecond not above s: the product floors, so -1/4096 s gives -1
     // (all ones as an unsigned count).
     explicit Seconds(X<int, 12u> s)
-        : Milliseconds(static_cast<uint32_t>((static_cast<int64_t>(s.getRaw()) * 1000) >> 12)) {}
+        : Milliseconds(static_cast<uint32_t>((static_cast<int64_t>(s.raw) * 1000) >> 12)) {}
 };
 
 class Minutes : public Milliseconds {
