@@ -67,8 +67,8 @@ TEST(TimerDurations, ConvertToMilliseconds)
     EXPECT_EQ(timer::Jiffies(1).get(), 16u);
     EXPECT_EQ(timer::Jiffies(60).get(), 1000u);
     EXPECT_EQ(timer::Seconds(3u).get(), 3000u);
-    EXPECT_EQ(timer::Seconds(dslib::X<int, 12u>::fromRaw(6144)).get(), 1500u);
-    EXPECT_EQ(timer::Seconds(dslib::X<int, 12u>::fromRaw(-1)).get(), 0xFFFFFFFFu);
+    EXPECT_EQ(timer::Seconds(X<int, 12u>::fromRaw(6144)).get(), 1500u);
+    EXPECT_EQ(timer::Seconds(X<int, 12u>::fromRaw(-1)).get(), 0xFFFFFFFFu);
     EXPECT_EQ(timer::Minutes(2).get(), 120000u);
     EXPECT_EQ(timer::Hours(1).get(), 3600000u);
     EXPECT_EQ(timer::Time(1, 2, 3, 4).get(), 3723004u);
