@@ -5,7 +5,7 @@ namespace dslib {
 ConsoleManager::ConsoleManager()
     : m_configFlags(0),
       m_screenConfig(CONSOLE_SCREEN_TOP),
-      m_dimensions(256, 192, 0),
+      m_dimensions(),
       m_bgOpacity(16),
       m_textOpacity(31),
       m_scrollSpeed(1),
