@@ -46,6 +46,10 @@ void* allocAligned(unsigned size, unsigned align)
     if (align < 5) {
         return std::malloc(bytes);
     }
+    // posix_memalign refuses such an alignment anyway; asking it would trip the sanitizers.
+    if ((align & (align - 1)) != 0 || align % sizeof(void*) != 0) {
+        return nullptr;
+    }
     void* block = nullptr;
     if (posix_memalign(&block, align, bytes) != 0) {
         return nullptr;
