@@ -150,6 +150,32 @@ TEST(MemoryTracker, WithoutARecordNothingChanges)
     EXPECT_EQ(tracker.getNumAllocations(), 0u);
 }
 
+TEST(MemoryTracker, StatsByCallerLargestSelfBytesFirst)
+{
+    dslib::Memory::init(true);
+    auto* impl = new dslib::MemoryTracker::MemoryTrackerImpl();
+    int blocks[3];
+    impl->allocations[&blocks[0]].size = 8;
+    impl->allocations[&blocks[0]].callerAddress = 0x10;
+    impl->allocations[&blocks[1]].size = 16;
+    impl->allocations[&blocks[1]].callerAddress = 0x20;
+    impl->allocations[&blocks[2]].size = 4;
+    impl->allocations[&blocks[2]].callerAddress = 0x10;
+    TrackingMemoryTracker tracker(impl);
+    ::testing::internal::CaptureStdout();
+    tracker.stats(true);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(impl->allocations.empty());
+    EXPECT_NE(printed.find("No owning frame found for alloc, adding as address 0x00000010"), std::string::npos);
+    const std::string table = "\n---- ALLOCATION STATS ----\n2 records total."
+                              "\nself bytes\tself#\ttotal bytes\ttotal#\tfunction"
+                              "\n       16\t      1\t       16\t      1\t0x00000020"
+                              "\n       12\t      2\t       12\t      2\t0x00000010"
+                              "\n=======================================================\n";
+    EXPECT_NE(printed.find(table), std::string::npos) << printed;
+    EXPECT_EQ(dslib::MemoryTrackerLock::ms_lockLevel, 0);
+}
+
 TEST(StackFlyweight, OrdersAndSharesRecords)
 {
     dslib::Memory::init(true);
