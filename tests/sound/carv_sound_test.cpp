@@ -234,6 +234,21 @@ TEST_F(SoundChannel, MusicThatFailsIsTriedAgainAndReplacesTheOldTrack) {
     EXPECT_TRUE(sound().isMusicPlaying());
 }
 
+// The remembered track name is the channel's own copy: a caller's buffer reused for the next name
+// must not make that name look like the track already playing.
+TEST_F(SoundChannel, MusicNameIsCopiedNotKeptAsThePointer) {
+    clip("MUS_A.ogg", 1000);
+    clip("MUS_B.ogg", 1000);
+    char name[16] = "MUS_A.ogg";
+    sound().playMusic(name, 51, true);
+    name[4] = 'B';
+    sound().playMusic(name, 65, true);
+    EXPECT_EQ(sound().getMusicVolume(), 65);
+    const auto starts = callsOf(trace(), "StartAudio");
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[1].text("path"), folder() + "MUS_B.ogg");
+}
+
 TEST_F(SoundChannel, EffectHandlesAndQueries) {
     clip("SFX_SHORT.ogg", 100);
     clip("SFX_LONG.ogg", 400);
