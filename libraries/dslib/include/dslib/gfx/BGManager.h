@@ -3,13 +3,16 @@
 
 namespace dslib {
 
-// Least form: the global table creates and deletes it; nothing else is called yet.
+// Least form: the screens manager's per-frame and between-state calls, which do nothing yet.
 class BGManager {
 public:
     BGManager() = default;
     ~BGManager() = default;
     BGManager(const BGManager&) = delete;
     BGManager& operator=(const BGManager&) = delete;
+
+    void vblank() {}
+    void clear() {}
 };
 
 }  // namespace dslib

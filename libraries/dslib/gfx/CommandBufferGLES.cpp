@@ -1,0 +1,223 @@
+#include "dslib/gfx/CommandBufferGLES.h"
+
+#include "dslib/gfx/GLDispatch.h"
+#include "dslib/gfx/StateCache.h"
+
+#include <cstring>
+
+namespace dslib {
+
+namespace {
+
+constexpr int kOne = 4096;
+
+// Quad q of an index list: its two triangles (0, 1, 2) and (1, 3, 2) over vertices 4q .. 4q + 3.
+void writeQuadIndices(uint16_t* out, uint32_t base)
+{
+    out[0] = static_cast<uint16_t>(base);
+    out[1] = static_cast<uint16_t>(base + 1);
+    out[2] = static_cast<uint16_t>(base + 2);
+    out[3] = static_cast<uint16_t>(base + 1);
+    out[4] = static_cast<uint16_t>(base + 3);
+    out[5] = static_cast<uint16_t>(base + 2);
+}
+
+}  // namespace
+
+// Top-left, top-right, bottom-left, bottom-right: every quad's vertices are written in this order.
+const basic_uVector<int> CommandBufferGLES::s_staticVerts[4] = {
+    basic_uVector<int>(0, 0, kOne),
+    basic_uVector<int>(kOne, 0, kOne),
+    basic_uVector<int>(0, kOne, kOne),
+    basic_uVector<int>(kOne, kOne, kOne),
+};
+
+CommandBufferGLES::CommandBufferGLES()
+    : m_entries(new CommandEntry[kEntryCount]),
+      m_vertices(new Vertex[kVertexCount]),
+      m_quadIndices(new uint16_t[kQuadIndexCount]),
+      m_mergeIndices(new uint16_t[kQuadIndexCount]),
+      m_matrices(new Matrix[kMatrixCount]),
+      m_modelviewTranslate{0, 0, 0},
+      m_textureTranslate{0, 0, 0},
+      m_entryCount(0),
+      m_vertexCount(0),
+      m_firstPending(0),
+      m_matrixIndex(0)
+{
+    std::memset(m_entries, 0, sizeof(CommandEntry) * kEntryCount);
+    std::memset(m_vertices, 0, sizeof(Vertex) * kVertexCount);
+    std::memset(m_mergeIndices, 0, sizeof(uint16_t) * kQuadIndexCount);
+    std::memset(m_matrices, 0, sizeof(Matrix) * kMatrixCount);
+    for (uint32_t q = 0; q < kQuadCount; ++q)
+        writeQuadIndices(m_quadIndices + q * 6, q * 4);
+    writeQuadIndices(m_mergeIndices, 0);
+}
+
+CommandBufferGLES::~CommandBufferGLES()
+{
+    delete[] m_entries;
+    delete[] m_vertices;
+    delete[] m_quadIndices;
+    delete[] m_mergeIndices;
+    delete[] m_matrices;
+}
+
+const basic_uVector<int>* CommandBufferGLES::getStaticQuadVertsFx32() { return s_staticVerts; }
+
+void CommandBufferGLES::setGlobalModelviewTranslate(int32_t x, int32_t y, int32_t z)
+{
+    m_modelviewTranslate[0] = x;
+    m_modelviewTranslate[1] = y;
+    m_modelviewTranslate[2] = z;
+}
+
+void CommandBufferGLES::setGlobalTextureTranslate(int32_t x, int32_t y, int32_t z)
+{
+    m_textureTranslate[0] = x;
+    m_textureTranslate[1] = y;
+    m_textureTranslate[2] = z;
+}
+
+void CommandBufferGLES::beginCommandBuffer()
+{
+    m_matrixIndex = 0;
+    m_entryCount = 0;
+    m_vertexCount = 0;
+    m_firstPending = 0;
+    while (gl::GetError() != GL_NO_ERROR) {
+    }
+    gl::resetCounters();
+}
+
+CommandBufferGLES::CommandEntry* CommandBufferGLES::allocCommandEntry()
+{
+    if (m_entryCount >= kEntryCount) {
+        // The ring restarts: what it holds is drawn now instead of being overwritten.
+        flush(m_entryCount);
+        m_entryCount = 0;
+        m_firstPending = 0;
+    }
+    CommandEntry* entry = &m_entries[m_entryCount++];
+    std::memset(entry, 0, sizeof(CommandEntry));
+    return entry;
+}
+
+CommandBufferGLES::Vertex* CommandBufferGLES::allocVertices(uint32_t n)
+{
+    uint32_t start = m_vertexCount;
+    if (static_cast<uint64_t>(start) + n >= kVertexCount) {
+        // The waiting entries' vertices are about to be reused: draw those entries first. An entry
+        // handed out before its vertices (still without them) stays pending and draws later.
+        uint32_t end = m_entryCount;
+        while (end > m_firstPending && m_entries[end - 1].vertices == nullptr)
+            --end;
+        flush(end);
+        start = 0;
+    }
+    m_vertexCount = start + n;
+    return &m_vertices[start];
+}
+
+CommandBufferGLES::Matrix* CommandBufferGLES::allocMatrix(uint16_t*)
+{
+    Matrix* matrix = &m_matrices[m_matrixIndex];
+    m_matrixIndex = static_cast<uint16_t>((m_matrixIndex + 1) % kMatrixCount);
+    return matrix;
+}
+
+void CommandBufferGLES::endCommandBuffer() { flush(m_entryCount); }
+
+void CommandBufferGLES::flush(uint32_t end)
+{
+    if (m_firstPending >= end)
+        return;
+    gl::MatrixMode(GL_TEXTURE);
+    gl::LoadIdentity();
+    gl::MatrixMode(GL_MODELVIEW);
+    gl::LoadIdentity();
+
+    for (uint32_t i = m_firstPending; i < end; ++i) {
+        CommandEntry& entry = m_entries[i];
+        if (entry.indexCount == 0)
+            continue;
+        if (entry.flags & FLAG_MERGEABLE)
+            merge(i, end);
+        issue(entry);
+    }
+    m_firstPending = end;
+}
+
+void CommandBufferGLES::merge(uint32_t head, uint32_t end)
+{
+    CommandEntry& first = m_entries[head];
+    const Vertex* ringEnd = m_vertices + kVertexCount;
+    if (first.vertices < m_vertices || first.vertices + 4 > ringEnd)
+        return;  // vertices outside the ring have no offset into it; the quad draws alone
+    first.indices = m_mergeIndices;
+    uint32_t written = 6;
+    for (uint32_t j = head + 1; j < end && written < kQuadIndexCount; ++j) {
+        CommandEntry& other = m_entries[j];
+        if (other.indexCount == 0 || !(other.flags & FLAG_MERGEABLE) || other.texture != first.texture)
+            continue;
+        // A quad written before the head (possible once the vertex ring restarted) or outside the
+        // ring has no valid offset; it stays unmerged and draws on its own.
+        if (other.vertices < first.vertices || other.vertices + 4 > ringEnd)
+            continue;
+        writeQuadIndices(m_mergeIndices + written, static_cast<uint32_t>(other.vertices - first.vertices));
+        written += 6;
+        other.indexCount = 0;
+    }
+    // Quads beyond the list's 64 keep their own entries and start the next group of their texture.
+    first.indexCount = static_cast<uint16_t>(written);
+}
+
+void CommandBufferGLES::issue(const CommandEntry& entry)
+{
+    const uint8_t* base = reinterpret_cast<const uint8_t*>(entry.vertices);
+    gl::VertexPointer(2, GL_FLOAT, sizeof(Vertex), base);
+
+    if (entry.flags & FLAG_TEXTURED) {
+        statecache_glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        gl::TexCoordPointer(2, GL_FLOAT, sizeof(Vertex), base + 12);
+        statecache_glEnable(GL_TEXTURE_2D);
+        statecache_glBindTexture(GL_TEXTURE_2D, entry.texture);
+    } else {
+        statecache_glDisable(GL_TEXTURE_2D);
+        statecache_glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+
+    if (entry.flags & FLAG_COLOURED) {
+        statecache_glEnableClientState(GL_COLOR_ARRAY);
+        gl::ColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), base + 20);
+    } else {
+        statecache_glDisableClientState(GL_COLOR_ARRAY);
+    }
+
+    switch (entry.flags & FLAG_BLEND_MASK) {
+    case FLAG_BLEND_ALPHA:
+        statecache_glEnable(GL_BLEND);
+        statecache_glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case FLAG_BLEND_PREMULTIPLIED:
+        statecache_glEnable(GL_BLEND);
+        statecache_glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case 0:
+        statecache_glDisable(GL_BLEND);
+        break;
+    default:
+        break;  // 0x0C names no mode: the blend state stays as it is
+    }
+
+    const uint32_t primitive = entry.flags & FLAG_PRIMITIVE_MASK;
+    const GLenum mode = primitive == FLAG_TRIANGLE_STRIP ? GL_TRIANGLE_STRIP
+                        : primitive == FLAG_LINES       ? GL_LINES
+                                                        : GL_TRIANGLES;
+    GLsizei count = entry.indexCount;
+    if (!entry.indices && count > static_cast<GLsizei>(kQuadIndexCount))
+        count = kQuadIndexCount;  // the static list describes 64 quads; GL must not read past it
+    gl::DrawElements(mode, count, GL_UNSIGNED_SHORT, entry.indices ? entry.indices : m_quadIndices);
+}
+
+}  // namespace dslib
