@@ -152,11 +152,11 @@ void Screens::init(ScreensConfig config, ScreensVramTask a, ScreensVramTask b, S
         palettes->init(getBanksConfiguredFor(TEXTURE_EXTPAL));
 
     const bool single = config == CONFIG_SINGLE;
-    const int w = single ? 320 : 256;
-    const int h = single ? 480 : 192;
+    const int width = single ? 320 : 256;
+    const int height = single ? 480 : 192;
     const int farPlane = Camera3D::ms_defaultFarPlane & ~(kOne - 1);
 
-    Camera3D* flat = getCamera(addCamera(Camera3D::MODE_ORTHO, basic_uBox<int>(0, 0, kOne, w * kOne, h * kOne, farPlane),
+    Camera3D* flat = getCamera(addCamera(Camera3D::MODE_ORTHO, basic_uBox<int>(0, 0, kOne, width * kOne, height * kOne, farPlane),
                                          true, "camera2d"));
     flat->positionCamera(basic_uVector<int>(0, 0, kOne), basic_uVector<int>(0, 0, 0), basic_uVector<int>(0, kOne, 0));
     flat->setDirty(Camera3D::DIRTY_POSITION);
