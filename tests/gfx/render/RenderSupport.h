@@ -1,0 +1,89 @@
+// A headless GL context for the graphics render tests, the frame read back, and the actual picture
+// written out when a check fails.
+#pragma once
+
+#include "dslib/core/GlobalTable.h"
+#include "dslib/gfx/CommandBufferGLES.h"
+#include "dslib/gfx/ScreenSize.h"
+#include "dslibi/dslibi.h"
+
+#include "Graphics2D.h"
+#include "standin/HostBridge.h"
+
+#include <GLES/gl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace gfx_render {
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+class RenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const tVect2 size = {320 << 16, 240 << 16};
+        const tColorRGBA black = {0, 0, 0, 255};
+        ASSERT_TRUE(CGraphics2D::Instance()->init(size, black, 2, 14));
+    }
+    static void TearDownTestSuite() { CGraphics2D::Instance()->cleanup(); }
+
+    void SetUp() override
+    {
+        m_previous = theDSLib.m_pCommandBuffer;
+        theDSLib.m_pCommandBuffer = &m_buffer;
+        DSLIBI_SetupGraphicsView();
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    void TearDown() override
+    {
+        if (HasFailure())
+            saveFrame();
+        theDSLib.m_pCommandBuffer = m_previous;
+    }
+
+    // The pixel at (x, y) in display pixels, y downwards.
+    static Rgba pixel(int x, int y)
+    {
+        glFinish();
+        uint8_t p[4] = {0, 0, 0, 0};
+        glReadPixels(x, dslib::LCD_HEIGHT - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return Rgba{p[0], p[1], p[2], p[3]};
+    }
+
+    static void expectPixel(int x, int y, Rgba expected, int tolerance = 2)
+    {
+        const Rgba got = pixel(x, y);
+        EXPECT_NEAR(got.r, expected.r, tolerance) << "at " << x << "," << y;
+        EXPECT_NEAR(got.g, expected.g, tolerance) << "at " << x << "," << y;
+        EXPECT_NEAR(got.b, expected.b, tolerance) << "at " << x << "," << y;
+    }
+
+    // The actual frame, for a look at what a failing test drew.
+    static void saveFrame()
+    {
+        const standin::Frame frame = standin::HostBridge::readFrame();
+        const char* dir = std::getenv("BOWSHOP_TEST_TMP");
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string path = std::string(dir ? dir : ".") + "/gfx_" + info->test_suite_name() + "_" +
+                                 info->name() + "_actual.png";
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = static_cast<png_uint_32>(frame.width);
+        image.height = static_cast<png_uint_32>(frame.height);
+        image.format = PNG_FORMAT_RGBA;
+        png_image_write_to_file(&image, path.c_str(), 0, frame.rgba.data(), 0, nullptr);
+        std::fprintf(stderr, "actual frame written to %s\n", path.c_str());
+    }
+
+    dslib::CommandBufferGLES m_buffer;
+    dslib::CommandBufferGLES* m_previous = nullptr;
+};
+
+}  // namespace gfx_render
