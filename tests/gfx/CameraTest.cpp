@@ -56,8 +56,8 @@ TEST_F(CameraTest, ConstructionByMode)
     const Camera3D perspective(Camera3D::MODE_PERSPECTIVE, kBox, false);
     EXPECT_EQ(perspective.getMode(), Camera3D::MODE_PERSPECTIVE);
     EXPECT_EQ(perspective.getProjectionParams()[0], 30 * kOne);
-    EXPECT_EQ(perspective.getProjectionParams()[1], dslib::SinCosTable16[341][0]);
-    EXPECT_EQ(perspective.getProjectionParams()[2], dslib::SinCosTable16[341][1]);
+    EXPECT_EQ(perspective.getProjectionParams()[1], SinCosTable16[341][0]);
+    EXPECT_EQ(perspective.getProjectionParams()[2], SinCosTable16[341][1]);
     EXPECT_EQ(perspective.getProjectionParams()[3], 5461);
     EXPECT_EQ(perspective.getDirty(), 0x1F);
 

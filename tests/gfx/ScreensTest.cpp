@@ -6,6 +6,7 @@
 #include "dslib/gfx/OamManager.h"
 #include "dslib/gfx/OamPaletteManager.h"
 #include "dslib/gfx/Screen.h"
+#include "dslib/gfx/ScreenSize.h"
 #include "dslib/gfx/Screens.h"
 #include "dslib/gfx/SpriteVramManager.h"
 #include "dslib/gfx/TexturePlttVramManager.h"
