@@ -58,6 +58,11 @@ inline void DrawArrays(GLenum mode, GLint first, GLsizei count)
     glDrawArrays(mode, first, count);
 }
 
+// Frame buffer and current colour.
+inline void ClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { glClearColor(r, g, b, a); }
+inline void Clear(GLbitfield mask) { glClear(mask); }
+inline void Color4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { glColor4f(r, g, b, a); }
+
 // Matrices and the view.
 inline void MatrixMode(GLenum mode) { glMatrixMode(mode); }
 inline void LoadIdentity() { glLoadIdentity(); }
@@ -73,6 +78,7 @@ inline void Viewport(GLint x, GLint y, GLsizei w, GLsizei h) { glViewport(x, y, 
 inline void GenTextures(GLsizei n, GLuint* names) { glGenTextures(n, names); }
 inline void DeleteTextures(GLsizei n, const GLuint* names) { glDeleteTextures(n, names); }
 inline void TexParameterx(GLenum target, GLenum name, GLfixed value) { glTexParameterx(target, name, value); }
+inline void TexParameteri(GLenum target, GLenum name, GLint value) { glTexParameteri(target, name, value); }
 inline void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei w, GLsizei h, GLint border,
                        GLenum format, GLenum type, const void* pixels)
 {
