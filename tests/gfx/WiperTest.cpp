@@ -1,6 +1,8 @@
 // Screen wipes driven through the vertical-blank table, observed through the screen brightness.
 #include "dslib/gfx/Wiper.h"
 
+#include "dslib/core/Memory.h"
+
 #include "dslibi/dslibi.h"
 #include "platform/vblank/Interrupts.h"
 
@@ -14,6 +16,9 @@ using dslib::Wiper;
 
 class WiperTest : public ::testing::Test {
 protected:
+    // The engine's heaps, from which the wipe buffers come and to which they return.
+    static void SetUpTestSuite() { dslib::Memory::init(false); }
+
     void SetUp() override
     {
         dslib::Interrupts::init();
