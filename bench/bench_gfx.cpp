@@ -144,8 +144,15 @@ struct SdlRenderer {
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             return;
         window = SDL_CreateWindow("bench", 0, 0, 320, 240, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-        if (window)
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        // The GL ES 1 back end by its index, so that SDL cannot fall back to another one.
+        int index = -1;
+        for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+            SDL_RendererInfo info;
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcmp(info.name, "opengles") == 0)
+                index = i;
+        }
+        if (window && index >= 0)
+            renderer = SDL_CreateRenderer(window, index, SDL_RENDERER_ACCELERATED);
         if (renderer)
             context = SDL_GL_GetCurrentContext();
     }
