@@ -15,6 +15,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -130,32 +133,44 @@ void BM_EngineBatcher(benchmark::State& state)
 }
 BENCHMARK(BM_EngineBatcher)->Arg(1)->Arg(8)->Arg(64);
 
-// SDL2's renderer on its OpenGL ES 1 back end, in a hidden window (offscreen without a display).
+// SDL2's renderer on one of its GL back ends, in a hidden window (offscreen without a display).
+// The OpenGL ES 1 back end ("opengles") is the one to compare with; SDL2 builds that leave it out
+// report an error for it, and its OpenGL ES 2 back end on the same Mesa stands in.
 struct SdlRenderer {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_GLContext context = nullptr;
+    std::string error;
 
-    SdlRenderer()
+    explicit SdlRenderer(const char* driver)
     {
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = SDL_GetError();
             return;
-        window = SDL_CreateWindow("bench", 0, 0, 320, 240, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-        // The GL ES 1 back end by its index, so that SDL cannot fall back to another one.
+        }
+        // The back end by its index, so that SDL cannot fall back to another one.
         int index = -1;
         for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
             SDL_RendererInfo info;
-            if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcmp(info.name, "opengles") == 0)
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcmp(info.name, driver) == 0)
                 index = i;
         }
-        if (window && index >= 0)
+        if (index < 0) {
+            error = std::string("this SDL2 has no \"") + driver + "\" render driver";
+            return;
+        }
+        window = SDL_CreateWindow("bench", 0, 0, 320, 240, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (window)
             renderer = SDL_CreateRenderer(window, index, SDL_RENDERER_ACCELERATED);
         if (renderer)
             context = SDL_GL_GetCurrentContext();
+        else
+            error = SDL_GetError();
     }
+    // SDL skips a switch to the context it believes current, so it is told of another one first.
     void makeCurrent() const
     {
         SDL_GL_MakeCurrent(window, nullptr);
@@ -163,23 +178,23 @@ struct SdlRenderer {
     }
 };
 
-SdlRenderer& sdl()
+SdlRenderer& sdl(const std::string& driver)
 {
-    static SdlRenderer instance;
-    return instance;
+    static std::map<std::string, std::unique_ptr<SdlRenderer>> renderers;
+    std::unique_ptr<SdlRenderer>& slot = renderers[driver];
+    if (!slot)
+        slot = std::make_unique<SdlRenderer>(driver.c_str());
+    return *slot;
 }
 
-void BM_SdlRenderer(benchmark::State& state)
+void BM_SdlRenderer(benchmark::State& state, const char* driver)
 {
-    SdlRenderer& ctx = sdl();
+    SdlRenderer& ctx = sdl(driver);
     if (!ctx.renderer) {
-        state.SkipWithError(SDL_GetError());
+        state.SkipWithError(ctx.error.c_str());
         return;
     }
     ctx.makeCurrent();
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(ctx.renderer, &info);
-    state.SetLabel(info.name);
     const int textureCount = static_cast<int>(state.range(0));
     std::vector<SDL_Texture*> textures;
     for (int t = 0; t < textureCount; ++t) {
@@ -205,6 +220,7 @@ void BM_SdlRenderer(benchmark::State& state)
     for (SDL_Texture* texture : textures)
         SDL_DestroyTexture(texture);
 }
-BENCHMARK(BM_SdlRenderer)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK_CAPTURE(BM_SdlRenderer, opengles, "opengles")->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK_CAPTURE(BM_SdlRenderer, opengles2, "opengles2")->Arg(1)->Arg(8)->Arg(64);
 
 }  // namespace
