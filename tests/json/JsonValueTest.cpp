@@ -11,11 +11,12 @@ namespace {
 
 int key(const char* name) { return static_cast<int>(dslib::generateHash(name)); }
 
-// {"b": 1, "a": [ {"x": 1}, 5, {"y": 2, "x": 3} ], "s": "text"} built by hand.
+// {"nb": 1, "na": [{"xx": 1}, 5, {"yy": 2, "zz": 3}], "ns": "text"} built by hand (one-letter names
+// would all share one key: the first character does not enter the hash).
 JsonValue sample() {
     JsonValue root(J::objectValue);
-    root.addMember(key("b")) = JsonValue(1);
-    JsonValue& list = root.addMember(key("a"));
+    root.addMember(key("nb")) = JsonValue(1);
+    JsonValue& list = root.addMember(key("na"));
     list = JsonValue(J::arrayValue);
     JsonValue& first = list.addArrayElement(0);
     first = JsonValue(J::objectValue);
@@ -25,7 +26,7 @@ JsonValue sample() {
     third = JsonValue(J::objectValue);
     third.addMember(key("yy")) = JsonValue(2);
     third.addMember(key("zz")) = JsonValue(3);
-    root.addMember(key("s")) = JsonValue("text");
+    root.addMember(key("ns")) = JsonValue("text");
     return root;
 }
 
@@ -34,22 +35,22 @@ JsonValue sample() {
 TEST(JsonValue, FailedLookupsYieldEmptyValAndChain) {
     JsonValue root = sample();
     EXPECT_EQ(&root["missing"], &JsonValue::emptyVal);
-    EXPECT_EQ(&root["b"]["x"], &JsonValue::emptyVal);      // key on an int
-    EXPECT_EQ(&root["s"]["x"], &JsonValue::emptyVal);      // key on a string
+    EXPECT_EQ(&root["nb"]["x"], &JsonValue::emptyVal);      // key on an int
+    EXPECT_EQ(&root["ns"]["x"], &JsonValue::emptyVal);      // key on a string
     EXPECT_EQ(&root["nope"]["deeper"][3u], &JsonValue::emptyVal);
     EXPECT_EQ(root["nope"].type(), J::missingValue);
-    EXPECT_EQ(&root["a"][7u], &JsonValue::emptyVal);
-    EXPECT_EQ(root["a"][1u].asInt(), 5);
+    EXPECT_EQ(&root["na"][7u], &JsonValue::emptyVal);
+    EXPECT_EQ(root["na"][1u].asInt(), 5);
 }
 
 TEST(JsonValue, FindObjectSearchesTheFirstElementHoldingTheKey) {
     JsonValue root = sample();
-    JsonValue const& list = root["a"];
+    JsonValue const& list = root["na"];
     EXPECT_EQ(list.findObject("zz").asInt(), 3); // skips an object without it and a number
     EXPECT_EQ(list.findObject("xx").asInt(), 1);
     EXPECT_EQ(&list.findObject("qq"), &JsonValue::emptyVal);
-    EXPECT_EQ(root.findObject("b").asInt(), 1);
-    EXPECT_EQ(&root["b"].findObject("b"), &JsonValue::emptyVal);
+    EXPECT_EQ(root.findObject("nb").asInt(), 1);
+    EXPECT_EQ(&root["nb"].findObject("nb"), &JsonValue::emptyVal);
 }
 
 TEST(JsonValue, MembersIterateInAscendingSignedHashOrder) {
@@ -161,17 +162,17 @@ TEST(JsonValue, DeepCopyEqualityAndClear) {
     copy.addMember(key("new")) = JsonValue(1);
     EXPECT_FALSE(copy == root);
     EXPECT_EQ(root.size(), 3u);
-    EXPECT_TRUE(root["a"].containsObject(JsonValue(5)));
-    EXPECT_FALSE(root["a"].containsObject(JsonValue(6)));
+    EXPECT_TRUE(root["na"].containsObject(JsonValue(5)));
+    EXPECT_FALSE(root["na"].containsObject(JsonValue(6)));
     EXPECT_FALSE(JsonValue(1) == JsonValue(1u)); // types differ
     EXPECT_TRUE(JsonValue::emptyVal == JsonValue(J::missingValue));
 
     std::vector<JsonValue> objects;
-    root["a"].getAllOfType(J::objectValue, objects);
+    root["na"].getAllOfType(J::objectValue, objects);
     EXPECT_EQ(objects.size(), 2u);
-    EXPECT_EQ(root.get("b", JsonValue(9)).asInt(), 1);
+    EXPECT_EQ(root.get("nb", JsonValue(9)).asInt(), 1);
     EXPECT_EQ(root.get("zz", JsonValue(9)).asInt(), 9);
-    EXPECT_EQ(root["a"].get(1u, JsonValue(9)).asInt(), 5);
+    EXPECT_EQ(root["na"].get(1u, JsonValue(9)).asInt(), 5);
 
     JsonValue number(5);
     number.clear();

@@ -14,8 +14,8 @@ namespace {
 // Installs a screens service in the global table for one test.
 class ScreensInTable {
 public:
-    ScreensInTable() : m_previous(dslib::theDSLib.m_pScreens) { dslib::theDSLib.m_pScreens = &screens; }
-    ~ScreensInTable() { dslib::theDSLib.m_pScreens = m_previous; }
+    ScreensInTable() : m_previous(theDSLib.m_pScreens) { theDSLib.m_pScreens = &screens; }
+    ~ScreensInTable() { theDSLib.m_pScreens = m_previous; }
     dslib::Screens screens;
 
 private:
@@ -51,22 +51,23 @@ TEST(ObjectJson, OriginCornersInTheTwoScreenLayout) {
         int x, y;
     };
     const Case cases[] = {
-        {"{\"origin\": \"bottomRight\"}", false, 255, 191},
-        {"{\"origin\": \"bottomRight\"}", true, 191, 255},
-        {"{\"origin\": \"center\"}", false, 128, 96},
-        {"{\"origin\": \"center\"}", true, 96, 128},
-        {"{\"origin\": \"topRight\", \"position\": [-10, 5]}", false, 245, 5},
-        {"{\"origin\": \"bottomLeft\", \"position\": [3, -1]}", false, 3, 190},
-        {"{\"origin\": \"topLeft\", \"position\": [7, 8]}", false, 7, 8},
-        {"{\"origin\": \"middle\", \"position\": [7, 8]}", false, 7, 8},
-        {"{\"position\": [7, 8]}", false, 7, 8},
+        {"{\"positionRelative\": false, \"origin\": \"bottomRight\"}", false, 255, 191},
+        {"{\"positionRelative\": false, \"origin\": \"bottomRight\"}", true, 191, 255},
+        {"{\"positionRelative\": false, \"origin\": \"center\"}", false, 128, 96},
+        {"{\"positionRelative\": false, \"origin\": \"center\"}", true, 96, 128},
+        {"{\"positionRelative\": false, \"origin\": \"topRight\", \"position\": [-10, 5]}", false, 245, 5},
+        {"{\"positionRelative\": false, \"origin\": \"bottomLeft\", \"position\": [3, -1]}", false, 3, 190},
+        {"{\"positionRelative\": false, \"origin\": \"topLeft\", \"position\": [7, 8]}", false, 7, 8},
+        {"{\"positionRelative\": false, \"origin\": \"middle\", \"position\": [7, 8]}", false, 7, 8},
+        {"{\"positionRelative\": false, \"position\": [7, 8]}", false, 7, 8},
+        {"{\"origin\": \"bottomRight\", \"position\": [7, 8]}", false, 7, 8}, // relative by default
         {"{\"positionRelative\": true, \"origin\": \"bottomRight\", \"position\": [1, 2]}", false, 1, 2},
     };
     for (Case const& tc : cases) {
         SCOPED_TRACE(tc.json);
         table.screens.m_rotatedLayout = tc.rotated ? 1 : 0;
         Object object;
-        object.setPosition(dslib::basic_sVector<int>(1, 1, px(9)));
+        object.setPosition(vec(1, 1, px(9)));
         assign(object, tc.json);
         EXPECT_EQ(object.getPosition().x, px(tc.x));
         EXPECT_EQ(object.getPosition().y, px(tc.y));
@@ -80,7 +81,7 @@ TEST(ObjectJson, OriginInTheSingleScreenLayoutUsesTheDisplaySize) {
     dslib::LCD_WIDTH = 480;
     dslib::LCD_HEIGHT = 272;
     Object object;
-    assign(object, R"({"origin": "center", "position": [10, -10]})");
+    assign(object, R"({"positionRelative": false, "origin": "center", "position": [10, -10]})");
     EXPECT_EQ(object.getPosition().x, px(250));
     EXPECT_EQ(object.getPosition().y, px(126));
     dslib::LCD_WIDTH = width;

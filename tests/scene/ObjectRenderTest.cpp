@@ -43,8 +43,8 @@ TEST(ObjectRender, CameraIndicesChooseTheListByArrangement) {
     dslib::Screen top;
     screens.m_cameras = {&first, &second};
     screens.m_topScreen = &top;
-    dslib::Screens* previous = dslib::theDSLib.m_pScreens;
-    dslib::theDSLib.m_pScreens = &screens;
+    dslib::Screens* previous = theDSLib.m_pScreens;
+    theDSLib.m_pScreens = &screens;
 
     Object root;
     Object onSecond;
@@ -70,5 +70,5 @@ TEST(ObjectRender, CameraIndicesChooseTheListByArrangement) {
     EXPECT_EQ(list, (std::vector<Object*>{&beyond}));
     EXPECT_EQ(onSecond.getCameraIndex(), 0);
 
-    dslib::theDSLib.m_pScreens = previous;
+    theDSLib.m_pScreens = previous;
 }

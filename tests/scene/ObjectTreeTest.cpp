@@ -133,20 +133,20 @@ TEST(SceneObject, AbsolutePositionFollowsParentOffsetAndFlags) {
     Object leaf;
     root.add(&middle);
     middle.add(&leaf);
-    root.setPosition(dslib::basic_sVector<int>(px(10), px(20), 0));
-    middle.setPosition(dslib::basic_sVector<int>(px(1), px(2), 0));
-    leaf.setPosition(dslib::basic_sVector<int>(px(3), px(4), px(1)));
+    root.setPosition(vec(px(10), px(20), 0));
+    middle.setPosition(vec(px(1), px(2), 0));
+    leaf.setPosition(vec(px(3), px(4), px(1)));
     EXPECT_EQ(leaf.getAbsPosition().x, px(14));
     EXPECT_EQ(leaf.getAbsPosition().y, px(26));
     EXPECT_EQ(leaf.getAbsPosition().z, px(1));
 
-    root.setPosition(dslib::basic_sVector<int>(px(100), 0, 0)); // invalidates the subtree
+    root.setPosition(vec(px(100), 0, 0)); // invalidates the subtree
     EXPECT_EQ(leaf.getAbsPosition().x, px(104));
 
-    middle.setOffset(dslib::basic_sVector<int>(px(50), 0, 0));
+    middle.setOffset(vec(px(50), 0, 0));
     EXPECT_EQ(leaf.getAbsPosition().x, px(104)); // offset flag clear
     middle.raiseFlags(Object::FLAG_OFFSET);
-    middle.setOffset(dslib::basic_sVector<int>(px(50), 0, 0));
+    middle.setOffset(vec(px(50), 0, 0));
     EXPECT_EQ(leaf.getAbsPosition().x, px(154));
 
     leaf.lowerFlags(Object::FLAG_RELATIVE);
@@ -158,7 +158,7 @@ TEST(SceneObject, AbsolutePositionFollowsParentOffsetAndFlags) {
 namespace {
 
 struct Scaled : Object {
-    dslib::basic_sVector<int> scale{4096, 4096, 4096};
+    dslib::basic_sVector<int> scale = vec(4096, 4096, 4096);
     dslib::basic_sVector<int> const& getScale() const override { return scale; }
 };
 
@@ -167,15 +167,15 @@ struct Scaled : Object {
 TEST(SceneObject, AbsoluteBoxIsScaledWithRoundingAndMoved) {
     Scaled object;
     object.setBoundingBox(dslib::basic_sBox<int>(-px(3), 1, 0, px(5), 3, px(1)));
-    object.setPosition(dslib::basic_sVector<int>(px(10), px(10), 0));
-    object.scale = dslib::basic_sVector<int>(2048, 2048, 4096);
+    object.setPosition(vec(px(10), px(10), 0));
+    object.scale = vec(2048, 2048, 4096);
     dslib::basic_sBox<int> box = object.getAbsBoundingBox();
     EXPECT_EQ(box.minX, px(10) - 6144);
     EXPECT_EQ(box.minY, px(10) + 1); // 0.5 × 1/4096 rounds half up
     EXPECT_EQ(box.maxX, px(10) + 10240);
     EXPECT_EQ(box.maxY, px(10) + 2);
     EXPECT_EQ(box.maxZ, px(1));
-    object.scale = dslib::basic_sVector<int>(-4096, 4096, 4096); // not reordered
+    object.scale = vec(-4096, 4096, 4096); // not reordered
     box = object.getTouchBox();
     EXPECT_GT(box.minX, box.maxX);
 }
@@ -223,7 +223,7 @@ TEST(SceneObject, DumpTreeDepthLimit) {
     EXPECT_EQ(log, (std::vector<unsigned>{0, 1}));
 
     Object plain;
-    plain.setPosition(dslib::basic_sVector<int>(6144, -2048, 8192));
+    plain.setPosition(vec(6144, -2048, 8192));
     std::string const text = plain.toString();
     EXPECT_EQ(text.rfind("<Object:  [ptr=0x", 0), 0u) << text;
     EXPECT_NE(text.find("] [pos=<1,-1,2>]>"), std::string::npos) << text;

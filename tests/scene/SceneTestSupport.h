@@ -18,6 +18,12 @@ namespace scene_test {
 
 inline int px(int pixels) { return pixels * 4096; }
 
+inline dslib::basic_sVector<int> vec(int x, int y, int z) {
+    dslib::basic_sVector<int> v;
+    v.set(x, y, z);
+    return v;
+}
+
 // Logs its hooks as "<name>.<hook>" into a shared log; optional actions run inside them.
 struct Probe : dslib::Object {
     Probe(std::string n, std::vector<std::string>* l = nullptr) : name(std::move(n)), log(l) {}

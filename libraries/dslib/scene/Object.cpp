@@ -40,8 +40,14 @@ private:
     Object::Walk* m_outer;
 };
 
-basic_sVector<int> const s_vectorOnes(4096, 4096, 4096);
-basic_sVector<int> const s_vectorZero(0, 0, 0);
+basic_sVector<int> makeVector(int x, int y, int z) {
+    basic_sVector<int> v;
+    v.set(x, y, z);
+    return v;
+}
+
+basic_sVector<int> const s_vectorOnes = makeVector(4096, 4096, 4096);
+basic_sVector<int> const s_vectorZero = makeVector(0, 0, 0);
 
 int wrapAdd(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 
@@ -150,7 +156,7 @@ bool Object::assignFromJsonData(Json::JsonValue const* value) {
             }
             int const x = position[0u].asInt();
             int const y = position[1u].asInt();
-            setPosition(basic_sVector<int>(static_cast<int>(static_cast<uint32_t>(wrapAdd(x, originX)) << 12),
+            setPosition(makeVector(static_cast<int>(static_cast<uint32_t>(wrapAdd(x, originX)) << 12),
                                            static_cast<int>(static_cast<uint32_t>(wrapAdd(y, originY)) << 12), 0));
         }
 

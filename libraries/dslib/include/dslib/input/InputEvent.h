@@ -22,10 +22,15 @@ struct InputEvent {
     uint32_t reserved1 = 0;
     bool multiTouch = false;
 
-    basic_sVector<int> getTouchPos() const { return basic_sVector<int>(touchX << 12, touchY << 12, 0); }
-    basic_sVector<int> getLastTouchPos() const { return basic_sVector<int>(lastTouchX << 12, lastTouchY << 12, 0); }
-    basic_sVector<int> getTouchDelta() const {
-        return basic_sVector<int>((touchX - lastTouchX) * 4096, (touchY - lastTouchY) * 4096, 0);
+    basic_sVector<int> getTouchPos() const { return vector(touchX * 4096, touchY * 4096); }
+    basic_sVector<int> getLastTouchPos() const { return vector(lastTouchX * 4096, lastTouchY * 4096); }
+    basic_sVector<int> getTouchDelta() const { return vector((touchX - lastTouchX) * 4096, (touchY - lastTouchY) * 4096); }
+
+private:
+    static basic_sVector<int> vector(int x, int y) {
+        basic_sVector<int> v;
+        v.set(x, y, 0);
+        return v;
     }
 };
 
