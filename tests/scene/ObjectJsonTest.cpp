@@ -35,7 +35,7 @@ TEST(ObjectJson, OpacityScale) {
         int expected;
     };
     for (Case tc : {Case{0, 0}, Case{1, 132}, Case{16, 2114}, Case{30, 3963}, Case{31, 4096}, Case{40, 4096},
-                    Case{100, 4096}, Case{2147483647, 4096}}) {
+                    Case{100, 4096}, Case{2147483647, 4096}, Case{-1, -133}}) {
         Object object;
         assign(object, "{\"opacity\": " + std::to_string(tc.v) + "}");
         EXPECT_EQ(object.getOpacity(), tc.expected) << tc.v;

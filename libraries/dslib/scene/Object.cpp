@@ -78,7 +78,7 @@ int const KEY_TOUCHABLE = key("touchable");
 int jsonOpacity(int v) {
     float scaled = std::round(static_cast<float>(v) * 4096.0f);
     scaled = std::min(scaled, 31.0f * 4096.0f);
-    __int128 const value = static_cast<__int128>(static_cast<int64_t>(scaled)) << 32;
+    __int128 const value = static_cast<__int128>(static_cast<int64_t>(scaled)) * (static_cast<__int128>(1) << 32);
     __int128 const quotient = value / (31 * 4096);
     return static_cast<int>(static_cast<int64_t>(quotient >> 20));
 }
