@@ -298,12 +298,12 @@ bool JsonReader::decodeString(Token& token) {
     if (!decodeString(token, decoded)) {
         return false;
     }
-    currentValue() = JsonValue(decoded);
+    currentValue() = JsonValue(std::move(decoded));
     return true;
 }
 
 bool JsonReader::decodeString(Token& token, std::string& decoded) {
-    decoded.reserve(static_cast<size_t>(token.end - token.start));
+    decoded.reserve(decoded.size() + static_cast<size_t>(token.end - token.start));
     char const* current = token.start + 1; // skip the opening quote
     char const* const end = token.end - 1;  // the closing quote
     while (current != end) {
@@ -370,12 +370,12 @@ bool JsonReader::decodeString(Token& token, std::string& decoded) {
 }
 
 bool JsonReader::decodeStringHash(Token& token, int& hash) {
-    std::string decoded;
-    if (!decodeString(token, decoded)) {
+    m_name.clear();
+    if (!decodeString(token, m_name)) {
         return false;
     }
     // The empty name is key -1, not the hash of the empty text.
-    hash = decoded.empty() ? -1 : static_cast<int>(generateHash(decoded));
+    hash = m_name.empty() ? -1 : static_cast<int>(generateHash(m_name));
     return true;
 }
 

@@ -46,6 +46,7 @@ JsonValue::JsonValue(unsigned value) : JsonValue(uintValue) { m_value.uintValue 
 JsonValue::JsonValue(bool value) : JsonValue(booleanValue) { m_value.boolValue = value; }
 JsonValue::JsonValue(char const* text) : JsonValue(std::string(text != nullptr ? text : "")) {}
 JsonValue::JsonValue(std::string const& text) : m_type(stringValue) { m_value.string = new std::string(text); }
+JsonValue::JsonValue(std::string&& text) : m_type(stringValue) { m_value.string = new std::string(std::move(text)); }
 
 JsonValue JsonValue::makeReal(int64_t value) {
     JsonValue v(realValue);

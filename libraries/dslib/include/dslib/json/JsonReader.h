@@ -88,6 +88,7 @@ private:
     std::vector<JsonValue*> m_nodes;
     std::list<ErrorInfo> m_errors;
     std::string m_document;
+    std::string m_name; // member names are decoded here and only their hash is kept
     char const* m_begin = nullptr;
     char const* m_end = nullptr;
     char const* m_current = nullptr;

@@ -43,6 +43,7 @@ public:
     JsonValue(bool value);
     JsonValue(char const* text);
     JsonValue(std::string const& text);
+    JsonValue(std::string&& text);
     static JsonValue makeReal(int64_t value);
     static JsonValue makeHash(int hash);
 
