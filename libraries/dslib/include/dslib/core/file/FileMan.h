@@ -1,0 +1,66 @@
+// The engine's virtual file system: memory blocks registered as files, then registered archives, then
+// the title's folder on disk. Paths are normalised ("/" + lower-cased path) and the current language's
+// variant of a path is tried before the plain one.
+#pragma once
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+
+#include "dslib/core/Ref.h"
+#include "dslib/core/file/Archive.h"
+#include "dslib/core/file/File.h"
+
+namespace dslib {
+
+// "/" + path without one leading "/", with A to Z lowered; "." and ".." are kept as they are.
+std::string getOneNormalizedPath(const char* path);
+
+// The language candidate (directory, language prefix, file name) and then the plain normalised path.
+// Empty for a null path or a zero length.
+std::list<std::string> getNormalizedPaths(const char* path, unsigned length);
+
+class FileMan {
+public:
+    struct RamFileEntry {
+        const void* bytes;
+        uint32_t length;
+    };
+
+    // While above 0, files handed out are unpacked on the fly.
+    struct ScopedAutoUncompress {
+        ScopedAutoUncompress() { ++ms_autoUncompress; }
+        ~ScopedAutoUncompress() { --ms_autoUncompress; }
+        ScopedAutoUncompress(const ScopedAutoUncompress&) = delete;
+        ScopedAutoUncompress& operator=(const ScopedAutoUncompress&) = delete;
+        static int32_t ms_autoUncompress;
+    };
+
+    FileMan();
+    ~FileMan();
+    FileMan(const FileMan&) = delete;
+    FileMan& operator=(const FileMan&) = delete;
+
+    // The bytes stay the caller's and must outlive the registration.
+    bool registerRamFile(const std::string& path, const void* bytes, unsigned length);
+    bool unregisterRamFile(const std::string& path);
+    bool registerArchive(const std::string& path, bool verify);
+    bool unregisterArchive(const std::string& path);
+
+    bool has(const std::string& path) const;
+    Ref<File> get(const std::string& path) const;
+    bool getSize(const std::string& path, unsigned& size) const;
+
+    bool hasNormalized(const std::string& path) const;
+    Ref<File> getNormalized(const std::string& path) const;
+    bool getSizeNormalized(const std::string& path, unsigned& size) const;
+
+private:
+    Ref<File> findNormalized(const std::string& path) const;
+
+    std::map<uint32_t, RamFileEntry> m_ramFiles;
+    std::map<std::string, Archive> m_ramArchives;
+    std::map<std::string, Archive> m_romArchives;
+};
+
+}  // namespace dslib
