@@ -82,7 +82,7 @@ TEST_F(FileInfoTest, ReadingTracksThePositionAndSeeksFromEveryOrigin)
     EXPECT_EQ(100, DSLIBI_GetPosition(&record));
     EXPECT_EQ(0, DSLIBI_ReadFile(&record, buffer, 200));
     EXPECT_EQ(3, DSLIBI_SetPosition(&record, 3, 0));
-    EXPECT_EQ(100, DSLIBI_SetPosition(&record, -5, 0)) << "a failed seek keeps the position";
+    EXPECT_EQ(3, DSLIBI_SetPosition(&record, -5, 0)) << "a failed seek keeps the position";
 
     DSLIBI_CloseFile(&record);
     EXPECT_EQ(-1, record.fd);

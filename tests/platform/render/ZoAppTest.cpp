@@ -173,29 +173,42 @@ TEST_F(ZoAppTest, SkippedFrameRunsNeitherTheRequestNorTheHandler)
     EXPECT_EQ(1, probe.exits);
 }
 
-TEST_F(ZoAppTest, UsageLogHoldsTitleStartWithDefaultsAndSystemExit)
+struct UsageCase {
+    const char* name;
+    const char* meta;       // the title's meta.inf, or null for none
+    bool userExit;          // the game called setExitType(0) before Exit
+    const char* titleStart;
+    const char* titleExit;
+};
+
+class ZoAppUsageTest : public ZoAppTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(ZoAppUsageTest, LogsTitleStartAndExit)
 {
+    if (GetParam().meta)
+        title.write("meta.inf", GetParam().meta);
     app->Enter();
+    if (GetParam().userExit)
+        ZoApp::setExitType(0);
     app->Exit();
     const std::vector<std::string> lines = usageLog();
     ASSERT_EQ(2u, lines.size());
-    EXPECT_NE(std::string::npos, lines[0].find("TitleStart")) << lines[0];
-    EXPECT_NE(std::string::npos, lines[0].find("000-000000")) << lines[0];
-    EXPECT_NE(std::string::npos, lines[0].find("0.0.0.0")) << lines[0];
-    EXPECT_NE(std::string::npos, lines[1].find("TitleExit")) << lines[1];
-    EXPECT_NE(std::string::npos, lines[1].find("3")) << lines[1];
+    EXPECT_EQ(GetParam().titleStart, lines[0]);
+    EXPECT_EQ(GetParam().titleExit, lines[1]);
 }
 
-TEST_F(ZoAppTest, UserExitAfterSetExitTypeZero)
-{
-    app->Enter();
-    ZoApp::setExitType(0);
-    app->Exit();
-    const std::vector<std::string> lines = usageLog();
-    ASSERT_EQ(2u, lines.size());
-    EXPECT_NE(std::string::npos, lines[1].find("TitleExit")) << lines[1];
-    EXPECT_NE(std::string::npos, lines[1].find("1")) << lines[1];
-    EXPECT_EQ(std::string::npos, lines[1].find("3")) << lines[1];
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZoAppUsageTest,
+    ::testing::Values(
+        UsageCase{"missingMetaAndSystemExit", nullptr, false,
+                  R"({"record":"TitleStart","productId":0,"partNumber":"000-000000","packageVersion":"0.0.0.0","logDataVersion":0})",
+                  R"({"record":"TitleExit","exitType":3})"},
+        UsageCase{"metaWithoutProductIdIsInvalid", "PartNumber=123-456789\nPackageVersion=2.0.0.1\n", false,
+                  R"({"record":"TitleStart","productId":0,"partNumber":"000-000000","packageVersion":"0.0.0.0","logDataVersion":0})",
+                  R"({"record":"TitleExit","exitType":3})"},
+        UsageCase{"validMetaAndUserExit", "ProductID=4242\nPartNumber=123-456789\nPackageVersion=2.0.0.1\n", true,
+                  R"({"record":"TitleStart","productId":4242,"partNumber":"123-456789","packageVersion":"2.0.0.1","logDataVersion":1})",
+                  R"({"record":"TitleExit","exitType":1})"}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
 
 }  // namespace
