@@ -32,6 +32,7 @@ protected:
         const tVect2 size = {320 << 16, 240 << 16};
         const tColorRGBA white = {255, 255, 255, 255};
         ASSERT_TRUE(CGraphics2D::Instance()->init(size, white, 2, 14));
+        DSLIBI_SetupGraphicsView();
     }
     static void TearDownTestSuite() { CGraphics2D::Instance()->cleanup(); }
 
