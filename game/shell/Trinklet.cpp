@@ -1,0 +1,7 @@
+#include "game/shell/Trinklet.h"
+
+namespace game {
+
+void Trinklet::initAvailableTrinklets() {}
+
+}  // namespace game

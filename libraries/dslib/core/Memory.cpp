@@ -1,0 +1,9 @@
+#include "dslib/core/Memory.h"
+
+namespace dslib {
+namespace Memory {
+
+void init(bool clear) {}
+
+}  // namespace Memory
+}  // namespace dslib
