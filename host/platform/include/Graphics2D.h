@@ -20,7 +20,8 @@ struct tColorRGBA {
 // The frame buffer the application draws into. init creates the GL ES 1.1 context at the size the
 // display module reports (not the size passed, which the platform treats as a layout hint); headless
 // that is an EGL pbuffer, in a window the window's context. swapBuffer presents the frame and, when
-// the host asked for it, hands the pixels over for a screenshot.
+// the host asked for it, hands the pixels over for a screenshot. A second init without cleanup
+// keeps the context and only takes the new clear colour.
 class STANDIN_API CGraphics2D {
 public:
     static CGraphics2D* Instance();
@@ -38,6 +39,9 @@ private:
     CGraphics2D() = default;
     tColorRGBA m_clearColor{255, 255, 255, 255};
     bool m_initialised = false;
+    bool m_provided = false;  // the context came from the host's SurfaceProvider
+    int m_width = 0;
+    int m_height = 0;
 };
 
 // A decoded PNG file of the platform's art.
@@ -62,7 +66,8 @@ private:
     std::vector<uint8_t> m_pixels;
 };
 
-// Something the draw manager keeps: the platform's own billboards and texts.
+// Something the draw manager keeps: the platform's own billboards and texts. A drawable leaves the
+// manager when it is destroyed.
 class STANDIN_API CDrawable {
 public:
     virtual ~CDrawable();
@@ -102,7 +107,7 @@ private:
 class STANDIN_API CDrawManager {
 public:
     static CDrawManager* Instance();
-    void add(CDrawable* drawable);
+    void add(CDrawable* drawable);  // once: adding a known drawable again changes nothing
     void remove(CDrawable* drawable);
     void deleteAll();
     size_t count() const { return m_drawables.size(); }

@@ -24,6 +24,9 @@ public:
     // size is reported.
     const tDisplayScreenStats* GetScreenStats(uint32_t screen) const;
     uint32_t GetNumberOfScreens() const { return 1; }
+
+private:
+    mutable tDisplayScreenStats m_stats{};
 };
 
 }  // namespace Kelm

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace standin {
@@ -37,6 +38,14 @@ public:
     static bool exitRequested();
     static void clearExitRequest();
 
+    // The applications the title asked the platform to start (CAppManager::PushApp), oldest first.
+    struct AppRequest {
+        std::string path;
+        std::string arguments;
+    };
+    static std::vector<AppRequest> pushedApps();
+    static void clearPushedApps();
+
     // A window's surface provider; null (the default) makes an EGL pbuffer without any display.
     static void setSurfaceProvider(SurfaceProvider* provider);
     static SurfaceProvider* surfaceProvider();
@@ -46,7 +55,8 @@ public:
     static void setFrameSink(FrameSink sink);
     // Asks the next swapBuffer to read the frame back and hand it to the sink.
     static void captureNextFrame();
-    // Reads the current frame buffer now (GL must be current).
+    // Reads the current frame buffer now (GL must be current); an empty frame before
+    // CGraphics2D::init.
     static Frame readFrame();
 
     // Counts of the frame-buffer calls, for tests of the application's frame pacing.

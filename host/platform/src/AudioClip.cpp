@@ -1,0 +1,289 @@
+#include "standin/AudioPlayback.h"
+
+#include "Kelm/DebugMPI.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace standin {
+
+namespace {
+
+constexpr uint64_t kNanosPerSecond = 1000000000ull;
+// Clips longer than this are not clips this title plays; refusing them bounds the decoded size.
+constexpr uint64_t kMaxSeconds = 60 * 60;
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+uint32_t le32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+void complain(const std::string& path, const char* why) {
+    Carvossa::Kelm::CDebugMPI(0).DebugOut(2, "[platform] audio: %s: %s\n", path.c_str(), why);
+}
+
+// The parts of a WAV file that playing needs, every one checked against the file's size.
+struct Wave {
+    uint16_t format = 0;  // 1 integer PCM, 3 float
+    uint16_t channels = 0;
+    uint32_t sampleRate = 0;
+    uint16_t blockAlign = 0;
+    uint16_t bitsPerSample = 0;
+    uint64_t dataOffset = 0;
+    uint64_t dataSize = 0;
+};
+
+bool readWave(FILE* file, uint64_t fileSize, const std::string& path, Wave& wave) {
+    uint8_t header[12];
+    if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(header, 1, 12, file) != 12 ||
+        std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) {
+        complain(path, "not a RIFF WAVE file");
+        return false;
+    }
+    bool haveFormat = false;
+    uint64_t offset = 12;
+    while (offset + 8 <= fileSize) {
+        uint8_t chunk[8];
+        if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0 || std::fread(chunk, 1, 8, file) != 8) {
+            break;
+        }
+        const uint64_t size = le32(chunk + 4);
+        const uint64_t body = offset + 8;
+        if (size > fileSize - body) {
+            complain(path, "a chunk runs past the end of the file");
+            return false;
+        }
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            uint8_t fmt[40] = {};
+            if (size < 16 || std::fread(fmt, 1, size < sizeof fmt ? size : sizeof fmt, file) < 16) {
+                complain(path, "format chunk too short");
+                return false;
+            }
+            wave.format = le16(fmt);
+            wave.channels = le16(fmt + 2);
+            wave.sampleRate = le32(fmt + 4);
+            wave.blockAlign = le16(fmt + 12);
+            wave.bitsPerSample = le16(fmt + 14);
+            // WAVE_FORMAT_EXTENSIBLE names the real format in its sub-format's first two bytes.
+            if (wave.format == 0xFFFE && size >= 26) {
+                wave.format = le16(fmt + 24);
+            }
+            haveFormat = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (!haveFormat) {
+                complain(path, "data chunk before the format chunk");
+                return false;
+            }
+            wave.dataOffset = body;
+            wave.dataSize = size;
+            break;
+        }
+        offset = body + size + (size & 1);  // chunks are padded to an even size
+    }
+    if (!haveFormat || wave.dataOffset == 0) {
+        complain(path, "no format or no data chunk");
+        return false;
+    }
+    const uint32_t bytesPerSample = (wave.bitsPerSample + 7u) / 8u;
+    const bool knownFormat = (wave.format == 1 && bytesPerSample >= 1 && bytesPerSample <= 4) ||
+                             (wave.format == 3 && wave.bitsPerSample == 32);
+    if (!knownFormat || wave.channels == 0 || wave.sampleRate == 0 ||
+        wave.blockAlign != wave.channels * bytesPerSample) {
+        complain(path, "unsupported or inconsistent sample format");
+        return false;
+    }
+    return true;
+}
+
+bool openFile(const std::string& path, File& file, uint64_t& size, char (&magic)[4]) {
+    file.reset(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        return false;
+    }
+    if (std::fseek(file.get(), 0, SEEK_END) != 0) {
+        return false;
+    }
+    const long end = std::ftell(file.get());
+    if (end < 12 || std::fseek(file.get(), 0, SEEK_SET) != 0 || std::fread(magic, 1, 4, file.get()) != 4) {
+        return false;
+    }
+    size = static_cast<uint64_t>(end);
+    return true;
+}
+
+struct Vorbis {
+    OggVorbis_File file;
+    bool open = false;
+    ~Vorbis() {
+        if (open) {
+            ov_clear(&file);
+        }
+    }
+};
+
+bool openVorbis(const std::string& path, Vorbis& vorbis, ClipInfo& info) {
+    if (ov_fopen(path.c_str(), &vorbis.file) != 0) {
+        complain(path, "not an OGG Vorbis stream");
+        return false;
+    }
+    vorbis.open = true;
+    const vorbis_info* first = ov_info(&vorbis.file, 0);
+    if (first == nullptr || first->rate <= 0 || first->channels <= 0) {
+        complain(path, "no Vorbis stream information");
+        return false;
+    }
+    info.channels = first->channels;
+    info.sampleRate = static_cast<int>(first->rate);
+    if (ov_streams(&vorbis.file) == 1) {
+        const ogg_int64_t samples = ov_pcm_total(&vorbis.file, -1);
+        if (samples < 0) {
+            complain(path, "no length");
+            return false;
+        }
+        info.lengthNanos = static_cast<uint64_t>(samples) / static_cast<uint64_t>(first->rate) * kNanosPerSecond +
+                           static_cast<uint64_t>(samples) % static_cast<uint64_t>(first->rate) * kNanosPerSecond /
+                               static_cast<uint64_t>(first->rate);
+    } else {
+        // Chained streams may change rate between links: their times add up.
+        const double seconds = ov_time_total(&vorbis.file, -1);
+        if (!(seconds >= 0)) {
+            complain(path, "no length");
+            return false;
+        }
+        info.lengthNanos = static_cast<uint64_t>(seconds * 1e9);
+    }
+    if (info.lengthNanos > kMaxSeconds * kNanosPerSecond) {
+        complain(path, "longer than an hour");
+        return false;
+    }
+    return true;
+}
+
+uint64_t waveLength(const Wave& wave) {
+    const uint64_t frames = wave.dataSize / wave.blockAlign;
+    return frames / wave.sampleRate * kNanosPerSecond + frames % wave.sampleRate * kNanosPerSecond / wave.sampleRate;
+}
+
+}  // namespace
+
+bool probeClip(const std::string& path, ClipInfo& info) {
+    info = ClipInfo();
+    File file;
+    uint64_t size = 0;
+    char magic[4];
+    if (!openFile(path, file, size, magic)) {
+        return false;
+    }
+    if (std::memcmp(magic, "RIFF", 4) == 0) {
+        Wave wave;
+        if (!readWave(file.get(), size, path, wave)) {
+            return false;
+        }
+        info.channels = wave.channels;
+        info.sampleRate = static_cast<int>(wave.sampleRate);
+        info.lengthNanos = waveLength(wave);
+        if (info.lengthNanos > kMaxSeconds * kNanosPerSecond) {
+            complain(path, "longer than an hour");
+            return false;
+        }
+        return true;
+    }
+    if (std::memcmp(magic, "OggS", 4) == 0) {
+        file.reset();
+        Vorbis vorbis;
+        return openVorbis(path, vorbis, info);
+    }
+    complain(path, "neither WAV nor OGG");
+    return false;
+}
+
+bool decodeClip(const std::string& path, DecodedClip& out) {
+    out = DecodedClip();
+    File file;
+    uint64_t size = 0;
+    char magic[4];
+    if (!openFile(path, file, size, magic)) {
+        return false;
+    }
+    if (std::memcmp(magic, "RIFF", 4) == 0) {
+        Wave wave;
+        if (!readWave(file.get(), size, path, wave) || waveLength(wave) > kMaxSeconds * kNanosPerSecond) {
+            return false;
+        }
+        std::vector<uint8_t> bytes(static_cast<size_t>(wave.dataSize - wave.dataSize % wave.blockAlign));
+        if (std::fseek(file.get(), static_cast<long>(wave.dataOffset), SEEK_SET) != 0 ||
+            std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
+            complain(path, "cannot read the samples");
+            return false;
+        }
+        const size_t width = wave.blockAlign / wave.channels;
+        out.samples.resize(bytes.size() / width);
+        for (size_t i = 0; i < out.samples.size(); ++i) {
+            const uint8_t* p = bytes.data() + i * width;
+            int32_t value;
+            if (wave.format == 3) {
+                float f;
+                std::memcpy(&f, p, 4);
+                f = f > 1.0f ? 1.0f : (f < -1.0f ? -1.0f : f);
+                value = static_cast<int32_t>(f * 32767.0f);
+            } else if (width == 1) {
+                value = (static_cast<int32_t>(p[0]) - 128) << 8;  // 8-bit WAV samples are unsigned
+            } else {
+                // The two most significant bytes of a little-endian sample.
+                value = static_cast<int16_t>(static_cast<uint16_t>(p[width - 2] | p[width - 1] << 8));
+            }
+            out.samples[i] = static_cast<int16_t>(value);
+        }
+        out.channels = wave.channels;
+        out.sampleRate = static_cast<int>(wave.sampleRate);
+        return true;
+    }
+    if (std::memcmp(magic, "OggS", 4) != 0) {
+        complain(path, "neither WAV nor OGG");
+        return false;
+    }
+    file.reset();
+    Vorbis vorbis;
+    ClipInfo info;
+    if (!openVorbis(path, vorbis, info)) {
+        return false;
+    }
+    char buffer[8192];
+    int section = 0;
+    for (;;) {
+        const long got = ov_read(&vorbis.file, buffer, sizeof buffer, 0, 2, 1, &section);
+        if (got == 0) {
+            break;
+        }
+        if (got < 0) {
+            if (got == OV_HOLE) {
+                continue;  // a gap in the stream, not its end
+            }
+            complain(path, "damaged Vorbis data");
+            return false;
+        }
+        const vorbis_info* current = ov_info(&vorbis.file, section);
+        // Chained links with another layout cannot share one buffer: the clip plays its first layout.
+        if (current == nullptr || current->channels != info.channels) {
+            break;
+        }
+        const size_t count = static_cast<size_t>(got) / 2;
+        const size_t at = out.samples.size();
+        out.samples.resize(at + count);
+        std::memcpy(out.samples.data() + at, buffer, count * 2);
+    }
+    out.channels = info.channels;
+    out.sampleRate = info.sampleRate;
+    return true;
+}
+
+}  // namespace standin

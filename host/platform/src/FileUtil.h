@@ -1,0 +1,15 @@
+// Small file helpers of the stand-in.
+#pragma once
+#include <string>
+
+namespace standin {
+
+// Creates the folder and its missing parents; true when it exists afterwards.
+bool makeFolders(const std::string& path);
+// Reads a whole file of at most maxBytes; false when it is missing, unreadable or larger.
+bool readSmallFile(const std::string& path, size_t maxBytes, std::string& out);
+// Replaces the file with the text through fopenAtomic.
+bool writeFileAtomically(const std::string& path, const std::string& text);
+bool isRegularFile(const std::string& path);
+
+}  // namespace standin

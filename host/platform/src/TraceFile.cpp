@@ -1,0 +1,46 @@
+#include "TraceFile.h"
+
+#include "standin/Settings.h"
+
+#include <set>
+
+namespace standin {
+
+TraceFile::~TraceFile() {
+    if (m_file != nullptr) {
+        std::fclose(m_file);
+    }
+}
+
+bool TraceFile::writeLine(const std::string& line) {
+    const std::string folder = Settings::current().tracePath;
+    if (folder.empty()) {
+        return true;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::string path = folder + m_name;
+    if (m_file == nullptr || path != m_path) {
+        if (m_file != nullptr) {
+            std::fclose(m_file);
+            m_file = nullptr;
+        }
+        // A fresh trace is emptied once per process and path: returning to a folder appends.
+        static std::mutex s_seenMutex;
+        static std::set<std::string> s_seen;
+        bool first;
+        {
+            std::lock_guard<std::mutex> seenLock(s_seenMutex);
+            first = s_seen.insert(path).second;
+        }
+        m_file = std::fopen(path.c_str(), m_fresh && first ? "w" : "a");
+        m_path = path;
+        if (m_file == nullptr) {
+            return false;
+        }
+    }
+    const bool ok = std::fwrite(line.data(), 1, line.size(), m_file) == line.size() && std::fputc('\n', m_file) != EOF &&
+                    std::fflush(m_file) == 0;
+    return ok;
+}
+
+}  // namespace standin
