@@ -1,2 +1,122 @@
-// Replaced by the host program.
-int main() { return 0; }
+// bowshop-host: loads the game module as the device's application manager does and runs it,
+// headless (a virtual clock, an input script, screenshots) or in a window.
+#include "AppModule.h"
+#include "InputScript.h"
+#include "Options.h"
+#include "Run.h"
+#include "Screenshots.h"
+#include "standin/Clock.h"
+#include "standin/Settings.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kBadUse = 2;
+// Headless runs start at a fixed time so that they are repeatable.
+constexpr time_t kMonotonicStartSeconds = 1000;
+constexpr uint32_t kDefaultEpoch = 1767225600;  // 2026-01-01T00:00:00Z
+
+int badUse(const std::string& message) {
+    std::fprintf(stderr, "bowshop-host: %s\n", message.c_str());
+    return kBadUse;
+}
+
+// The settings file first, then the command line over it.
+bool makeSettings(const runner::Options& options, standin::Settings& settings, std::string& error) {
+    if (!options.settingsFile.empty()) {
+        if (!fs::is_regular_file(options.settingsFile)) {
+            error = "no settings file " + options.settingsFile;
+            return false;
+        }
+        if (!standin::Settings::load(options.settingsFile, settings, error)) return false;
+    }
+    if (options.title) {
+        settings.titlePath = *options.title;
+    } else if (settings.titlePath.empty()) {
+        settings.titlePath = BOWSHOP_DEFAULT_TITLE;
+    }
+    if (options.data) settings.dataPath = *options.data;
+    if (options.trace) settings.tracePath = *options.trace;
+    settings.finish();
+    if (!fs::is_directory(settings.titlePath)) {
+        error = "no title folder " + settings.titlePath;
+        return false;
+    }
+    return true;
+}
+
+bool makeFolder(const std::string& folder, const char* what, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder)) {
+        error = std::string("cannot make the ") + what + " folder " + folder +
+                (ec ? ": " + ec.message() : std::string());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace runner {
+
+bool reportShotErrors(const Screenshots& shots) {
+    for (const std::string& error : shots.errors()) std::fprintf(stderr, "bowshop-host: screenshot %s\n", error.c_str());
+    return shots.errors().empty();
+}
+
+}  // namespace runner
+
+int main(int argc, char** argv) {
+    runner::Options options;
+    options.module = BOWSHOP_DEFAULT_MODULE;
+    std::string error;
+    if (!runner::parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "bowshop-host: %s (see bowshop-host --help)\n", error.c_str());
+        return kBadUse;
+    }
+    if (options.help) {
+        runner::printUsage(stdout);
+        return 0;
+    }
+
+    standin::Settings settings;
+    if (!makeSettings(options, settings, error)) return badUse(error);
+
+    runner::InputScript script;
+    if (!options.inputFile.empty() && !script.load(options.inputFile, error)) return badUse(error);
+
+    if (!settings.tracePath.empty() && !makeFolder(settings.tracePath, "trace", error)) return badUse(error);
+    if (options.shotsEvery && !makeFolder(options.shotsDir, "screenshot", error)) return badUse(error);
+    for (const runner::ShotRequest& shot : options.shots) {
+        const fs::path folder = fs::path(shot.file).parent_path();
+        if (!folder.empty() && !makeFolder(folder.string(), "screenshot", error)) return badUse(error);
+    }
+
+    standin::Settings::set(settings);
+    // The clock is chosen before the module is loaded: the application samples it when made.
+    if (options.window) {
+        standin::Clock::useReal();
+    } else {
+        standin::Clock::useVirtual(timespec{kMonotonicStartSeconds, 0}, options.epoch.value_or(kDefaultEpoch));
+    }
+
+    runner::AppModule module;
+    if (!module.load(options.module, error)) return badUse(error);
+
+    int status = 0;
+    {
+        runner::Screenshots shots;
+        for (const runner::ShotRequest& shot : options.shots) shots.planShot(shot.frame, shot.file);
+        if (options.shotsEvery) shots.planEvery(options.shotsEvery, options.shotsDir);
+        runner::Run run{options, module, script, shots};
+        status = options.window ? runner::runWindow(run) : runner::runHeadless(run);
+    }
+    module.unload();
+    return status;
+}

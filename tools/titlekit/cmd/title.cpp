@@ -1,34 +1,64 @@
-// titlekit title <source folder> <output folder>: builds the sample title. Files under files/ are
-// copied as they stand; later steps make the title's data files from their sources.
+// titlekit title <source folder> <output folder>: builds the sample title's folder from its
+// sources, one step after another. Each step reads what it needs below the source folder and
+// writes its part of the title; a failing step stops the build.
 #include "titlekit/Command.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
-static int runTitle(const std::vector<std::string>& args) {
+namespace {
+
+struct TitleStep {
+    const char* name;
+    // False on failure, with the reason in error.
+    bool (*run)(const fs::path& source, const fs::path& out, std::string& error);
+};
+
+// files/ holds what the title ships as it stands (meta.inf, ...).
+bool copyFiles(const fs::path& source, const fs::path& out, std::string& error) {
+    if (!fs::is_directory(source / "files")) return true;
+    std::error_code ec;
+    fs::copy(source / "files", out, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) error = ec.message();
+    return !ec;
+}
+
+// In build order. Later formats add their steps here.
+const TitleStep kSteps[] = {
+    {"copy files", copyFiles},
+};
+
+int runTitle(const std::vector<std::string>& args) {
     if (args.size() != 2) {
         std::fprintf(stderr, "usage: titlekit title <source folder> <output folder>\n");
         return 2;
     }
-    const fs::path src = args[0];
+    const fs::path source = args[0];
     const fs::path out = args[1];
+    if (!fs::is_directory(source)) {
+        std::fprintf(stderr, "titlekit title: no source folder %s\n", source.c_str());
+        return 2;
+    }
     std::error_code ec;
     fs::create_directories(out, ec);
     if (ec) {
         std::fprintf(stderr, "titlekit title: cannot create %s: %s\n", out.c_str(), ec.message().c_str());
         return 1;
     }
-    if (fs::is_directory(src / "files")) {
-        fs::copy(src / "files", out, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            std::fprintf(stderr, "titlekit title: copying files: %s\n", ec.message().c_str());
+    for (const TitleStep& step : kSteps) {
+        std::string error;
+        if (!step.run(source, out, error)) {
+            std::fprintf(stderr, "titlekit title: %s: %s\n", step.name, error.c_str());
             return 1;
         }
     }
     return 0;
 }
+
+}  // namespace
 
 TITLEKIT_COMMAND("title", "<source> <out>  build the sample title's folder", runTitle);

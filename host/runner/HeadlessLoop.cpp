@@ -1,0 +1,64 @@
+// The headless loop: a virtual clock stepped by exactly 1/60 s per host frame, input from the
+// script, screenshots on request. Nothing here reads a real clock, so a run is repeatable.
+#include "InputDriver.h"
+#include "Run.h"
+#include "standin/Clock.h"
+#include "standin/HostBridge.h"
+
+#include <cstdio>
+
+namespace runner {
+
+namespace {
+constexpr uint64_t kNanosPerSecond = 1000000000ull;
+constexpr uint64_t kFramesPerSecond = 60;
+
+// Time of host frame n since the start. Steps alternate between 16,666,666 and 16,666,667 ns, so
+// that 60 frames make exactly one second and no step is short enough for the application's pacing
+// (at least 16,666,666 ns apart within a second) to skip an engine frame.
+uint64_t frameTime(uint64_t n) { return n * kNanosPerSecond / kFramesPerSecond; }
+}  // namespace
+
+int runHeadless(Run& run) {
+    const uint64_t frames = run.options.frames.value_or(kDefaultHeadlessFrames);
+    standin::HostBridge::clearExitRequest();
+    boost::shared_ptr<CAppInterface> app = run.module.createApp();
+    if (!app) {
+        std::fprintf(stderr, "bowshop-host: CreateApp gave no application\n");
+        return 1;
+    }
+    InputDriver input(*app);
+    app->Enter();
+
+    uint64_t frame = 0;
+    while (frame < frames) {
+        for (const InputEvent& event : run.script.eventsAt(frame)) input.apply(event);
+        if (input.suspended()) {
+            run.shots.skipFrame(frame);
+        } else {
+            run.shots.beforeFrame(frame);
+            app->Update();
+            run.shots.afterFrame();
+            // Every update ends with a swap; a frame that did not is no frame to label as this one.
+            if (run.shots.waiting()) run.shots.dropWaiting();
+        }
+        ++frame;
+        if (frame % kFramesPerSecond == 0) {
+            std::fprintf(stderr, "frame %llu/%llu\n", static_cast<unsigned long long>(frame),
+                         static_cast<unsigned long long>(frames));
+        }
+        if (standin::HostBridge::exitRequested()) {
+            std::fprintf(stderr, "the title asked to leave at frame %llu\n",
+                         static_cast<unsigned long long>(frame - 1));
+            break;
+        }
+        standin::Clock::advance(frameTime(frame) - frameTime(frame - 1));
+    }
+    run.shots.endBefore(frame);
+
+    app->Exit();
+    app.reset();
+    return reportShotErrors(run.shots) ? 0 : 1;
+}
+
+}  // namespace runner

@@ -1,0 +1,147 @@
+#include "InputScript.h"
+
+#include "Kelm/InputMPI.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace runner {
+
+namespace K = Carvossa::Kelm;
+
+namespace {
+
+struct ButtonName {
+    const char* name;
+    uint32_t bit;
+};
+
+const ButtonName kButtons[] = {
+    {"up", K::kButtonUp},     {"down", K::kButtonDown}, {"left", K::kButtonLeft},
+    {"right", K::kButtonRight}, {"a", K::kButtonA},     {"b", K::kButtonB},
+    {"l", K::kButtonLeftShoulder}, {"r", K::kButtonRightShoulder},
+    {"menu", K::kButtonMenu}, {"hint", K::kButtonHint}, {"pause", K::kButtonPause},
+};
+
+struct KindName {
+    const char* name;
+    InputEvent::Kind kind;
+    int arguments;  // 2: X Y, 1: a button name, 0: none
+};
+
+const KindName kKinds[] = {
+    {"touch", InputEvent::Kind::Touch, 2},     {"move", InputEvent::Kind::Move, 2},
+    {"release", InputEvent::Kind::Release, 2}, {"press", InputEvent::Kind::Press, 1},
+    {"unpress", InputEvent::Kind::Unpress, 1}, {"suspend", InputEvent::Kind::Suspend, 0},
+    {"resume", InputEvent::Kind::Resume, 0},
+};
+
+bool parseSigned(const std::string& text, long min, long max, long& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < min || value > max) return false;
+    out = value;
+    return true;
+}
+
+// Reads one line's words into event; returns an empty string on success, else what is wrong.
+std::string parseLine(const std::vector<std::string>& words, InputEvent& event) {
+    long frame = 0;
+    if (words[0][0] == '-' || !parseSigned(words[0], 0, 0x7fffffffL, frame)) {
+        return "'" + words[0] + "' is not a frame number";
+    }
+    event.frame = static_cast<uint64_t>(frame);
+    if (words.size() < 2) return "an event is missing after the frame number";
+    const KindName* kind = nullptr;
+    for (const KindName& k : kKinds) {
+        if (words[1] == k.name) kind = &k;
+    }
+    if (!kind) {
+        return "unknown event '" + words[1] +
+               "' (touch, move, release, press, unpress, suspend, resume)";
+    }
+    event.kind = kind->kind;
+    if (static_cast<int>(words.size()) != 2 + kind->arguments) {
+        static const char* const kForms[] = {"takes nothing more", "takes a button name", "takes X and Y"};
+        return std::string("'") + kind->name + "' " + kForms[kind->arguments];
+    }
+    if (kind->arguments == 2) {
+        long x = 0;
+        long y = 0;
+        if (!parseSigned(words[2], -32768, 32767, x) || !parseSigned(words[3], -32768, 32767, y)) {
+            return "X and Y must be whole numbers from -32768 to 32767";
+        }
+        event.x = static_cast<int16_t>(x);
+        event.y = static_cast<int16_t>(y);
+    } else if (kind->arguments == 1) {
+        event.button = buttonByName(words[2]);
+        if (event.button == 0) {
+            return "unknown button '" + words[2] +
+                   "' (up down left right a b l r menu hint pause)";
+        }
+    }
+    return std::string();
+}
+
+}  // namespace
+
+uint32_t buttonByName(const std::string& name) {
+    for (const ButtonName& b : kButtons) {
+        if (name == b.name) return b.bit;
+    }
+    return 0;
+}
+
+bool InputScript::load(const std::string& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read the input script " + file;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read the input script " + file;
+        return false;
+    }
+    return parse(text.str(), file, error);
+}
+
+bool InputScript::parse(const std::string& text, const std::string& name, std::string& error) {
+    m_events.clear();
+    m_next = 0;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream wordStream(line);
+        std::vector<std::string> words;
+        for (std::string word; wordStream >> word;) words.push_back(word);
+        if (words.empty()) continue;
+        InputEvent event;
+        const std::string problem = parseLine(words, event);
+        if (!problem.empty()) {
+            error = name + ":" + std::to_string(number) + ": " + problem;
+            return false;
+        }
+        m_events.push_back(event);
+    }
+    std::stable_sort(m_events.begin(), m_events.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+    return true;
+}
+
+std::vector<InputEvent> InputScript::eventsAt(uint64_t frame) {
+    std::vector<InputEvent> out;
+    while (m_next < m_events.size() && m_events[m_next].frame < frame) ++m_next;
+    while (m_next < m_events.size() && m_events[m_next].frame == frame) out.push_back(m_events[m_next++]);
+    return out;
+}
+
+}  // namespace runner

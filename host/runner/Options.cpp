@@ -1,0 +1,148 @@
+#include "Options.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace runner {
+
+namespace {
+
+bool parseCount(const std::string& text, uint64_t max, uint64_t& out) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value > max) return false;
+    out = value;
+    return true;
+}
+
+// Takes "FRAME:FILE"; the file name may itself hold ':'.
+bool parseShot(const std::string& text, ShotRequest& shot) {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos || colon + 1 >= text.size()) return false;
+    return parseCount(text.substr(0, colon), std::numeric_limits<uint64_t>::max(), shot.frame) &&
+           (shot.file = text.substr(colon + 1), true);
+}
+
+}  // namespace
+
+void printUsage(std::FILE* out) {
+    std::fprintf(out,
+        "usage: bowshop-host [options]\n"
+        "Runs the game module: headless with a virtual clock (the default) or in a window.\n"
+        "\n"
+        "  --module FILE        the module to load (default: the build's libbowshop.so)\n"
+        "  --title DIR          the title's folder (default: the build's sample title)\n"
+        "  --data DIR           the players' data folder (default: ./data/)\n"
+        "  --settings FILE      a settings file of 'key = value' lines; options override it\n"
+        "  --trace DIR          write the usage log and the sound trace into DIR\n"
+        "  --frames N           stop after N host frames (headless default: 600)\n"
+        "  --input FILE         an input script (see below)\n"
+        "  --shot F:FILE.png    screenshot of frame F (frames count from 0); repeatable\n"
+        "  --shots-every N DIR  screenshot of every Nth frame into DIR/frame-NNNNNN.png\n"
+        "  --epoch SECONDS      headless: the time of day at start, in seconds since 1970\n"
+        "                       (default: 1767225600, 2026-01-01T00:00:00Z)\n"
+        "  --window             play in a window: mouse = stylus, arrows, Z = A, X = B,\n"
+        "                       A/S = shoulders, Enter = pause, Escape = menu, H = hint,\n"
+        "                       F12 = screenshot into the current folder\n"
+        "  --help               this text\n"
+        "\n"
+        "Input script: one event per line, '#' starts a comment:\n"
+        "  F touch X Y | F move X Y | F release X Y      stylus down, moved, lifted\n"
+        "  F press BUTTON | F unpress BUTTON             up down left right a b l r menu hint pause\n"
+        "  F suspend | F resume                          pause and resume the application\n"
+        "Events of frame F reach the application before that frame's update.\n");
+}
+
+bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        // Takes the option's next argument; false (with the message set) when there is none.
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--window") {
+            options.window = true;
+        } else if (arg == "--module") {
+            if (!value(options.module)) return false;
+        } else if (arg == "--input") {
+            if (!value(options.inputFile)) return false;
+        } else if (arg == "--settings") {
+            if (!value(options.settingsFile)) return false;
+        } else if (arg == "--title" || arg == "--data" || arg == "--trace") {
+            if (!value(text)) return false;
+            if (text.empty()) {
+                error = arg + " needs a folder";
+                return false;
+            }
+            (arg == "--title" ? options.title : arg == "--data" ? options.data : options.trace) = text;
+        } else if (arg == "--frames") {
+            uint64_t frames = 0;
+            if (!value(text)) return false;
+            if (!parseCount(text, std::numeric_limits<uint32_t>::max(), frames)) {
+                error = "--frames takes a number of frames, not '" + text + "'";
+                return false;
+            }
+            options.frames = frames;
+        } else if (arg == "--epoch") {
+            uint64_t epoch = 0;
+            if (!value(text)) return false;
+            if (!parseCount(text, std::numeric_limits<uint32_t>::max(), epoch)) {
+                error = "--epoch takes seconds since 1970 (0 to 4294967295), not '" + text + "'";
+                return false;
+            }
+            options.epoch = static_cast<uint32_t>(epoch);
+        } else if (arg == "--shot") {
+            ShotRequest shot;
+            if (!value(text)) return false;
+            if (!parseShot(text, shot)) {
+                error = "--shot takes FRAME:FILE.png, not '" + text + "'";
+                return false;
+            }
+            options.shots.push_back(shot);
+        } else if (arg == "--shots-every") {
+            if (i + 2 >= argc) {
+                error = "--shots-every needs a number of frames and a folder";
+                return false;
+            }
+            text = argv[++i];
+            if (!parseCount(text, std::numeric_limits<uint32_t>::max(), options.shotsEvery) ||
+                options.shotsEvery == 0) {
+                error = "--shots-every takes a number of frames of at least 1, not '" + text + "'";
+                return false;
+            }
+            options.shotsDir = argv[++i];
+            if (options.shotsDir.empty()) {
+                error = "--shots-every needs a folder";
+                return false;
+            }
+        } else {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+    }
+    if (options.frames) {
+        for (const ShotRequest& shot : options.shots) {
+            if (shot.frame >= *options.frames) {
+                error = "--shot " + std::to_string(shot.frame) + ":" + shot.file +
+                        " is past the end of a run of " + std::to_string(*options.frames) + " frames";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace runner

@@ -1,0 +1,36 @@
+// bowshop-host's command line.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace runner {
+
+struct ShotRequest {
+    uint64_t frame = 0;
+    std::string file;
+};
+
+struct Options {
+    std::string module;
+    std::optional<uint64_t> frames;
+    std::string inputFile;
+    std::vector<ShotRequest> shots;
+    uint64_t shotsEvery = 0;  // 0: no periodic screenshots
+    std::string shotsDir;
+    std::string settingsFile;
+    std::optional<std::string> title;
+    std::optional<std::string> data;
+    std::optional<std::string> trace;
+    std::optional<uint32_t> epoch;
+    bool window = false;
+    bool help = false;
+};
+
+// Fills options from argv. On bad use returns false and says why in error.
+bool parseOptions(int argc, char** argv, Options& options, std::string& error);
+
+void printUsage(std::FILE* out);
+
+}  // namespace runner

@@ -1,0 +1,27 @@
+// What a run needs, whichever loop drives it, and the two loops.
+#pragma once
+#include "AppModule.h"
+#include "InputScript.h"
+#include "Options.h"
+#include "Screenshots.h"
+
+namespace runner {
+
+struct Run {
+    const Options& options;
+    AppModule& module;
+    InputScript& script;
+    Screenshots& shots;
+};
+
+constexpr uint64_t kDefaultHeadlessFrames = 600;
+
+// Each returns the process's exit status: 0 for a normal run, 1 when something failed on the way
+// (no application, no window, a screenshot not written).
+int runHeadless(Run& run);
+int runWindow(Run& run);
+
+// Reports the screenshot failures of a run on stderr; true when there were none.
+bool reportShotErrors(const Screenshots& shots);
+
+}  // namespace runner

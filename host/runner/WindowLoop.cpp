@@ -1,0 +1,208 @@
+// The window loop: the real clock, mouse and keyboard as the stylus and the device's buttons, one
+// update per pass as fast as vertical sync allows. The application paces itself: an update it skips
+// draws nothing, so frames (for --frames, --shot and the input script) count the updates that drew.
+#include "InputDriver.h"
+#include "Run.h"
+#include "WindowSurface.h"
+#include "Kelm/InputMPI.h"
+#include "standin/Clock.h"
+#include "standin/HostBridge.h"
+#include "standin/Settings.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace runner {
+
+namespace {
+
+namespace K = Carvossa::Kelm;
+
+uint32_t buttonOfKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_UP: return K::kButtonUp;
+        case SDLK_DOWN: return K::kButtonDown;
+        case SDLK_LEFT: return K::kButtonLeft;
+        case SDLK_RIGHT: return K::kButtonRight;
+        case SDLK_z: return K::kButtonA;
+        case SDLK_x: return K::kButtonB;
+        case SDLK_a: return K::kButtonLeftShoulder;
+        case SDLK_s: return K::kButtonRightShoulder;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return K::kButtonPause;
+        case SDLK_ESCAPE: return K::kButtonMenu;
+        case SDLK_h: return K::kButtonHint;
+        default: return 0;
+    }
+}
+
+int16_t clampToShort(long value) {
+    return static_cast<int16_t>(value < -32768 ? -32768 : value > 32767 ? 32767 : value);
+}
+
+class WindowInput {
+public:
+    WindowInput(InputDriver& input, Screenshots& shots, WindowSurface& surface)
+        : m_input(input), m_shots(shots), m_surface(surface) {}
+
+    // Handles every pending event; false once the window was closed.
+    bool poll(uint64_t frame) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+                case SDL_QUIT: return false;
+                case SDL_WINDOWEVENT:
+                    if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (event.button.button == SDL_BUTTON_LEFT) {
+                        m_stylusDown = true;
+                        m_input.touchDown(toDisplayX(event.button.x), toDisplayY(event.button.y));
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (m_stylusDown) m_input.touchMove(toDisplayX(event.motion.x), toDisplayY(event.motion.y));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (event.button.button == SDL_BUTTON_LEFT && m_stylusDown) {
+                        m_stylusDown = false;
+                        m_input.touchUp(toDisplayX(event.button.x), toDisplayY(event.button.y));
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    if (event.key.repeat) break;
+                    if (event.key.keysym.sym == SDLK_F12) {
+                        requestShot(frame);
+                    } else if (uint32_t button = buttonOfKey(event.key.keysym.sym)) {
+                        m_input.press(button);
+                    }
+                    break;
+                case SDL_KEYUP:
+                    if (uint32_t button = buttonOfKey(event.key.keysym.sym)) m_input.unpress(button);
+                    break;
+                default: break;
+            }
+        }
+        return true;
+    }
+
+private:
+    // The window is made at the display's size; scaling covers a window manager that resized it.
+    int16_t toDisplayX(int x) const { return scale(x, true); }
+    int16_t toDisplayY(int y) const { return scale(y, false); }
+    int16_t scale(int value, bool horizontal) const {
+        int w = 0;
+        int h = 0;
+        if (m_surface.window()) SDL_GetWindowSize(m_surface.window(), &w, &h);
+        const standin::Settings& settings = standin::Settings::current();
+        const long display = horizontal ? settings.displayWidth : settings.displayHeight;
+        const long window = horizontal ? w : h;
+        if (window <= 0 || window == display) return clampToShort(value);
+        return clampToShort(static_cast<long>(value) * display / window);
+    }
+
+    void requestShot(uint64_t frame) {
+        char name[48];
+        std::snprintf(name, sizeof name, "bowshop-%06llu-%u.png", static_cast<unsigned long long>(frame),
+                      m_shotCount++);
+        std::error_code ec;
+        std::filesystem::path path = std::filesystem::absolute(name, ec);
+        m_shots.request(ec ? std::string(name) : path.string());
+    }
+
+    InputDriver& m_input;
+    Screenshots& m_shots;
+    WindowSurface& m_surface;
+    bool m_stylusDown = false;
+    unsigned m_shotCount = 0;
+};
+
+double secondsOf(const timespec& t) { return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9; }
+
+}  // namespace
+
+int runWindow(Run& run) {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "bowshop-host: cannot start SDL's video: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+
+    int status = 0;
+    WindowSurface surface;
+    standin::HostBridge::setSurfaceProvider(&surface);
+    standin::HostBridge::clearExitRequest();
+    boost::shared_ptr<CAppInterface> app = run.module.createApp();
+    if (!app) {
+        std::fprintf(stderr, "bowshop-host: CreateApp gave no application\n");
+        status = 1;
+    } else {
+        InputDriver input(*app);
+        WindowInput windowInput(input, run.shots, surface);
+        app->Enter();
+        if (!surface.window()) {
+            std::fprintf(stderr, "bowshop-host: %s\n",
+                         surface.error().empty() ? "the application made no window" : surface.error().c_str());
+            status = 1;
+        }
+
+        const uint64_t frames = run.options.frames.value_or(0);  // 0: until the window is closed
+        uint64_t frame = 0;
+        uint64_t preparedFrame = ~0ull;
+        double reportAt = secondsOf(standin::Clock::monotonic()) + 1.0;
+        uint64_t framesAtReport = 0;
+        while (status == 0 && (frames == 0 || frame < frames)) {
+            if (!windowInput.poll(frame)) break;
+            if (preparedFrame != frame) {
+                for (const InputEvent& event : run.script.eventsAt(frame)) input.apply(event);
+                preparedFrame = frame;
+                if (!input.suspended()) run.shots.beforeFrame(frame);
+            }
+            if (input.suspended()) {
+                // A paused application draws nothing; frames still pass at 60 a second so that
+                // the script reaches its resume.
+                run.shots.skipFrame(frame);
+                SDL_Delay(16);
+                ++frame;
+            } else {
+                const uint64_t swaps = standin::HostBridge::swapCount();
+                app->Update();
+                if (standin::HostBridge::swapCount() != swaps) {
+                    for (const std::string& file : run.shots.afterFrame()) {
+                        std::fprintf(stderr, "screenshot: %s\n", file.c_str());
+                    }
+                    ++frame;
+                } else {
+                    SDL_Delay(1);  // a frame the application skipped: wait for its next slot
+                }
+            }
+            if (standin::HostBridge::exitRequested()) {
+                std::fprintf(stderr, "the title asked to leave\n");
+                break;
+            }
+            const double now = secondsOf(standin::Clock::monotonic());
+            if (now >= reportAt) {
+                std::fprintf(stderr, "frame %llu (%llu frames/s)\n", static_cast<unsigned long long>(frame),
+                             static_cast<unsigned long long>(frame - framesAtReport));
+                framesAtReport = frame;
+                reportAt = now + 1.0;
+            }
+        }
+        run.shots.dropWaiting();
+        run.shots.endBefore(frame);
+        app->Exit();
+        app.reset();
+    }
+    standin::HostBridge::setSurfaceProvider(nullptr);
+    surface.destroy();
+    SDL_Quit();
+    if (!reportShotErrors(run.shots)) status = 1;
+    return status;
+}
+
+}  // namespace runner

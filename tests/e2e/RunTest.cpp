@@ -1,0 +1,76 @@
+// Whole headless runs over an input script: repeatable to the byte, and fast.
+#include "HostProcess.h"
+#include "Png.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+namespace {
+
+const std::string kDemoScript = std::string(BOWSHOP_SOURCE_DIR) + "/sample-title/demo.input";
+
+// Every file below folder, by its path relative to it, with its bytes.
+std::map<std::string, std::string> filesBelow(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = readFile(entry.path());
+    }
+    return files;
+}
+
+TEST(Repeatable, SameScriptGivesTheSameScreenshotsAndUsageLog) {
+    std::map<std::string, std::string> outputs[2];
+    for (auto& output : outputs) {
+        const std::string dir = makeTempFolder();
+        const HostResult run = runHost({"--frames", "600", "--input", kDemoScript, "--shots-every", "60", "shots",
+                                        "--trace", "trace", "--data", "data"},
+                                       dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        output = filesBelow(dir + "/shots");
+        for (const auto& [name, bytes] : filesBelow(dir + "/trace")) output["trace/" + name] = bytes;
+    }
+    // 10 screenshots (frames 59, 119, ..., 599; the suspended frames 420-449 hold none of them).
+    EXPECT_EQ(outputs[0].count("frame-000059.png"), 1u);
+    EXPECT_EQ(outputs[0].count("frame-000599.png"), 1u);
+    EXPECT_EQ(outputs[0].count("trace/usage.jsonl"), 1u);
+    ASSERT_EQ(outputs[0].size(), outputs[1].size());
+    for (const auto& [name, bytes] : outputs[0]) {
+        EXPECT_TRUE(outputs[1].count(name) && outputs[1][name] == bytes) << name << " differs between the runs";
+    }
+}
+
+TEST(Repeatable, ScreenshotOfASuspendedFrameIsReportedAsNotWritten) {
+    const std::string dir = makeTempFolder();
+    std::ofstream(dir + "/pause.input") << "35 suspend\n45 resume\n";
+    const HostResult run =
+        runHost({"--frames", "60", "--input", "pause.input", "--shot", "40:paused.png", "--shot", "50:after.png",
+                 "--data", "data"},
+                dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("paused.png: frame 40 was not drawn"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir + "/paused.png"));
+    EXPECT_TRUE(fs::exists(dir + "/after.png"));
+}
+
+TEST(Speed, SixHundredFramesRunWellUnderTheirPlayingTime) {
+    const std::string dir = makeTempFolder();
+    const HostResult run = runHost({"--frames", "600", "--input", kDemoScript, "--data", "data"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_LT(run.seconds, BOWSHOP_E2E_RUN_SECONDS);
+    // One progress line per second of the run.
+    size_t at = 0;
+    for (int second = 1; second <= 10; ++second) {
+        const std::string line = "frame " + std::to_string(second * 60) + "/600\n";
+        at = run.err.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "missing in:\n" << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace e2e

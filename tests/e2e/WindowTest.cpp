@@ -1,0 +1,64 @@
+// The window: under a virtual X server, the host opens its window, runs and screenshots its frame.
+#include "HostProcess.h"
+#include "Png.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace e2e {
+namespace {
+
+// An X server of its own on a free display number, which Xvfb picks and reports (-displayfd).
+class VirtualDisplay {
+public:
+    bool start(const std::string& xvfb, const std::string& folder) {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return false;
+        m_pid = spawn(xvfb, {"-displayfd", std::to_string(fds[1]), "-screen", "0", "640x480x24", "-nolisten", "tcp"},
+                      folder, folder + "/xvfb.out", folder + "/xvfb.err", {}, fds[1]);
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (m_pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) return false;
+        m_display = ":" + number;
+        return true;
+    }
+    ~VirtualDisplay() {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+    }
+    const std::string& display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+TEST(Window, OpensUnderAVirtualDisplayAndScreenshotsItsFrame) {
+    const std::string xvfb = findProgram("Xvfb");
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    const std::string dir = makeTempFolder();
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start(xvfb, dir)) << readFile(dir + "/xvfb.err");
+
+    const HostResult run = runHost({"--window", "--frames", "60", "--shot", "59:w.png", "--data", "data"}, dir,
+                                   {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("NitroMain9"), std::string::npos) << run.out;
+    Image shot;
+    ASSERT_TRUE(readPng(dir + "/w.png", shot));
+    EXPECT_EQ(shot.width, 320u);
+    EXPECT_EQ(shot.height, 240u);
+    EXPECT_EQ(countOtherThan(shot, 255, 255, 255), 0u);
+}
+
+}  // namespace
+}  // namespace e2e
