@@ -109,6 +109,40 @@ TEST_F(ArchiveRoundTrip, EveryMemberReadsBackByteIdentical) {
     }
 }
 
+TEST_F(ArchiveRoundTrip, TitlekitListsAndExtractsEveryMember) {
+    titlekit::ArchiveOptions options;
+    options.compressFrom = 1000;
+    Bytes archive;
+    std::string error;
+    ASSERT_TRUE(titlekit::packFolder(m_source, options, archive, &error)) << error;
+    titlekit::ArchiveListing listing;
+    ASSERT_TRUE(titlekit::listArchive(archive, listing, &error)) << error;
+    EXPECT_TRUE(listing.crcOk());
+    ASSERT_EQ(listing.entries.size(), m_files.size());
+    for (size_t i = 1; i < listing.entries.size(); ++i) EXPECT_LT(listing.entries[i - 1].hash, listing.entries[i].hash);
+    for (const auto& f : m_files) {
+        SCOPED_TRACE(f.first);
+        Bytes out;
+        ASSERT_TRUE(titlekit::extractMember(archive, f.first, out, &error)) << error;
+        EXPECT_EQ(out, f.second);
+        // The size rule: members from the threshold on are compressed.
+        const uint32_t hash = titlekit::archivePathHash(f.first);
+        for (const auto& e : listing.entries) {
+            if (e.hash == hash) {
+                EXPECT_EQ(e.size < 0, f.second.size() >= options.compressFrom);
+            }
+        }
+    }
+    Bytes out;
+    EXPECT_FALSE(titlekit::extractMember(archive, "missing.txt", out));
+    archive[5] ^= 1;
+    ASSERT_TRUE(titlekit::listArchive(archive, listing));
+    EXPECT_FALSE(listing.crcOk());
+    // Two source files whose normalised paths are the same cannot both go in.
+    std::vector<titlekit::ArchiveMember> twins = {{"A.txt", {1}}, {"/a.TXT", {2}}};
+    EXPECT_FALSE(titlekit::buildArchive(twins, options, archive, &error));
+}
+
 TEST_F(ArchiveRoundTrip, TheLanguageCandidateComesFirst) {
     filetest::writeBytes(m_title / "fs.arc", pack(titlekit::MemberMode::Auto));
     dslib::FileMan files;
