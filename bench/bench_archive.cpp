@@ -11,6 +11,7 @@
 
 #include <zlib.h>
 
+#include "dslib/core/Memory.h"
 #include "dslib/core/file/FileMan.h"
 #include "dslib/core/math/Math.h"
 #include "dslibi/dslibi.h"
@@ -32,6 +33,7 @@ struct Fixture {
 
     Fixture() {
         dslib::Math::initCRC32Table();
+        dslib::Memory::init(false);
         // Text-like members: words from a small vocabulary, which zlib packs about three to one.
         static const char* const words[] = {"sprite", "frame", "menu", "button", "ribbon", "bow", "level",
                                             "score", "voice", "panel", "x=", "y=", "0", "17", "255", "\n"};

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "dslib/core/Memory.h"
 #include "dslib/core/file/Archive.h"
 #include "dslib/core/file/FileMan.h"
 #include "dslib/core/file/RamFile.h"
@@ -11,8 +12,8 @@
 #include "titlekit/archive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool tableReady = (dslib::Math::initCRC32Table(), true);
-    (void)tableReady;
+    static const bool ready = (dslib::Math::initCRC32Table(), dslib::Memory::init(false), true);
+    (void)ready;
     if (size > 0xFFFFFFFFu) return 0;
     dslib::FileMan files;
     files.registerRamFile("/fuzz.arc", data, static_cast<unsigned>(size));

@@ -1,5 +1,6 @@
 // The headless loop: a virtual clock stepped by exactly 1/60 s per host frame, input from the
 // script, screenshots on request. Nothing here reads a real clock, so a run is repeatable.
+#include "FrameClock.h"
 #include "InputDriver.h"
 #include "Run.h"
 #include "standin/Clock.h"
@@ -8,16 +9,6 @@
 #include <cstdio>
 
 namespace runner {
-
-namespace {
-constexpr uint64_t kNanosPerSecond = 1000000000ull;
-constexpr uint64_t kFramesPerSecond = 60;
-
-// Time of host frame n since the start. Steps alternate between 16,666,666 and 16,666,667 ns, so
-// that 60 frames make exactly one second and no step is short enough for the application's pacing
-// (at least 16,666,666 ns apart within a second) to skip an engine frame.
-uint64_t frameTime(uint64_t n) { return n * kNanosPerSecond / kFramesPerSecond; }
-}  // namespace
 
 int runHeadless(Run& run) {
     const uint64_t frames = run.options.frames.value_or(kDefaultHeadlessFrames);

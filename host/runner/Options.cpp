@@ -24,8 +24,9 @@ bool parseCount(const std::string& text, uint64_t max, uint64_t& out) {
 bool parseShot(const std::string& text, ShotRequest& shot) {
     const size_t colon = text.find(':');
     if (colon == std::string::npos || colon + 1 >= text.size()) return false;
-    return parseCount(text.substr(0, colon), std::numeric_limits<uint64_t>::max(), shot.frame) &&
-           (shot.file = text.substr(colon + 1), true);
+    if (!parseCount(text.substr(0, colon), std::numeric_limits<uint64_t>::max(), shot.frame)) return false;
+    shot.file = text.substr(colon + 1);
+    return true;
 }
 
 }  // namespace

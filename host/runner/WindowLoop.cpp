@@ -123,6 +123,10 @@ double secondsOf(const timespec& t) { return static_cast<double>(t.tv_sec) + t.t
 
 }  // namespace
 
+// window_audio.cpp: the audio module made audible for the length of the run.
+void startWindowAudio();
+void stopWindowAudio();
+
 int runWindow(Run& run) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -132,6 +136,7 @@ int runWindow(Run& run) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    startWindowAudio();
 
     int status = 0;
     WindowSurface surface;
@@ -200,6 +205,7 @@ int runWindow(Run& run) {
     }
     standin::HostBridge::setSurfaceProvider(nullptr);
     surface.destroy();
+    stopWindowAudio();
     SDL_Quit();
     if (!reportShotErrors(run.shots)) status = 1;
     return status;

@@ -1,6 +1,7 @@
 // bowshop-host: loads the game module as the device's application manager does and runs it,
 // headless (a virtual clock, an input script, screenshots) or in a window.
 #include "AppModule.h"
+#include "FrameClock.h"
 #include "InputScript.h"
 #include "Options.h"
 #include "Run.h"
@@ -17,9 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kBadUse = 2;
-// Headless runs start at a fixed time so that they are repeatable.
-constexpr time_t kMonotonicStartSeconds = 1000;
-constexpr uint32_t kDefaultEpoch = 1767225600;  // 2026-01-01T00:00:00Z
 
 int badUse(const std::string& message) {
     std::fprintf(stderr, "bowshop-host: %s\n", message.c_str());
@@ -103,7 +101,8 @@ int main(int argc, char** argv) {
     if (options.window) {
         standin::Clock::useReal();
     } else {
-        standin::Clock::useVirtual(timespec{kMonotonicStartSeconds, 0}, options.epoch.value_or(kDefaultEpoch));
+        const timespec start{static_cast<time_t>(runner::kMonotonicStartSeconds), 0};
+        standin::Clock::useVirtual(start, options.epoch.value_or(runner::kDefaultEpoch));
     }
 
     runner::AppModule module;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dslib/core/Memory.h"
 #include "dslib/core/file/File.h"
 #include "dslib/core/math/Math.h"
 #include "dslibi/dslibi.h"
@@ -21,6 +22,16 @@
 namespace filetest {
 
 using Bytes = std::vector<uint8_t>;
+
+// What the engine's start-up prepares before files are read: the CRC table and the heap.
+inline void prepareEngine() {
+    static const bool ready = [] {
+        dslib::Math::initCRC32Table();
+        dslib::Memory::init(false);
+        return true;
+    }();
+    (void)ready;
+}
 
 inline Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
@@ -45,7 +56,7 @@ inline void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
 class TitleFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dslib::Math::initCRC32Table();
+        prepareEngine();
         const char* base = std::getenv("BOWSHOP_TEST_TMP");
         std::filesystem::path parent = base ? base : std::filesystem::temp_directory_path().string();
         std::filesystem::create_directories(parent);

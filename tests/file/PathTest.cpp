@@ -48,7 +48,7 @@ TEST(Paths, LanguageCandidates) {
 }
 
 TEST(Paths, HashIsTheCrcOfTheNormalisedPath) {
-    dslib::Math::initCRC32Table();
+    filetest::prepareEngine();
     EXPECT_EQ(dslib::Archive::getFileHash(""), 0u);
     EXPECT_EQ(dslib::Archive::getFileHash("123456789"), 0xCBF43926u);
     for (const char* path : {"json/Menu.json", "/fs.arc", "Data/english/FOO.bin"}) {

@@ -32,7 +32,8 @@ void destroyPbuffer() {
         if (s_pbuffer.surface != EGL_NO_SURFACE) {
             eglDestroySurface(s_pbuffer.display, s_pbuffer.surface);
         }
-        eglTerminate(s_pbuffer.display);
+        // The display stays initialised for the process: terminating it unloads the driver, whose
+        // process-long allocations then show up as leaks of an unknown module.
         eglReleaseThread();
     }
     s_pbuffer = Pbuffer();

@@ -3,6 +3,7 @@
 // writes its part of the title; a failing step stops the build.
 #include "titlekit/Command.h"
 #include "titlekit/archive.h"
+#include "titlekit/clip.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -41,9 +42,36 @@ bool packArchive(const fs::path& source, const fs::path& out, std::string& error
     return error.empty();
 }
 
+// audio/: the clips the title's menus and start-up name, as tones whose lengths stand in for the
+// recordings (a spoken line lasts about as long as its text takes to say). The two limit effects
+// differ only in their first character, which the engine's string hash ignores.
+bool writeAudioClips(const fs::path&, const fs::path& out, std::string& error) {
+    static const struct {
+        const char* name;
+        uint32_t ms;
+        double hz;
+    } kClips[] = {
+        {"Global_Mus_UI.ogg", 4000, 262},       {"h_KROM_MenuSelectSfx_6.ogg", 150, 880},
+        {"h_KROM_BackSfx_6.ogg", 150, 660},     {"h_KROM_HomeSfx_6.ogg", 400, 523},
+        {"h_KROM_LimitSfx_6.ogg", 250, 392},    {"L_KROM_LimitSfx_6.ogg", 120, 196},
+        {"QTA_QZ_0008.ogg", 1800, 220},         {"Trinklets_Nar_Welcome_1.ogg", 2200, 247},
+    };
+    std::error_code ec;
+    fs::create_directories(out / "audio", ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    for (const auto& clip : kClips) {
+        if (!titlekit::writeClip((out / "audio" / clip.name).string(), {clip.ms, clip.hz}, error)) return false;
+    }
+    return true;
+}
+
 // In build order. Later formats add their steps here.
 const TitleStep kSteps[] = {
     {"copy files", copyFiles},
+    {"audio clips", writeAudioClips},
     {"pack the asset archive", packArchive},
 };
 

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "FileDebug.h"
+#include "dslib/core/Memory.h"
 #include "dslib/core/file/ArchiveFile.h"
 #include "dslib/core/file/NcrFile.h"
 #include "dslib/core/math/Math.h"
@@ -121,8 +122,8 @@ bool Archive::checkCRC() const {
     bool ok = length >= 4 && length - 4 >= m_data->base;
     uint32_t crc = 0;
     uint32_t stored = 0;
-    alignas(32) uint8_t block[kCrcBlock];
-    if (ok) {
+    uint8_t* block = ok ? static_cast<uint8_t*>(Memory::alloc(kCrcBlock, 32)) : nullptr;
+    if (block) {
         const uint32_t end = length - 4;
         uint32_t at = m_data->base;
         MATH_CRC32Init(&crc);
@@ -140,6 +141,9 @@ bool Archive::checkCRC() const {
         ok = ok && file->readRaw(storedBytes, 4) == 4;
         stored = readU32(storedBytes);
         crc = MATH_CRC32GetHash(&crc);
+        Memory::free(block);
+    } else {
+        ok = false;
     }
     if (wasOpen) {
         file->setPosition(position, File::Start);

@@ -66,10 +66,6 @@ public:
     std::string toString() const;
 };
 
-extern template class basic_Vector<int>;
-extern template class basic_sVector<int>;
-extern template class basic_uVector<int>;
-
 extern const basic_Vector<int> VECTOR_ZERO;
 extern const basic_Vector<int> VECTOR_ONES;
 extern const basic_Vector<int> VECTOR_UNIT_X;

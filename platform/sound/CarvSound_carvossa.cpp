@@ -1,0 +1,190 @@
+#include "dslib/sound/CarvSound.h"
+
+#include "Kelm/AudioMPI.h"
+#include "Kelm/KernelMPI.h"
+#include "SystemData.h"
+#include "sdk/os.h"
+
+#include <cstring>
+#include <map>
+
+namespace dslib {
+
+namespace {
+
+using Carvossa::Kelm::CAudioMPI;
+using Carvossa::Kelm::CKernelMPI;
+
+constexpr unsigned char kMusicPriority = 224;
+constexpr unsigned char kHighSfxPriority = 192;
+constexpr unsigned char kSfxPriority = 128;
+constexpr unsigned char kVoicePriority = 255;
+constexpr unsigned char kVoiceVolume = 100;
+// Queued clips start louder than the first one of a run; kept as the title always did.
+constexpr unsigned char kQueuedVoiceVolume = 128;
+constexpr unsigned long kRepeatOption = 0x40000000ul;
+constexpr unsigned long kStreamFlag = 2;
+
+CAudioMPI* s_audioMPI = nullptr;
+// Created and deleted with the channel; nothing else uses it.
+CKernelMPI* s_kernelMPI = nullptr;
+// Keyed by the exact name: the engine's string hash skips the first character, and the title has
+// clips ("L_..." and "h_...") that differ only there.
+std::map<std::string, Glib::ustring> s_findAssetCacheMap;
+
+uint32_t toHandle(unsigned long id) { return static_cast<uint32_t>(id); }
+
+}  // namespace
+
+CarvSound::CarvSound() {
+    s_audioMPI = new CAudioMPI();
+    s_kernelMPI = new CKernelMPI();
+}
+
+CarvSound::~CarvSound() {
+    if (isMusicPlaying()) stopMusic();
+    stopAllSFX();
+    stopVO();
+    delete s_audioMPI;
+    s_audioMPI = nullptr;
+    delete s_kernelMPI;
+    s_kernelMPI = nullptr;
+    s_findAssetCacheMap.clear();
+}
+
+void CarvSound::playMusic(const char* name, unsigned char volume, bool loop) {
+    if (!name) return;
+    if (m_hasMusicName && m_musicName == name) return;
+    stopMusic();
+    // Music skips the path cache: the platform is asked on every start.
+    const Glib::ustring path = CSystemData::Instance()->FindAudio(name);
+    m_musicHandle = toHandle(s_audioMPI->StartAudio(path, volume, kMusicPriority, 0, nullptr,
+                                                    loop ? kRepeatOption : 0, kStreamFlag));
+    if (m_musicHandle != kNoHandle) {
+        m_musicName = name;
+        m_hasMusicName = true;
+    }
+}
+
+void CarvSound::stopMusic() {
+    if (m_musicHandle == kNoHandle) return;
+    if (s_audioMPI->IsAudioPlaying(m_musicHandle)) s_audioMPI->StopAudio(m_musicHandle, 0);
+    // The handle stays: getMusicVolume still asks the module about the old track.
+    m_musicName.clear();
+    m_hasMusicName = false;
+}
+
+bool CarvSound::isMusicPlaying() const {
+    return m_musicHandle != kNoHandle && s_audioMPI->IsAudioPlaying(m_musicHandle);
+}
+
+void CarvSound::setMusicVolume(unsigned char volume) {
+    if (m_musicHandle != kNoHandle) s_audioMPI->SetAudioVolume(m_musicHandle, volume);
+}
+
+unsigned char CarvSound::getMusicVolume() const {
+    return m_musicHandle == kNoHandle ? 0 : s_audioMPI->GetAudioVolume(m_musicHandle);
+}
+
+uint32_t CarvSound::playSFX(const char* name, unsigned char volume, bool highPriority, bool loop) {
+    const uint32_t handle =
+        playSoundInternal(name, volume, highPriority ? kHighSfxPriority : kSfxPriority, loop);
+    if (handle != kNoHandle) m_sfxHandles.push_front(handle);
+    return handle;
+}
+
+bool CarvSound::isSFXPlaying(uint32_t handle) const {
+    if (handle == 0 || handle == kNoHandle) return false;
+    return s_audioMPI->IsAudioPlaying(handle);
+}
+
+void CarvSound::stopSFX(uint32_t handle) {
+    if (handle == 0 || handle == kNoHandle) return;
+    if (s_audioMPI->IsAudioPlaying(handle)) s_audioMPI->StopAudio(handle, 0);
+    for (auto it = m_sfxHandles.begin(); it != m_sfxHandles.end(); ++it) {
+        if (*it == handle) {
+            m_sfxHandles.erase(it);
+            break;
+        }
+    }
+}
+
+void CarvSound::stopAllSFX() {
+    while (!m_sfxHandles.empty()) {
+        s_audioMPI->StopAudio(m_sfxHandles.front(), 0);
+        m_sfxHandles.pop_front();
+    }
+}
+
+void CarvSound::queueVO(const char* name, bool interrupt) {
+    OSi_Printf("$$$ queueVO\n");
+    if (interrupt) stopVO();
+    if (!name) return;
+    if (m_voiceHandle == kNoHandle) {
+        m_voiceHandle = playSoundInternal(name, kVoiceVolume, kVoicePriority, false);
+        m_voiceName = name;  // also when the start failed
+    } else {
+        m_voiceQueue.emplace_back(name);
+    }
+}
+
+void CarvSound::stopVO() {
+    if (m_voiceHandle != kNoHandle) {
+        s_audioMPI->StopAudio(m_voiceHandle, 0);
+        m_voiceHandle = kNoHandle;
+    }
+    m_voiceQueue.clear();
+}
+
+bool CarvSound::isVOPlaying() const { return m_voiceHandle != kNoHandle; }
+
+bool CarvSound::isVOPlaying(std::string name) const {
+    if (m_voiceHandle == kNoHandle) return false;
+    const size_t n = name.size();
+    if (n <= 4 || (name.compare(n - 4, 4, ".wav") != 0 && name.compare(n - 4, 4, ".ogg") != 0)) {
+        name += ".ogg";
+    }
+    return name == m_voiceName;
+}
+
+void CarvSound::stopAll() {
+    stopAllSFX();
+    stopVO();
+    stopMusic();
+    s_audioMPI->StopAllAudio();
+}
+
+void CarvSound::update() {
+    if (m_voiceHandle != kNoHandle && !s_audioMPI->IsAudioPlaying(m_voiceHandle)) {
+        m_voiceHandle = kNoHandle;
+    }
+    for (auto it = m_sfxHandles.begin(); it != m_sfxHandles.end();) {
+        if (s_audioMPI->IsAudioPlaying(*it)) {
+            ++it;
+        } else {
+            it = m_sfxHandles.erase(it);
+        }
+    }
+    // The next clip starts in the update that notices the end, so no silent frame lies between them.
+    if (m_voiceHandle == kNoHandle && !m_voiceQueue.empty()) {
+        // Moved, not copied: the queue's node is dropped right after.
+        m_voiceName = std::move(m_voiceQueue.front());
+        m_voiceQueue.pop_front();
+        m_voiceHandle = playSoundInternal(m_voiceName.c_str(), kQueuedVoiceVolume, kVoicePriority, false);
+    }
+}
+
+uint32_t CarvSound::playSoundInternal(const char* name, unsigned char volume, unsigned char priority,
+                                      bool loop) {
+    if (!name) return kNoHandle;
+    auto it = s_findAssetCacheMap.find(name);
+    if (it == s_findAssetCacheMap.end()) {
+        // Whatever the platform answers is kept, also for a name no file carries: the start then
+        // fails without asking again.
+        it = s_findAssetCacheMap.emplace(name, CSystemData::Instance()->FindAudio(name)).first;
+    }
+    return toHandle(s_audioMPI->StartAudio(it->second, volume, priority, 0, nullptr,
+                                           loop ? kRepeatOption : 0, loop ? kStreamFlag : 0));
+}
+
+}  // namespace dslib

@@ -1,0 +1,222 @@
+#include "Kelm/AudioMPI.h"
+#include "StandinTestSupport.h"
+#include "standin/AudioPlayback.h"
+
+#include <set>
+
+using namespace Carvossa::Kelm;
+using standin::Clock;
+using standin_test::makeWav;
+using standin_test::readLines;
+using standin_test::writeFile;
+
+namespace {
+
+constexpr uint64_t kMs = 1000000;
+
+struct AudioTest : standin_test::StandinTest {
+    void SetUp() override {
+        StandinTest::SetUp();
+        wav = m_folder.path() + "half.wav";
+        writeFile(wav, makeWav(8000, 4000));  // 0.5 s
+        ogg = m_folder.path() + "clip.ogg";
+        standin_test::writeOgg(ogg, 22050, 33075);  // 1.5 s
+    }
+    void TearDown() override {
+        audio.StopAllAudio();
+        StandinTest::TearDown();
+    }
+    tAudioID start(const std::string& path, unsigned long options = 0) {
+        return audio.StartAudio(path, 100, 1, 0, nullptr, options, 0);
+    }
+
+    CAudioMPI audio;
+    std::string wav;
+    std::string ogg;
+};
+
+}  // namespace
+
+TEST_F(AudioTest, ClipLengthsFromWavHeaderAndVorbisStream) {
+    standin::ClipInfo info;
+    ASSERT_TRUE(standin::probeClip(wav, info));
+    EXPECT_EQ(info.lengthNanos, 500 * kMs);
+    EXPECT_EQ(info.sampleRate, 8000);
+    ASSERT_TRUE(standin::probeClip(ogg, info));
+    EXPECT_EQ(info.lengthNanos, 1500 * kMs);
+    EXPECT_EQ(info.channels, 1);
+    const std::string stereo = m_folder.path() + "stereo.wav";
+    writeFile(stereo, makeWav(44100, 44100 / 3, 2, 16));
+    ASSERT_TRUE(standin::probeClip(stereo, info));
+    EXPECT_EQ(info.lengthNanos, 333333333u);
+
+    standin::DecodedClip decoded;
+    ASSERT_TRUE(standin::decodeClip(ogg, decoded));
+    EXPECT_EQ(decoded.samples.size(), 33075u);
+    ASSERT_TRUE(standin::decodeClip(wav, decoded));
+    EXPECT_EQ(decoded.samples.size(), 4000u);
+    EXPECT_EQ(decoded.sampleRate, 8000);
+}
+
+TEST_F(AudioTest, DamagedWavFilesAreNotClips) {
+    const std::string good = makeWav(8000, 100);
+    auto patched = [&](size_t at, const std::string& bytes) {
+        std::string copy = good;
+        copy.replace(at, bytes.size(), bytes);
+        return copy;
+    };
+    const std::string cases[] = {
+        good.substr(0, 11),                              // shorter than a RIFF header
+        patched(0, "RIFX"),                              // not RIFF
+        patched(8, "WAVF"),                              // not WAVE
+        patched(16, std::string("\x0e\0\0\0", 4)),       // format chunk too short
+        patched(40, std::string("\xff\xff\xff\x7f", 4)),  // data runs past the end
+        patched(20, std::string("\x02\0", 2)),           // ADPCM
+        patched(22, std::string("\0\0", 2)),             // no channels
+        patched(24, std::string("\0\0\0\0", 4)),         // no sample rate
+        patched(32, std::string("\x04\0", 2)),           // block size that does not fit the samples
+        patched(36, "junk"),                             // no data chunk (only an unknown one)
+        patched(12, "data"),                             // data before format
+        good.substr(0, 40),                              // data header cut short
+    };
+    int index = 0;
+    for (const std::string& bytes : cases) {
+        const std::string path = m_folder.path() + "bad" + std::to_string(index++) + ".wav";
+        writeFile(path, bytes);
+        standin::ClipInfo info;
+        EXPECT_FALSE(standin::probeClip(path, info)) << "case " << index - 1;
+        EXPECT_EQ(start(path), kNoAudioID) << "case " << index - 1;
+    }
+    writeFile(m_folder.path() + "text.ogg", "OggS but not really a Vorbis stream at all");
+    EXPECT_EQ(start(m_folder.path() + "text.ogg"), kNoAudioID);
+    EXPECT_EQ(start(m_folder.path() + "missing.ogg"), kNoAudioID);
+    EXPECT_EQ(start(m_folder.path()), kNoAudioID) << "a folder";
+}
+
+TEST_F(AudioTest, ClipsPlayForTheirLengthOnTheClock) {
+    const tAudioID shortClip = start(wav);
+    const tAudioID longClip = start(ogg);
+    ASSERT_NE(shortClip, kNoAudioID);
+    ASSERT_NE(longClip, kNoAudioID);
+    EXPECT_TRUE(audio.IsAudioPlaying(shortClip));
+    Clock::advance(500 * kMs - 1);
+    EXPECT_TRUE(audio.IsAudioPlaying(shortClip));
+    Clock::advance(1);
+    EXPECT_FALSE(audio.IsAudioPlaying(shortClip));
+    EXPECT_TRUE(CAudioMPI().IsAudioPlaying(longClip)) << "every module object knows every clip";
+    Clock::advance(1000 * kMs);
+    EXPECT_FALSE(audio.IsAudioPlaying(longClip));
+    EXPECT_FALSE(audio.IsAudioPlaying(kNoAudioID));
+    EXPECT_FALSE(audio.IsAudioPlaying(0));
+    EXPECT_FALSE(audio.IsAudioPlaying(0x1FFFFFFFFul));
+}
+
+TEST_F(AudioTest, LoopsUntilStoppedAndStopAll) {
+    const tAudioID loop = start(wav, kAudioRepeat);
+    const tAudioID once = start(ogg);
+    const tAudioID other = start(ogg);
+    Clock::advance(3600ull * 1000 * kMs);
+    EXPECT_TRUE(audio.IsAudioPlaying(loop));
+    EXPECT_FALSE(audio.IsAudioPlaying(once));
+    audio.StopAudio(loop, 0);
+    EXPECT_FALSE(audio.IsAudioPlaying(loop));
+
+    const tAudioID again = start(wav, kAudioRepeat);
+    const tAudioID fresh = start(ogg);
+    audio.StopAudio(fresh, 0);
+    audio.StopAudio(fresh, 0);  // twice is harmless
+    audio.StopAudio(kNoAudioID, 0);
+    EXPECT_TRUE(audio.IsAudioPlaying(again));
+    CAudioMPI().StopAllAudio();
+    EXPECT_FALSE(audio.IsAudioPlaying(again));
+    EXPECT_FALSE(audio.IsAudioPlaying(other));
+}
+
+TEST_F(AudioTest, VolumeAndUniqueHandles) {
+    const tAudioID id = audio.StartAudio(ogg, 80, 128, 0, nullptr, 0, 0);
+    EXPECT_EQ(audio.GetAudioVolume(id), 80);
+    audio.SetAudioVolume(id, 30);
+    EXPECT_EQ(audio.GetAudioVolume(id), 30);
+    audio.SetAudioVolume(kNoAudioID, 30);
+    EXPECT_EQ(audio.GetAudioVolume(kNoAudioID), 0);
+    std::set<tAudioID> handles{id};
+    for (int i = 0; i < 50; ++i) {
+        const tAudioID next = start(wav);
+        EXPECT_NE(next, 0u);
+        EXPECT_NE(next, kNoAudioID);
+        EXPECT_LE(next, 0xFFFFFFFFul);
+        EXPECT_TRUE(handles.insert(next).second) << "handle " << next << " given twice";
+    }
+}
+
+TEST_F(AudioTest, EveryCallIsTracedWithTheClockTime) {
+    const tAudioID id = audio.StartAudio(ogg, 100, 255, -3, nullptr, kAudioRepeat, 2);
+    Clock::advance(250 * kMs);
+    audio.IsAudioPlaying(id);
+    audio.SetAudioVolume(id, 64);
+    audio.GetAudioVolume(id);
+    audio.StopAudio(id, 0);
+    audio.StartAudio(m_folder.path() + "a \"quoted\" name.ogg", 100, 1, 0, nullptr, 0, 0);
+    audio.StopAllAudio();
+    const std::vector<std::string> lines = readLines(m_settings.tracePath + "sound.jsonl");
+    const std::string ids = std::to_string(id);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "{\"t\":100000,\"call\":\"StartAudio\",\"path\":\"" + ogg +
+                            "\",\"volume\":100,\"priority\":255,\"pan\":-3,\"loop\":true,\"options\":1073741824,"
+                            "\"flags\":2,\"id\":" + ids + ",\"length_ms\":1500}");
+    EXPECT_EQ(lines[1], "{\"t\":100250,\"call\":\"IsAudioPlaying\",\"id\":" + ids + ",\"playing\":true}");
+    EXPECT_EQ(lines[2], "{\"t\":100250,\"call\":\"SetAudioVolume\",\"id\":" + ids + ",\"volume\":64}");
+    EXPECT_EQ(lines[3], "{\"t\":100250,\"call\":\"GetAudioVolume\",\"id\":" + ids + ",\"volume\":64}");
+    EXPECT_EQ(lines[4], "{\"t\":100250,\"call\":\"StopAudio\",\"id\":" + ids + ",\"suppress\":0,\"was_playing\":true}");
+    EXPECT_EQ(lines[5], "{\"t\":100250,\"call\":\"StartAudio\",\"path\":\"" + m_folder.path() +
+                            "a \\\"quoted\\\" name.ogg\",\"volume\":100,\"priority\":1,\"pan\":0,\"loop\":false,"
+                            "\"options\":0,\"flags\":0,\"id\":4294967295}");
+    EXPECT_EQ(lines[6], "{\"t\":100250,\"call\":\"StopAllAudio\"}");
+}
+
+namespace {
+struct RecordingPlayback : standin::AudioPlayback {
+    std::vector<std::string> calls;
+    void start(uint32_t id, const std::string& path, uint8_t volume, bool loop) override {
+        calls.push_back("start " + std::to_string(volume) + (loop ? " loop" : ""));
+    }
+    void stop(uint32_t id) override { calls.push_back("stop"); }
+    void setVolume(uint32_t id, uint8_t volume) override { calls.push_back("volume " + std::to_string(volume)); }
+};
+}  // namespace
+
+TEST_F(AudioTest, PlaybackHookHearsStartsStopsAndVolumes) {
+    RecordingPlayback playback;
+    standin::AudioPlayback::set(&playback);
+    const tAudioID id = audio.StartAudio(wav, 90, 1, 0, nullptr, kAudioRepeat, 0);
+    start(m_folder.path() + "missing.wav");
+    audio.SetAudioVolume(id, 10);
+    audio.StopAudio(id, 0);
+    standin::AudioPlayback::set(nullptr);
+    EXPECT_EQ(playback.calls, (std::vector<std::string>{"start 90 loop", "volume 10", "stop"}));
+}
+
+TEST_F(AudioTest, WavSampleFormatsDecodeToSixteenBits) {
+    const float floats[] = {1.0f, -0.5f, 2.0f};
+    struct Case {
+        uint16_t format, channels, bits;
+        std::string data;
+        std::vector<int16_t> expected;
+    };
+    const Case cases[] = {
+        {1, 1, 8, std::string("\x80\xff\x00", 3), {0, 127 << 8, -32768}},
+        {1, 2, 16, std::string("\x01\x00\xff\xff", 4), {1, -1}},
+        {1, 1, 24, std::string("\x12\x34\x56\xff\xff\x80", 6), {0x5634, -32513}},
+        {1, 1, 32, std::string("\x00\x00\x00\x80", 4), {-32768}},
+        {3, 1, 32, std::string(reinterpret_cast<const char*>(floats), sizeof floats), {32767, -16383, 32767}},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        const std::string path = m_folder.path() + "format" + std::to_string(index++) + ".wav";
+        writeFile(path, standin_test::makeWavWith(c.format, c.channels, c.bits, 1000, c.data));
+        standin::DecodedClip decoded;
+        ASSERT_TRUE(standin::decodeClip(path, decoded)) << "case " << index - 1;
+        EXPECT_EQ(decoded.samples, c.expected) << "case " << index - 1;
+        EXPECT_EQ(decoded.channels, c.channels);
+    }
+}

@@ -1,0 +1,46 @@
+// titlekit clip <out.ogg> <length ms> [tone Hz]: writes an OGG Vorbis clip of that playing time
+// (mono, 22050 Hz) holding a plain tone (440 Hz unless given; 0 is silence).
+#include "titlekit/Command.h"
+#include "titlekit/clip.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+static bool parseNumber(const std::string& text, double max, double& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !(v >= 0.0) || v > max) return false;
+    out = v;
+    return true;
+}
+
+static int runClip(const std::vector<std::string>& args) {
+    if (args.size() < 2 || args.size() > 3) {
+        std::fprintf(stderr, "usage: titlekit clip <out.ogg> <length ms> [tone Hz]\n");
+        return 2;
+    }
+    titlekit::ClipSpec spec;
+    double length = 0.0;
+    if (!parseNumber(args[1], 3600.0 * 1000.0, length) || length != static_cast<uint32_t>(length)) {
+        std::fprintf(stderr, "titlekit clip: bad length '%s' (whole milliseconds, at most one hour)\n",
+                     args[1].c_str());
+        return 2;
+    }
+    spec.lengthMs = static_cast<uint32_t>(length);
+    if (args.size() == 3 && !parseNumber(args[2], titlekit::kClipSampleRate / 2.0, spec.toneHz)) {
+        std::fprintf(stderr, "titlekit clip: bad tone '%s' (Hz, 0 to %d)\n", args[2].c_str(),
+                     titlekit::kClipSampleRate / 2);
+        return 2;
+    }
+    std::string error;
+    if (!titlekit::writeClip(args[0], spec, error)) {
+        std::fprintf(stderr, "titlekit clip: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+TITLEKIT_COMMAND("clip", "<out.ogg> <ms> [Hz]  write an OGG Vorbis tone of that length", runClip);
