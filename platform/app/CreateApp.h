@@ -1,0 +1,10 @@
+// The module's only export.
+#pragma once
+
+#include "AppFramework.h"
+
+#include <boost/shared_ptr.hpp>
+
+// Builds the application object; the host owns it through the shared pointer, which destroys it as
+// the concrete class. The host pointer is not used.
+extern "C" __attribute__((visibility("default"))) boost::shared_ptr<CAppInterface> CreateApp(void* hostData);
