@@ -99,6 +99,8 @@ public:
 
     // Arms the timer for ms milliseconds from now; its duration becomes ms.
     void baseSet(unsigned ms, TimerObject* timer);
+    // Handles the first entry of one list: fires it and re-arms or disarms it.
+    void trigger(timer::EntryList& list, uint64_t& earliest, uint64_t now);
 
     uint64_t getEarliestNormal() const { return m_earliestNormal; }
     uint64_t getEarliestFreezable() const { return m_earliestFreezable; }
@@ -109,7 +111,6 @@ private:
     timer::EntryList& listFor(const TimerObject* timer);
     uint64_t& earliestFor(const TimerObject* timer);
     void disarm(TimerObject* timer);
-    void trigger(timer::EntryList& list, uint64_t& earliest, uint64_t now);
     static uint64_t firstDeadline(const timer::EntryList& list);
 
     timer::EntryList m_normal;
