@@ -195,3 +195,28 @@ TEST_F(AudioTest, PlaybackHookHearsStartsStopsAndVolumes) {
     standin::AudioPlayback::set(nullptr);
     EXPECT_EQ(playback.calls, (std::vector<std::string>{"start 90 loop", "volume 10", "stop"}));
 }
+
+TEST_F(AudioTest, WavSampleFormatsDecodeToSixteenBits) {
+    const float floats[] = {1.0f, -0.5f, 2.0f};
+    struct Case {
+        uint16_t format, channels, bits;
+        std::string data;
+        std::vector<int16_t> expected;
+    };
+    const Case cases[] = {
+        {1, 1, 8, std::string("\x80\xff\x00", 3), {0, 127 << 8, -32768}},
+        {1, 2, 16, std::string("\x01\x00\xff\xff", 4), {1, -1}},
+        {1, 1, 24, std::string("\x12\x34\x56\xff\xff\x80", 6), {0x5634, -32513}},
+        {1, 1, 32, std::string("\x00\x00\x00\x80", 4), {-32768}},
+        {3, 1, 32, std::string(reinterpret_cast<const char*>(floats), sizeof floats), {32767, -16383, 32767}},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        const std::string path = m_folder.path() + "format" + std::to_string(index++) + ".wav";
+        writeFile(path, standin_test::makeWavWith(c.format, c.channels, c.bits, 1000, c.data));
+        standin::DecodedClip decoded;
+        ASSERT_TRUE(standin::decodeClip(path, decoded)) << "case " << index - 1;
+        EXPECT_EQ(decoded.samples, c.expected) << "case " << index - 1;
+        EXPECT_EQ(decoded.channels, c.channels);
+    }
+}

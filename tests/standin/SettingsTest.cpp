@@ -116,3 +116,20 @@ TEST(Settings, SetFinishesAndCurrentReportsIt) {
     Settings::set(Settings());
     EXPECT_EQ(Settings::current().titlePath.back(), '/');
 }
+
+TEST(Settings, CommentsStartAtAHashAfterABlank) {
+    TempFolder folder;
+    const std::string file = folder.path() + "settings.txt";
+    writeFile(file,
+              "#comment\n"
+              "   # indented comment\n"
+              "player_name = Sam # the tester\n"
+              "title_path = /titles/take#2\n"
+              "display_width = 480\t# tablet\n");
+    Settings settings;
+    std::string error;
+    ASSERT_TRUE(Settings::load(file, settings, error)) << error;
+    EXPECT_EQ(settings.playerName, "Sam");
+    EXPECT_EQ(settings.titlePath, "/titles/take#2");
+    EXPECT_EQ(settings.displayWidth, 480);
+}

@@ -88,14 +88,15 @@ void put32(std::string& out, uint32_t value) {
 }
 }  // namespace
 
-std::string makeWav(uint32_t sampleRate, uint32_t samples, uint16_t channels, uint16_t bits) {
+std::string makeWavWith(uint16_t format, uint16_t channels, uint16_t bits, uint32_t sampleRate,
+                        const std::string& data) {
     const uint16_t blockAlign = static_cast<uint16_t>(channels * (bits / 8));
-    const uint32_t dataSize = samples * blockAlign;
+    const uint32_t dataSize = static_cast<uint32_t>(data.size());
     std::string wav = "RIFF";
     put32(wav, 36 + dataSize);
     wav += "WAVEfmt ";
     put32(wav, 16);
-    put16(wav, 1);
+    put16(wav, format);
     put16(wav, channels);
     put32(wav, sampleRate);
     put32(wav, sampleRate * blockAlign);
@@ -103,10 +104,15 @@ std::string makeWav(uint32_t sampleRate, uint32_t samples, uint16_t channels, ui
     put16(wav, bits);
     wav += "data";
     put32(wav, dataSize);
-    for (uint32_t i = 0; i < dataSize; ++i) {
-        wav += static_cast<char>(i * 7);
+    return wav + data;
+}
+
+std::string makeWav(uint32_t sampleRate, uint32_t samples, uint16_t channels, uint16_t bits) {
+    std::string data(samples * channels * (bits / 8u), '\0');
+    for (size_t i = 0; i < data.size(); ++i) {
+        data[i] = static_cast<char>(i * 7);
     }
-    return wav;
+    return makeWavWith(1, channels, bits, sampleRate, data);
 }
 
 void writeOgg(const std::string& path, long sampleRate, long samples) {

@@ -46,6 +46,9 @@ void makeFolder(const std::string& path);
 
 // A mono 16-bit PCM WAV of the given number of samples.
 std::string makeWav(uint32_t sampleRate, uint32_t samples, uint16_t channels = 1, uint16_t bits = 16);
+// A WAV of the given sample format (1 integer PCM, 3 float) holding the given sample bytes.
+std::string makeWavWith(uint16_t format, uint16_t channels, uint16_t bits, uint32_t sampleRate,
+                        const std::string& data);
 // An OGG Vorbis clip (a quiet tone) of the given number of samples.
 void writeOgg(const std::string& path, long sampleRate, long samples);
 

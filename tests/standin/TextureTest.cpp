@@ -125,3 +125,26 @@ TEST(DrawManager, DeleteAllOnlyForgetsTheDrawables) {
     billboard.reset();
     text.reset();
 }
+
+TEST(TexturePNG, SixteenBitArtIsReducedAsItStands) {
+    TempFolder folder;
+    const std::string path = folder.path() + "deep.png";
+    // 16-bit RGB, 1 x 1, without gamma information, written by hand.
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, 1, 1, 16, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_byte row[6] = {0x40, 0x40, 0x80, 0x80, 0xC0, 0xC0};
+    png_write_row(png, row);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    CTexturePNG texture(path, false, true, true);
+    ASSERT_NE(texture.getPixels(), nullptr);
+    EXPECT_EQ(texture.getFormat(), CTexturePNG::kFormatRGB);
+    EXPECT_EQ(std::vector<uint8_t>(texture.getPixels(), texture.getPixels() + 3), (std::vector<uint8_t>{0x40, 0x80, 0xC0}));
+}

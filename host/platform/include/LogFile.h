@@ -1,6 +1,7 @@
 // The platform's usage log and milestone store. Each record is appended as one JSON line to
-// <trace folder>usage.jsonl ({"record":"TitleStart","productId":0,...}); milestones persist in
-// <data path><player id>/milestones.json.
+// <trace folder>usage.jsonl ({"record":"TitleStart","productId":0,...}); the log accumulates across
+// runs, and without a trace folder nothing is written. Milestones persist in
+// <data path><player id>/milestones.json ({"milestones":["M_QTRB30001"]}).
 #pragma once
 #include "standin/Export.h"
 
@@ -111,7 +112,8 @@ public:
 class STANDIN_API CLogFile {
 public:
     static CLogFile* Instance();
-    // Appends one record as a JSON line and flushes it; false when the log cannot be written.
+    // Appends one record as a JSON line and flushes it; false when the log cannot be written (true
+    // when there is no trace folder).
     bool Append(const LogData::Velkarine::CLogRecord& record);
 
 private:
@@ -124,6 +126,8 @@ public:
     static CMilestones* Instance();
     // The codes of the list that are already stored.
     std::vector<Glib::ustring> GetMatch(const std::vector<Glib::ustring>& codes) const;
+    // Stores the code; true when it is stored afterwards (also when it already was), false for an
+    // empty code or when the store cannot be written.
     bool Add(const Glib::ustring& code);
 
 private:

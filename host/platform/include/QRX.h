@@ -25,8 +25,10 @@ public:
     virtual ~CPlayerProfile();
     Glib::ustring GetName() const;
     uint32_t GetGrade() const;
-    // Adds badge number badge (1-based) to the player's profile; non-zero when it was stored.
-    // Badges live in <data path><player id>/badges.json.
+    // Adds badge number badge (1-based) to the player's profile; non-zero when the profile holds
+    // the badge afterwards (also when it already did), 0 for badge 0 or when it cannot be stored.
+    // Badges live in <data path><player id>/badges.json ({"badges":[3,25]}); a damaged file reads
+    // as no badges. Every profile reports the settings' player name and grade.
     int AddBadge(uint32_t badge);
     std::vector<uint32_t> GetBadges() const;
 
@@ -36,7 +38,8 @@ private:
 
 // The meta information of a title or of a downloaded item folder: <folder>/meta.inf, lines of
 // "Key=Value" (ProductID, PartNumber, PackageVersion, MDLType). Valid when the file exists and holds
-// a ProductID.
+// a ProductID that is a whole unsigned 32-bit number (decimal, or hexadecimal after "0x"). The
+// folder may be given with or without its trailing "/".
 class STANDIN_API CMetaInfo {
 public:
     explicit CMetaInfo(const Glib::ustring& folder);
@@ -55,7 +58,8 @@ private:
     int m_mdlType = 0;
 };
 
-// The player's downloaded bonus items: one folder each, from the settings' download folders.
+// The player's downloaded bonus items: one folder each, from the settings' download folders, given
+// without the trailing "/" (callers append "/meta.inf").
 class STANDIN_API CMicroDownloads {
 public:
     CMicroDownloads();

@@ -236,7 +236,7 @@ bool decodeClip(const std::string& path, DecodedClip& out) {
                 f = f > 1.0f ? 1.0f : (f < -1.0f ? -1.0f : f);
                 value = static_cast<int32_t>(f * 32767.0f);
             } else if (width == 1) {
-                value = (static_cast<int32_t>(p[0]) - 128) << 8;  // 8-bit WAV samples are unsigned
+                value = (static_cast<int32_t>(p[0]) - 128) * 256;  // 8-bit WAV samples are unsigned
             } else {
                 // The two most significant bytes of a little-endian sample.
                 value = static_cast<int16_t>(static_cast<uint16_t>(p[width - 2] | p[width - 1] << 8));

@@ -150,8 +150,15 @@ bool Settings::load(const std::string& file, Settings& out, std::string& error) 
     unsigned lineNumber = 0;
     while (std::getline(in, line)) {
         ++lineNumber;
-        const std::string text = trim(line);
-        if (text.empty() || text[0] == '#') {
+        std::string text = trim(line);
+        // A '#' after a blank starts a comment; one inside a word ("take#2.ogg") does not.
+        for (size_t hash = text.find('#'); hash != std::string::npos; hash = text.find('#', hash + 1)) {
+            if (hash == 0 || text[hash - 1] == ' ' || text[hash - 1] == '\t') {
+                text = trim(text.substr(0, hash));
+                break;
+            }
+        }
+        if (text.empty()) {
             continue;
         }
         const size_t equals = text.find('=');

@@ -32,6 +32,9 @@ CTexturePNG::CTexturePNG(const Glib::ustring& path, bool premultiply, bool keepP
     }
     // Palette and grey images are expanded; an alpha channel (or a transparency chunk) keeps RGBA.
     const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    // 16-bit art without colour-space chunks is reduced to 8 bits as it stands, not taken as linear
+    // light and brightened on the way to sRGB.
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {

@@ -31,6 +31,9 @@
 #include "dslib/sound/Sound.h"
 #include "platform/vblank/DmaList.h"
 
+#include <cstring>
+#include <string>
+
 namespace dslib {
 
 void (*GlobalTable::ms_traceHook)(unsigned slot, bool created) = nullptr;
@@ -164,8 +167,10 @@ void* GlobalTable::slot(unsigned number) const
     if (number < 1 || number > kSlotCount) {
         return nullptr;
     }
-    void* const* slots = reinterpret_cast<void* const*>(this);
-    return slots[number - 1];
+    // Every slot is one object pointer, so its bytes read back as a void*.
+    void* value = nullptr;
+    std::memcpy(&value, reinterpret_cast<const unsigned char*>(this) + (number - 1) * sizeof(void*), sizeof value);
+    return value;
 }
 
 }  // namespace dslib

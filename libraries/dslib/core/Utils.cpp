@@ -1,19 +1,162 @@
 #include "dslib/core/Utils.h"
 
+#include "Kelm/DisplayMPI.h"
 #include "dslib/core/GlobalTable.h"
+#include "dslib/core/Version.h"
+#include "dslib/core/math/Math.h"
+#include "dslib/debug/DebugStream.h"
 #include "platform/vblank/Interrupts.h"
+#include "sdk/os.h"
+
+#include <cstddef>
 
 bool g_isPimlox = false;
 
 namespace dslib {
 
+namespace {
+
+// The tablet model is told apart by its screen width.
+constexpr uint16_t kTabletScreenWidth = 480;
+
+}  // namespace
+
+uint32_t generateHash(const std::string& text)
+{
+    // Kept exactly as the title's data expects: the walk runs from the terminating zero (index n)
+    // down to index 1, so the first character never counts and the terminator adds one round of
+    // "× 33". Member tables, cache slots and game tables are keyed on these values.
+    uint32_t h = 5381u;
+    const std::size_t n = text.size();
+    const char* bytes = text.c_str();
+    for (std::size_t k = n; k >= 1; --k) {
+        uint32_t c = static_cast<unsigned char>(bytes[k]);
+        if (c >= 'A' && c <= 'Z') {
+            c += 32u;
+        }
+        h = h * 33u + c;
+    }
+    return h;
+}
+
+std::string num2string(int n, int width)
+{
+    std::string digits = std::to_string(n);
+    if (n < 0 || width <= 0 || static_cast<std::size_t>(width) <= digits.size()) {
+        return digits;
+    }
+    return std::string(static_cast<std::size_t>(width) - digits.size(), '0') + digits;
+}
+
+std::wstring utf8ToWstring(const std::string& text)
+{
+    std::wstring out;
+    const std::size_t length = text.size();
+    std::size_t p = 0;
+    while (p < length) {
+        const unsigned b = static_cast<unsigned char>(text[p]);
+        unsigned m = 0;
+        while (m < 8 && (b & (0x80u >> m)) != 0) {
+            ++m;
+        }
+        // Lead bytes 0xF8 to 0xFF announce sequences longer than any 16-bit value could use (and
+        // 0xFF has no value bits at all): they end the conversion like any other invalid sequence.
+        if (m > 4) {
+            break;
+        }
+        if (p + m > length) {
+            break;
+        }
+        uint32_t value = b & (0x7Fu >> m);
+        if (m >= 2) {
+            value = (value << (6 * (m - 1))) & 0xFFFFu;
+        }
+        bool valid = true;
+        for (unsigned i = 1; i < m; ++i) {
+            const unsigned next = static_cast<unsigned char>(text[p + i]);
+            if ((next & 0xC0u) != 0x80u) {
+                valid = false;
+                break;
+            }
+            value = (value | ((next & 0x3Fu) << (6 * (m - 1 - i)))) & 0xFFFFu;
+        }
+        if (!valid) {
+            break;
+        }
+        if (value == 0x2018u || value == 0x2019u) {
+            value = 0x27u;
+        } else if (value == 0x201Cu) {
+            value = 0x22u;
+        }
+        out.push_back(static_cast<wchar_t>(value));
+        p += (m <= 1) ? 1 : m;
+    }
+    return out;
+}
+
+std::wstring stringToWstring(const std::string& text)
+{
+    std::wstring out;
+    out.reserve(text.size());
+    for (char c : text) {
+        out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+std::wstring stringToWstring(const char* text)
+{
+    return text == nullptr ? std::wstring() : stringToWstring(std::string(text));
+}
+
+std::string wstringToString(const std::wstring& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t c : text) {
+        out.push_back(static_cast<char>(static_cast<uint32_t>(c) & 0xFFu));
+    }
+    return out;
+}
+
+std::string wstringToString(const wchar_t* text)
+{
+    return text == nullptr ? std::string() : wstringToString(std::wstring(text));
+}
+
+void convertPaletteToGrayscale(unsigned short* colours, unsigned count)
+{
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned c = colours[i];
+        const unsigned grey = ((c & 0x1Fu) + ((c >> 5) & 0x1Fu) + ((c >> 10) & 0x1Fu)) / 3u;
+        colours[i] = static_cast<unsigned short>(grey | (grey << 5) | (grey << 10));
+    }
+}
+
+void* calculatePaletteDest(BillboardNewSprite*)
+{
+    return nullptr;
+}
+
 void clearVRAM(bool) {}
 
-void startup(unsigned debugStreamValue) {}
+void startup(unsigned debugStreamValue)
+{
+    Debug::DebugStream::create(debugStreamValue);
+    OS_InitTick();
+    Math::initCRC32Table();
+    Carvossa::Kelm::CDisplayMPI display;
+    const Carvossa::Kelm::tDisplayScreenStats* stats = display.GetScreenStats(0);
+    if (stats != nullptr && stats->width == kTabletScreenWidth) {
+        g_isPimlox = true;
+    }
+}
 
 void initCommon()
 {
     Interrupts::init();
+    Math::initCRC32Table();
+    Version::Instance();
     theDSLib.postInitCommon();
 }
 

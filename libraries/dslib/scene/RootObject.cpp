@@ -8,6 +8,7 @@ namespace dslib {
 
 uint8_t RootObject::ms_frameTime = 1;
 uint32_t RootObject::ms_frameCount = 0;
+Object* RootObject::ms_pDraggedObject = nullptr;
 
 RootObject::RootObject()
 {

@@ -30,8 +30,9 @@ static int runClip(const std::vector<std::string>& args) {
         return 2;
     }
     spec.lengthMs = static_cast<uint32_t>(length);
-    if (args.size() == 3 && !parseNumber(args[2], titlekit::kClipSampleRate / 2.0, spec.toneHz)) {
-        std::fprintf(stderr, "titlekit clip: bad tone '%s' (Hz, 0 to %d)\n", args[2].c_str(),
+    const double nyquist = titlekit::kClipSampleRate / 2.0;
+    if (args.size() == 3 && (!parseNumber(args[2], nyquist, spec.toneHz) || spec.toneHz >= nyquist)) {
+        std::fprintf(stderr, "titlekit clip: bad tone '%s' (Hz, at least 0 and below %d)\n", args[2].c_str(),
                      titlekit::kClipSampleRate / 2);
         return 2;
     }

@@ -1,6 +1,6 @@
 // The stand-in's settings: what the device's system data and title manager would report. Read from
-// a file of "key = value" lines ('#' starts a comment); every key has a default. Folder paths end in
-// "/" (added when missing).
+// a file of "key = value" lines; '#' at the start of a line or after a blank starts a comment. Every
+// key has a default. Folder paths end in "/" (added by finish()). Lists are ';'-separated.
 //
 //   title_path        folder of the title's files                 (default: the host's --title)
 //   data_path         folder of the players' data                 (default: ./data/)
@@ -45,15 +45,19 @@ struct STANDIN_API Settings {
     std::vector<std::string> downloads;
     std::string tracePath;
 
-    // The settings in force. Until set, defaults with the title path of the current folder.
+    // The settings in force. Until set, defaults with the title path of the current folder. set()
+    // finishes the settings it is given.
     static const Settings& current();
     static void set(const Settings& settings);
 
-    // Reads a settings file over the defaults (or over base). On a bad line or an unreadable file,
-    // returns false and says why in error (with the line number).
+    // Reads a settings file over the values already in out. An unknown key or a bad value fails the
+    // whole load: false, out unchanged, and error says why ("file:line: reason"). A file that cannot
+    // be read fails the same way. load does not call finish(): the caller may change values (the
+    // host's command line) first.
     static bool load(const std::string& file, Settings& out, std::string& error);
-    // Fills the derived defaults (art, font, audio folders from the title path) and adds the
-    // trailing "/" to folders.
+    // Fills the derived defaults (an empty title path becomes the current folder; art, font and
+    // audio folders from the title path) and adds the trailing "/" to folders. Running it twice
+    // changes nothing.
     void finish();
 };
 

@@ -41,6 +41,10 @@ fx32 mulShift(int64_t a, int64_t b) {
     return static_cast<fx32>(static_cast<uint32_t>(static_cast<uint64_t>((a * b) >> 12)));
 }
 
+fx32 sub32(fx32 a, fx32 b) {
+    return static_cast<fx32>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
 }  // namespace
 
 std::string Matrix22::toString() const {
@@ -94,8 +98,8 @@ int Matrix44::inverse() {
             }
             const int64_t g = w.m[j][i];
             for (int k = 0; k < 4; ++k) {
-                w.m[j][k] = static_cast<fx32>(static_cast<uint32_t>(w.m[j][k]) - static_cast<uint32_t>(mulShift(g, w.m[i][k])));
-                r[j][k] = static_cast<fx32>(static_cast<uint32_t>(r[j][k]) - static_cast<uint32_t>(mulShift(g, r[i][k])));
+                w.m[j][k] = sub32(w.m[j][k], mulShift(g, w.m[i][k]));
+                r[j][k] = sub32(r[j][k], mulShift(g, r[i][k]));
             }
         }
     }

@@ -88,8 +88,7 @@ public:
         }
         while (!m_queued.empty()) {
             Effect* effect = m_queued.front();
-            m_queued.pop_front();
-            m_running.push_back(effect);
+            m_running.splice(m_running.end(), m_queued, m_queued.begin()); // moves the node itself
             walk.current = effect;
             walk.currentGone = false;
             effect->setTarget(static_cast<T*>(this));

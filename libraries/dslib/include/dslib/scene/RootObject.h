@@ -5,6 +5,8 @@
 
 namespace dslib {
 
+class Object;
+
 // Least form: the frame clock's statics and a frame that runs the vertical-blank callbacks and
 // the timers.
 class RootObject {
@@ -20,6 +22,8 @@ public:
     static uint8_t ms_frameTime;
     // Engine frames run since the root was built.
     static uint32_t ms_frameCount;
+    // The object being dragged; a dying object clears it when it names it.
+    static Object* ms_pDraggedObject;
 };
 
 }  // namespace dslib

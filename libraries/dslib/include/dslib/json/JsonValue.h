@@ -1,0 +1,127 @@
+// The engine's JSON node. Member names are not stored: an object maps the generateHash of each
+// name, read as a signed 32-bit key, to its value, and iterates in ascending key order. A lookup
+// never fails: a missing member, index or wrong type yields the shared value emptyVal (type missing).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace dslib {
+namespace Json {
+
+enum JsonValueType {
+    nullValue = 0,
+    missingValue = 1, // the type of JsonValue::emptyVal
+    intValue = 2,
+    uintValue = 3,
+    realValue = 4, // only ever 0: the reader keeps no fractions
+    stringValue = 5,
+    booleanValue = 6,
+    arrayValue = 7,
+    objectValue = 8,
+    hashValue = 9,
+};
+
+class JsonValue {
+public:
+    using Array = std::vector<JsonValue>;
+    using Members = std::map<int, JsonValue>;
+
+    // The value every failed lookup returns. Assignments into it are ignored (see operator=); it
+    // is non-const only so that a reader can aim a discarded member at it.
+    static JsonValue emptyVal;
+    static JsonValue null;
+    static const int32_t minInt = -2147483647 - 1;
+    static const int32_t maxInt = 2147483647;
+    static const uint32_t maxUInt = 4294967295u;
+
+    JsonValue(JsonValueType type = nullValue);
+    JsonValue(int value);
+    JsonValue(unsigned value);
+    JsonValue(bool value);
+    JsonValue(char const* text);
+    JsonValue(std::string const& text);
+    JsonValue(std::string&& text);
+    static JsonValue makeReal(int64_t value);
+    static JsonValue makeHash(int hash);
+
+    JsonValue(JsonValue const& other);
+    JsonValue(JsonValue&& other) noexcept;
+    // Copy and swap. Assigning into emptyVal changes nothing (constNullWarning is called instead).
+    JsonValue& operator=(JsonValue const& other);
+    JsonValue& operator=(JsonValue&& other) noexcept;
+    ~JsonValue();
+
+    // Called when an assignment involves emptyVal; does nothing.
+    static void constNullWarning(JsonValue const& value);
+
+    JsonValueType type() const { return m_type; }
+    bool isMissing() const { return m_type == missingValue; }
+
+    // Numbers 0, strings empty, containers emptied, hash -1; null and missing stay as they are.
+    void clear();
+
+    int asInt() const;
+    unsigned asUInt() const;
+    bool asBool() const;
+    std::string asString() const;
+    int64_t asDouble() const;
+    int asStringHash() const;
+
+    unsigned size() const;
+    bool empty() const;
+    bool isValidIndex(unsigned index) const;
+    bool isValidKey(int hash) const;
+    bool isValidKey(std::string const& name) const;
+
+    JsonValue const& operator[](unsigned index) const;
+    JsonValue const& operator[](std::string const& name) const;
+    JsonValue const& operator[](char const* name) const { return (*this)[std::string(name)]; }
+    JsonValue const& getByHash(int hash) const;
+    // On an object its member; on an array that member of the first element that is an object
+    // holding it; otherwise emptyVal.
+    JsonValue const& findObject(int hash) const;
+    JsonValue const& findObject(std::string const& name) const;
+    JsonValue get(std::string const& name, JsonValue const& defaultValue) const;
+    JsonValue get(unsigned index, JsonValue const& defaultValue) const;
+    // Appends the member keys in ascending signed order (the vector is not cleared first).
+    void getMemberNames(std::vector<int>& keys) const;
+    void getAllOfType(JsonValueType type, std::vector<JsonValue>& out) const;
+    bool containsObject(JsonValue const& value) const;
+    bool isConvertibleTo(JsonValueType target) const;
+    bool operator==(JsonValue const& other) const;
+    bool operator!=(JsonValue const& other) const { return !(*this == other); }
+
+    // Building. addMember gives emptyVal for a key already present (the first member stays) or a
+    // value that is not an object.
+    JsonValue& addMember(int hash);
+    JsonValue& addArrayElement(unsigned index);
+    // A null value (not emptyVal) becomes an empty array first; never grows the array.
+    JsonValue& operator[](unsigned index);
+    JsonValue removeMember(int hash);
+
+    // The members in key order, for walking an object (empty for other types).
+    Members const& members() const;
+    Array const& elements() const;
+
+private:
+    void swap(JsonValue& other) noexcept;
+    void destroy() noexcept;
+
+    union Payload {
+        int32_t intValue;
+        uint32_t uintValue;
+        int64_t realValue;
+        bool boolValue;
+        std::string* string;
+        Array* array;
+        Members* members;
+        int32_t hash;
+    } m_value;
+    JsonValueType m_type;
+};
+
+} // namespace Json
+} // namespace dslib

@@ -1,0 +1,518 @@
+#include "dslib/json/JsonValue.h"
+
+#include <utility>
+
+#include "dslib/core/Utils.h"
+
+namespace dslib {
+namespace Json {
+
+JsonValue JsonValue::emptyVal(missingValue);
+JsonValue JsonValue::null(nullValue);
+
+namespace {
+
+JsonValue::Members const kNoMembers;
+JsonValue::Array const kNoElements;
+
+int hashOf(std::string const& name) {
+    return static_cast<int>(generateHash(name));
+}
+
+} // namespace
+
+JsonValue::JsonValue(JsonValueType type) : m_type(type) {
+    m_value.realValue = 0;
+    switch (type) {
+    case stringValue:
+        m_value.string = new std::string();
+        break;
+    case arrayValue:
+        m_value.array = new Array();
+        break;
+    case objectValue:
+        m_value.members = new Members();
+        break;
+    case hashValue:
+        m_value.hash = -1;
+        break;
+    default:
+        break;
+    }
+}
+
+JsonValue::JsonValue(int value) : JsonValue(intValue) { m_value.intValue = value; }
+JsonValue::JsonValue(unsigned value) : JsonValue(uintValue) { m_value.uintValue = value; }
+JsonValue::JsonValue(bool value) : JsonValue(booleanValue) { m_value.boolValue = value; }
+JsonValue::JsonValue(char const* text) : JsonValue(std::string(text != nullptr ? text : "")) {}
+JsonValue::JsonValue(std::string const& text) : m_type(stringValue) { m_value.string = new std::string(text); }
+JsonValue::JsonValue(std::string&& text) : m_type(stringValue) { m_value.string = new std::string(std::move(text)); }
+
+JsonValue JsonValue::makeReal(int64_t value) {
+    JsonValue v(realValue);
+    v.m_value.realValue = value;
+    return v;
+}
+
+JsonValue JsonValue::makeHash(int hash) {
+    JsonValue v(hashValue);
+    v.m_value.hash = hash;
+    return v;
+}
+
+JsonValue::JsonValue(JsonValue const& other) : m_type(other.m_type) {
+    m_value.realValue = 0;
+    switch (m_type) {
+    case stringValue:
+        m_value.string = new std::string(*other.m_value.string);
+        break;
+    case arrayValue:
+        m_value.array = new Array(*other.m_value.array);
+        break;
+    case objectValue:
+        m_value.members = new Members(*other.m_value.members);
+        break;
+    default:
+        m_value = other.m_value;
+        break;
+    }
+}
+
+JsonValue::JsonValue(JsonValue&& other) noexcept : m_value(other.m_value), m_type(other.m_type) {
+    if (&other == &emptyVal) {
+        // emptyVal keeps its (payload-free) state: this is a plain copy of it.
+        return;
+    }
+    other.m_type = nullValue;
+    other.m_value.realValue = 0;
+}
+
+JsonValue& JsonValue::operator=(JsonValue const& other) {
+    if (&other == this) {
+        return *this;
+    }
+    if (this == &emptyVal || &other == &emptyVal) {
+        constNullWarning(other);
+        if (this == &emptyVal) {
+            return *this;
+        }
+    }
+    JsonValue copy(other);
+    swap(copy);
+    return *this;
+}
+
+JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
+    if (&other == this) {
+        return *this;
+    }
+    if (this == &emptyVal || &other == &emptyVal) {
+        constNullWarning(other);
+        if (this == &emptyVal) {
+            return *this;
+        }
+    }
+    JsonValue moved(std::move(other));
+    swap(moved);
+    return *this;
+}
+
+JsonValue::~JsonValue() { destroy(); }
+
+void JsonValue::constNullWarning(JsonValue const&) {}
+
+// The one exchange step of every assignment. The assignments never let it write emptyVal, so that
+// values read into it (a duplicate member, say) are dropped while their syntax is still checked.
+void JsonValue::swap(JsonValue& other) noexcept {
+    if (this == &emptyVal || &other == &emptyVal) {
+        return;
+    }
+    std::swap(m_value, other.m_value);
+    std::swap(m_type, other.m_type);
+}
+
+void JsonValue::destroy() noexcept {
+    switch (m_type) {
+    case stringValue:
+        delete m_value.string;
+        break;
+    case arrayValue:
+        delete m_value.array;
+        break;
+    case objectValue:
+        delete m_value.members;
+        break;
+    default:
+        break;
+    }
+    m_type = nullValue;
+    m_value.realValue = 0;
+}
+
+void JsonValue::clear() {
+    switch (m_type) {
+    case intValue:
+    case uintValue:
+    case realValue:
+    case booleanValue:
+        m_value.realValue = 0;
+        break;
+    case stringValue:
+        m_value.string->clear();
+        break;
+    case arrayValue:
+        m_value.array->clear();
+        break;
+    case objectValue:
+        m_value.members->clear();
+        break;
+    case hashValue:
+        m_value.hash = -1;
+        break;
+    default:
+        break;
+    }
+}
+
+int JsonValue::asInt() const {
+    switch (m_type) {
+    case intValue:
+        return m_value.intValue;
+    case uintValue:
+        return static_cast<int>(m_value.uintValue);
+    case realValue:
+        return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(m_value.realValue)));
+    case booleanValue:
+        return m_value.boolValue ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+unsigned JsonValue::asUInt() const { return static_cast<unsigned>(asInt()); }
+
+bool JsonValue::asBool() const {
+    switch (m_type) {
+    case intValue:
+        return m_value.intValue != 0;
+    case uintValue:
+        return m_value.uintValue != 0;
+    case realValue:
+        return m_value.realValue != 0;
+    case stringValue:
+        return !m_value.string->empty();
+    case booleanValue:
+        return m_value.boolValue;
+    case arrayValue:
+        return !m_value.array->empty();
+    case objectValue:
+        return !m_value.members->empty();
+    default:
+        return false;
+    }
+}
+
+std::string JsonValue::asString() const {
+    switch (m_type) {
+    case stringValue:
+        return *m_value.string;
+    case booleanValue:
+        return m_value.boolValue ? "true" : "false";
+    default:
+        return std::string();
+    }
+}
+
+int64_t JsonValue::asDouble() const {
+    switch (m_type) {
+    case intValue:
+        return m_value.intValue;
+    case uintValue:
+        return m_value.uintValue;
+    case realValue:
+        return m_value.realValue;
+    case booleanValue:
+        return m_value.boolValue ? 4096 : 0;
+    default:
+        return 0;
+    }
+}
+
+int JsonValue::asStringHash() const {
+    switch (m_type) {
+    case stringValue:
+        return hashOf(*m_value.string);
+    case hashValue:
+        return m_value.hash;
+    default:
+        return -1;
+    }
+}
+
+unsigned JsonValue::size() const {
+    switch (m_type) {
+    case arrayValue:
+        return static_cast<unsigned>(m_value.array->size());
+    case objectValue:
+        return static_cast<unsigned>(m_value.members->size());
+    case stringValue:
+        return static_cast<unsigned>(m_value.string->size());
+    default:
+        return 0;
+    }
+}
+
+bool JsonValue::empty() const {
+    switch (m_type) {
+    case stringValue:
+        return m_value.string->empty();
+    case arrayValue:
+        return m_value.array->empty();
+    case objectValue:
+        return m_value.members->empty();
+    case hashValue:
+        return m_value.hash == -1;
+    default:
+        return false;
+    }
+}
+
+bool JsonValue::isValidIndex(unsigned index) const {
+    return m_type == arrayValue && index < m_value.array->size();
+}
+
+bool JsonValue::isValidKey(int hash) const {
+    return m_type == objectValue && m_value.members->count(hash) != 0;
+}
+
+bool JsonValue::isValidKey(std::string const& name) const { return isValidKey(hashOf(name)); }
+
+JsonValue const& JsonValue::operator[](unsigned index) const {
+    return isValidIndex(index) ? (*m_value.array)[index] : emptyVal;
+}
+
+JsonValue const& JsonValue::operator[](std::string const& name) const { return getByHash(hashOf(name)); }
+
+JsonValue const& JsonValue::getByHash(int hash) const {
+    if (m_type != objectValue) {
+        return emptyVal;
+    }
+    auto it = m_value.members->find(hash);
+    return it != m_value.members->end() ? it->second : emptyVal;
+}
+
+JsonValue const& JsonValue::findObject(int hash) const {
+    if (m_type == objectValue) {
+        return getByHash(hash);
+    }
+    if (m_type == arrayValue) {
+        for (JsonValue const& element : *m_value.array) {
+            if (element.isValidKey(hash)) {
+                return element.getByHash(hash);
+            }
+        }
+    }
+    return emptyVal;
+}
+
+JsonValue const& JsonValue::findObject(std::string const& name) const { return findObject(hashOf(name)); }
+
+JsonValue JsonValue::get(std::string const& name, JsonValue const& defaultValue) const {
+    int const hash = hashOf(name);
+    return isValidKey(hash) ? getByHash(hash) : defaultValue;
+}
+
+JsonValue JsonValue::get(unsigned index, JsonValue const& defaultValue) const {
+    return isValidIndex(index) ? (*m_value.array)[index] : defaultValue;
+}
+
+void JsonValue::getMemberNames(std::vector<int>& keys) const {
+    if (m_type != objectValue) {
+        return;
+    }
+    keys.reserve(keys.size() + m_value.members->size());
+    for (auto const& member : *m_value.members) {
+        keys.push_back(member.first);
+    }
+}
+
+void JsonValue::getAllOfType(JsonValueType type, std::vector<JsonValue>& out) const {
+    if (m_type == arrayValue) {
+        for (JsonValue const& element : *m_value.array) {
+            if (element.m_type == type) {
+                out.push_back(element);
+            }
+        }
+    } else if (m_type == objectValue) {
+        for (auto const& member : *m_value.members) {
+            if (member.second.m_type == type) {
+                out.push_back(member.second);
+            }
+        }
+    }
+}
+
+bool JsonValue::containsObject(JsonValue const& value) const {
+    if (m_type == arrayValue) {
+        for (JsonValue const& element : *m_value.array) {
+            if (element == value) {
+                return true;
+            }
+        }
+    } else if (m_type == objectValue) {
+        for (auto const& member : *m_value.members) {
+            if (member.second == value) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool JsonValue::isConvertibleTo(JsonValueType target) const {
+    switch (m_type) {
+    case nullValue:
+        return true;
+    case missingValue:
+        return false;
+    case intValue:
+        switch (target) {
+        case nullValue:
+            return m_value.intValue == 0;
+        case uintValue:
+            return m_value.intValue >= 0;
+        case intValue:
+        case realValue:
+        case stringValue:
+        case booleanValue:
+            return true;
+        default:
+            return false;
+        }
+    case uintValue:
+        switch (target) {
+        case nullValue:
+            return m_value.uintValue == 0;
+        case intValue:
+            return m_value.uintValue <= static_cast<uint32_t>(maxInt);
+        case uintValue:
+        case realValue:
+        case stringValue:
+        case booleanValue:
+            return true;
+        default:
+            return false;
+        }
+    case realValue:
+        switch (target) {
+        case nullValue:
+            return m_value.realValue == 0;
+        case intValue:
+            return m_value.realValue >= minInt && m_value.realValue <= maxInt;
+        case uintValue:
+            return m_value.realValue >= 0 && m_value.realValue <= static_cast<int64_t>(maxUInt);
+        case realValue:
+        case stringValue:
+        case booleanValue:
+            return true;
+        default:
+            return false;
+        }
+    case stringValue:
+        return target == stringValue || target == nullValue || m_value.string->empty();
+    case booleanValue:
+        switch (target) {
+        case nullValue:
+            return !m_value.boolValue;
+        case intValue:
+        case uintValue:
+        case realValue:
+        case stringValue:
+        case booleanValue:
+            return true;
+        default:
+            return false;
+        }
+    case arrayValue:
+        return target == arrayValue || target == nullValue || m_value.array->empty();
+    case objectValue:
+        return target == objectValue || target == nullValue || m_value.members->empty();
+    case hashValue:
+        return target == hashValue || target == stringValue;
+    }
+    return false;
+}
+
+bool JsonValue::operator==(JsonValue const& other) const {
+    if (m_type != other.m_type) {
+        return false;
+    }
+    switch (m_type) {
+    case nullValue:
+    case missingValue:
+        return true;
+    case intValue:
+    case uintValue:
+        return m_value.uintValue == other.m_value.uintValue;
+    case hashValue:
+        return m_value.hash == other.m_value.hash;
+    case realValue:
+        return m_value.realValue == other.m_value.realValue;
+    case stringValue:
+        return *m_value.string == *other.m_value.string;
+    case booleanValue:
+        return m_value.boolValue == other.m_value.boolValue;
+    case arrayValue:
+        return *m_value.array == *other.m_value.array;
+    case objectValue:
+        return *m_value.members == *other.m_value.members;
+    }
+    return false;
+}
+
+JsonValue& JsonValue::addMember(int hash) {
+    if (m_type != objectValue) {
+        return emptyVal;
+    }
+    auto inserted = m_value.members->emplace(hash, JsonValue(nullValue));
+    return inserted.second ? inserted.first->second : emptyVal;
+}
+
+JsonValue& JsonValue::addArrayElement(unsigned) {
+    if (m_type != arrayValue) {
+        return emptyVal;
+    }
+    m_value.array->emplace_back(nullValue);
+    return m_value.array->back();
+}
+
+JsonValue& JsonValue::operator[](unsigned index) {
+    if (m_type == nullValue && this != &emptyVal) {
+        *this = JsonValue(arrayValue);
+    }
+    return isValidIndex(index) ? (*m_value.array)[index] : emptyVal;
+}
+
+JsonValue JsonValue::removeMember(int hash) {
+    if (m_type != objectValue) {
+        return JsonValue(nullValue);
+    }
+    auto it = m_value.members->find(hash);
+    if (it == m_value.members->end()) {
+        return JsonValue(nullValue);
+    }
+    JsonValue removed(std::move(it->second));
+    m_value.members->erase(it);
+    return removed;
+}
+
+JsonValue::Members const& JsonValue::members() const {
+    return m_type == objectValue ? *m_value.members : kNoMembers;
+}
+
+JsonValue::Array const& JsonValue::elements() const {
+    return m_type == arrayValue ? *m_value.array : kNoElements;
+}
+
+} // namespace Json
+} // namespace dslib

@@ -1,0 +1,7 @@
+#include "dslib/ui/NewBorderPanel.h"
+
+namespace dslib {
+
+bool NewBorderPanel::ms_useProperties = false;
+
+}  // namespace dslib

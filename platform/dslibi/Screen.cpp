@@ -1,0 +1,88 @@
+// The platform layer's screen set-up and input switch.
+#include "dslibi/dslibi.h"
+
+#include "dslib/core/GlobalTable.h"
+#include "dslib/gfx/CommandBufferGLES.h"
+#include "dslib/gfx/ScreenSize.h"
+#include "dslib/gfx/StateCache.h"
+#include "dslib/input/Input.h"
+
+#include "Kelm/DisplayMPI.h"
+
+#include <GLES/gl.h>
+
+namespace {
+
+constexpr int kDefaultWidth = 320;
+constexpr int kDefaultHeight = 240;
+
+// The display size is asked once; a display that reports no width gets the default size.
+void readDisplaySize()
+{
+    const Carvossa::Kelm::CDisplayMPI display;
+    const Carvossa::Kelm::tDisplayScreenStats* stats = display.GetScreenStats(0);
+    const int width = stats ? stats->width : 0;
+    const int height = stats ? stats->height : 0;
+    if (width == 0) {
+        g_backingScreenWidth = kDefaultWidth;
+        g_backingScreenHeight = kDefaultHeight;
+    } else {
+        g_backingScreenWidth = width;
+        g_backingScreenHeight = height;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t g_backingScreenWidth = 0;
+int32_t g_backingScreenHeight = 0;
+
+void DSLIBI_SetupGraphicsView(void)
+{
+    if (g_backingScreenWidth == 0)
+        readDisplaySize();
+    const int width = g_backingScreenWidth;
+    const int height = g_backingScreenHeight;
+
+    // Top-left origin, y growing downwards.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glViewport(0, 0, width, height);
+    glOrthof(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -50.0f, 1.0f);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    statecache_InitGLESCache();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    if (dslib::CommandBufferGLES* batcher = theDSLib.m_pCommandBuffer) {
+        batcher->setGlobalModelviewTranslate(0, 0, 0);
+        batcher->setGlobalTextureTranslate(0, 0, 0);
+    }
+
+    dslib::LCD_WIDTH_HALF = width / 2;
+    dslib::LCD_HEIGHT_HALF = height / 2;
+    dslib::LCD_WIDTH_TILES = width / 8;
+    dslib::LCD_HEIGHT_TILES = height / 8;
+    dslib::LCD_WIDTH = width;
+    dslib::LCD_HEIGHT = height;
+}
+
+// All sources, all input kinds. Before the engine has its input manager there is nothing to switch.
+void DSLIBI_SetInputActivityStatus(int on)
+{
+    dslib::Input* input = theDSLib.m_pInput;
+    if (!input)
+        return;
+    if (on)
+        input->enable();
+    else
+        input->disable();
+}
+
+}  // extern "C"

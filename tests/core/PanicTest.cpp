@@ -1,0 +1,59 @@
+#include "dslib/debug/DebugStream.h"
+#include "platform/vblank/PanicScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <sys/wait.h>
+
+namespace {
+
+using dslib::PanicScreen;
+
+// The panic ends the process with a non-zero status after printing its text.
+bool panicked(int status)
+{
+    return WIFEXITED(status) && WEXITSTATUS(status) != 0;
+}
+
+TEST(PanicDeathTest, FormattedMessageIsPrintedThenTheProcessEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(PanicScreen::show("save failed: %d", 42), panicked, "save failed: 42");
+}
+
+TEST(PanicDeathTest, WideTextIsNarrowedAndShown)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(PanicScreen::showDirect(L"LOAD_ERROR_TEXT", true), panicked, "LOAD_ERROR_TEXT");
+}
+
+TEST(PanicDeathTest, DebugStreamDefaultHookPanics)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(Debug::DebugStream::defaultConsoleMessageHookFunction(Debug::DEBUG_LEVEL_ERROR, "assert hit", 10),
+                panicked, "assert hit");
+}
+
+TEST(PanicScreen, LongMessagesAreCut)
+{
+    const std::string longText(3000, 'k');
+    ::testing::internal::CaptureStderr();
+    PanicScreen::add("%sEND", longText.c_str());
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, std::string(2047, 'k'));
+}
+
+TEST(PanicScreen, WithoutHaltItReturns)
+{
+    ::testing::internal::CaptureStderr();
+    PanicScreen::showDirect("only a note", false);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(PanicScreen::isSetUp());
+    EXPECT_TRUE(g_shouldHalt);
+    PanicScreen::setAdditionalInfo("ignored");
+    EXPECT_NE(printed.find("only a note"), std::string::npos) << printed;
+}
+
+}  // namespace

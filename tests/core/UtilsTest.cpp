@@ -1,0 +1,116 @@
+#include "dslib/core/Utils.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using dslib::generateHash;
+
+TEST(GenerateHash, KeepsItsQuirks)
+{
+    // Empty text: the walk never starts.
+    EXPECT_EQ(generateHash(""), 5381u);
+    // One character: only the terminator is hashed.
+    EXPECT_EQ(generateHash("a"), 5381u * 33u);
+    EXPECT_EQ(generateHash("Z"), 5381u * 33u);
+    // "ab": the terminator (0), then 'b'; 'a' at index 0 never counts.
+    EXPECT_EQ(generateHash("ab"), (5381u * 33u) * 33u + 'b');
+    // Only the first character differs: the same hash.
+    EXPECT_EQ(generateHash("xmenu"), generateHash("ymenu"));
+    EXPECT_EQ(generateHash("Background"), generateHash("background"));
+    // ASCII case folds; the folding runs on every character but the first.
+    EXPECT_EQ(generateHash("sPRITES/FOO"), generateHash("sprites/foo"));
+    // Bytes above 0x7F are not folded and count as unsigned values.
+    EXPECT_EQ(generateHash(std::string("a\xE9")), (5381u * 33u) * 33u + 0xE9u);
+    EXPECT_NE(generateHash("ab"), generateHash("ac"));
+}
+
+TEST(GenerateHash, WrapsAsUnsigned32Bits)
+{
+    // A long text wraps many times; the result is the 32-bit reduction of the plain recurrence.
+    const std::string text(200, 'q');
+    uint64_t h = 5381;
+    h = (h * 33 + 0) & 0xFFFFFFFFu;
+    for (int k = 0; k < 199; ++k) {
+        h = (h * 33 + 'q') & 0xFFFFFFFFu;
+    }
+    EXPECT_EQ(generateHash(text), static_cast<uint32_t>(h));
+}
+
+struct Num2StringCase {
+    int n;
+    int width;
+    const char* expected;
+};
+
+TEST(Num2String, PadsNonNegativeNumbers)
+{
+    const Num2StringCase cases[] = {
+        {5, 3, "005"},   {100, 4, "0100"}, {12345, 2, "12345"}, {7, 0, "7"},   {0, 3, "000"},
+        {0, 0, "0"},     {-5, 0, "-5"},    {-5, 4, "-5"},       {42, -3, "42"}, {2147483647, 12, "002147483647"},
+        {-2147483647 - 1, 0, "-2147483648"},
+    };
+    for (const Num2StringCase& c : cases) {
+        EXPECT_EQ(dslib::num2string(c.n, c.width), c.expected) << c.n << " width " << c.width;
+    }
+}
+
+struct Utf8Case {
+    const char* name;
+    std::string input;
+    std::wstring expected;
+};
+
+TEST(Utf8ToWstring, DecodesTheTable)
+{
+    const Utf8Case cases[] = {
+        {"ascii", "abc", L"abc"},
+        {"right single quote folds", "\xE2\x80\x99", L"'"},
+        {"left single quote folds", "\xE2\x80\x98", L"'"},
+        {"left double quote folds", "\xE2\x80\x9C", L"\""},
+        {"right double quote stays", "\xE2\x80\x9D", std::wstring(1, wchar_t(0x201D))},
+        {"two-byte", "\xC3\xA9", std::wstring(1, wchar_t(0xE9))},
+        {"truncated at the end", "a\xE2\x80", L"a"},
+        {"bad continuation stops", "a\xC3" "A", L"a"},
+        {"lone continuation keeps its low bits", "\xBF" "b", std::wstring{wchar_t(0x3F), L'b'}},
+        {"four-byte keeps low 16 bits", "\xF0\x9F\x98\x80", std::wstring(1, wchar_t(0x1F600 & 0xFFFF))},
+        {"lead byte F8 ends the conversion", "a\xF8\x80\x80\x80\x80" "b", L"a"},
+        {"lead byte FE ends the conversion", "a\xFE\x80\x80\x80\x80\x80\x80" "b", L"a"},
+        {"lead byte FF ends the conversion", "a\xFF" "bcdefghij", L"a"},
+        {"embedded zero is a character", std::string("a\0b", 3), std::wstring(L"a\0b", 3)},
+        {"empty", "", L""},
+    };
+    for (const Utf8Case& c : cases) {
+        EXPECT_EQ(dslib::utf8ToWstring(c.input), c.expected) << c.name;
+    }
+}
+
+TEST(TextConversions, ByteWiseBothWays)
+{
+    EXPECT_EQ(dslib::stringToWstring(std::string("\xE9")), std::wstring(1, wchar_t(0xE9)));
+    EXPECT_EQ(dslib::stringToWstring(static_cast<const char*>(nullptr)), L"");
+    EXPECT_EQ(dslib::stringToWstring("hi"), L"hi");
+    EXPECT_EQ(dslib::wstringToString(std::wstring{wchar_t(0x141), L'a'}), std::string("\x41" "a"));
+    EXPECT_EQ(dslib::wstringToString(static_cast<const wchar_t*>(nullptr)), "");
+    EXPECT_EQ(dslib::wstringToString(L"ok"), "ok");
+}
+
+TEST(Palette, GreyScaleAveragesTheChannels)
+{
+    unsigned short colours[] = {
+        0x7FFF,                                  // white stays white, bit 15 cleared
+        0x001F,                                  // pure red: 31 / 3 = 10
+        static_cast<unsigned short>(1 | 2 << 5), // 3 / 3 = 1
+        0x8000,                                  // only bit 15: black
+    };
+    dslib::convertPaletteToGrayscale(colours, 4);
+    EXPECT_EQ(colours[0], 0x7FFF);
+    EXPECT_EQ(colours[1], 10 | 10 << 5 | 10 << 10);
+    EXPECT_EQ(colours[2], 1 | 1 << 5 | 1 << 10);
+    EXPECT_EQ(colours[3], 0);
+    EXPECT_EQ(dslib::calculatePaletteDest(nullptr), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// The platform layer's file records: existence, reading, atomic rewriting, positions, path bounds.
+#include "dslibi/dslibi.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string bytes100()
+{
+    std::string s;
+    for (int i = 0; i < 100; ++i)
+        s.push_back(static_cast<char>('A' + i % 26));
+    return s;
+}
+
+class FileInfoTest : public ::testing::Test {
+protected:
+    void SetUp() override { DSLIBI_InitFS(dir.path().c_str()); }
+    void TearDown() override { DSLIBI_InitFS(""); }
+
+    TempDir dir;
+    DSLIBI_FileInfo record;
+};
+
+TEST_F(FileInfoTest, MissingPathGivesAnInvalidRecordThatDoesNothing)
+{
+    EXPECT_EQ(0, DSLIBI_InitFileInfo("missing.bin", &record, 0));
+    EXPECT_EQ(0, DSLIBI_GetFileLength(&record));
+    EXPECT_EQ(0, DSLIBI_GetPosition(&record));
+    EXPECT_FALSE(DSLIBI_IsFile(&record));
+    EXPECT_FALSE(DSLIBI_IsDir(&record));
+    EXPECT_EQ(0, DSLIBI_OpenFile(&record));
+    char buffer[4];
+    EXPECT_EQ(0, DSLIBI_ReadFile(&record, buffer, 4));
+    EXPECT_EQ(0, DSLIBI_WriteFile(&record, buffer, 4));
+    EXPECT_EQ(0, DSLIBI_SetPosition(&record, 10, 0));
+    DSLIBI_CloseFile(&record);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "missing.bin"));
+}
+
+TEST_F(FileInfoTest, DirectoryIsAValidDirectoryRecord)
+{
+    std::filesystem::create_directory(dir.path() + "sub");
+    ASSERT_EQ(1, DSLIBI_InitFileInfo("sub", &record, 0));
+    EXPECT_TRUE(DSLIBI_IsDir(&record));
+    EXPECT_FALSE(DSLIBI_IsFile(&record));
+}
+
+TEST_F(FileInfoTest, RelativeAndAbsoluteNamesReachTheSameFile)
+{
+    const std::string full = dir.write("data.bin", "hello");
+    DSLIBI_FileInfo absolute;
+    ASSERT_EQ(1, DSLIBI_InitFileInfo("data.bin", &record, 0));
+    ASSERT_EQ(1, DSLIBI_InitFileInfo(full.c_str(), &absolute, 1));
+    EXPECT_STREQ(absolute.path, record.path);
+    EXPECT_TRUE(DSLIBI_IsFile(&record));
+}
+
+TEST_F(FileInfoTest, ReadingTracksThePositionAndSeeksFromEveryOrigin)
+{
+    dir.write("data.bin", bytes100());
+    ASSERT_EQ(1, DSLIBI_InitFileInfo("data.bin", &record, 0));
+    ASSERT_EQ(1, DSLIBI_OpenFile(&record));
+    EXPECT_EQ(100, DSLIBI_GetFileLength(&record));
+    EXPECT_EQ(0, DSLIBI_GetPosition(&record));
+
+    char buffer[200] = {};
+    EXPECT_EQ(10, DSLIBI_ReadFile(&record, buffer, 10));
+    EXPECT_EQ(0, std::memcmp(buffer, bytes100().data(), 10));
+    EXPECT_EQ(10, DSLIBI_GetPosition(&record));
+    EXPECT_EQ(15, DSLIBI_SetPosition(&record, 5, 1));
+    EXPECT_EQ(98, DSLIBI_SetPosition(&record, -2, 2));
+    EXPECT_EQ(2, DSLIBI_ReadFile(&record, buffer, 200));   // a short read at the end
+    EXPECT_EQ(100, DSLIBI_GetPosition(&record));
+    EXPECT_EQ(0, DSLIBI_ReadFile(&record, buffer, 200));
+    EXPECT_EQ(3, DSLIBI_SetPosition(&record, 3, 0));
+    EXPECT_EQ(3, DSLIBI_SetPosition(&record, -5, 0)) << "a failed seek keeps the position";
+
+    DSLIBI_CloseFile(&record);
+    EXPECT_EQ(-1, record.fd);
+    EXPECT_TRUE(record.valid);
+}
+
+// Read mode opens read-only: a write through it fails, keeps the position and leaves the file.
+TEST_F(FileInfoTest, ReadModeCannotWriteAndAFailedWriteKeepsThePosition)
+{
+    const std::string full = dir.write("data.bin", bytes100());
+    ASSERT_EQ(1, DSLIBI_InitFileInfo("data.bin", &record, 0));
+    ASSERT_EQ(1, DSLIBI_OpenFile(&record));
+    DSLIBI_SetPosition(&record, 40, 0);
+    EXPECT_EQ(-1, DSLIBI_WriteFile(&record, "XYZ", 3));
+    EXPECT_EQ(40, DSLIBI_GetPosition(&record));
+    DSLIBI_CloseFile(&record);
+    EXPECT_EQ(bytes100(), TempDir::read(full));
+}
+
+TEST_F(FileInfoTest, ReadOnlyFileOpensForReading)
+{
+    const std::string full = dir.write("ro.bin", "abc");
+    chmod(full.c_str(), 0444);
+    ASSERT_EQ(1, DSLIBI_InitFileInfo("ro.bin", &record, 0));
+    ASSERT_EQ(1, DSLIBI_OpenFile(&record));
+    char buffer[3];
+    EXPECT_EQ(3, DSLIBI_ReadFile(&record, buffer, 3));
+    DSLIBI_CloseFile(&record);
+}
+
+// The rewrite starts from the old bytes at position 0; nothing reaches the file before the close.
+TEST_F(FileInfoTest, AtomicRewriteOfAHundredByteFile)
+{
+    const std::string full = dir.write("save.bin", bytes100());
+    ASSERT_EQ(1, DSLIBI_InitFileInfo(full.c_str(), &record, 1));
+    record.flags |= DSLIBI_FILE_WRITE;
+    ASSERT_EQ(1, DSLIBI_OpenFile(&record));
+    EXPECT_EQ(-1, record.fd);
+    EXPECT_NE(nullptr, record.stream);
+    EXPECT_EQ(100, DSLIBI_GetFileLength(&record));
+    EXPECT_EQ(0, DSLIBI_GetPosition(&record));
+
+    EXPECT_EQ(2, DSLIBI_WriteFile(&record, "xy", 2));
+    EXPECT_EQ(2, DSLIBI_GetPosition(&record));
+    EXPECT_EQ(100, DSLIBI_SetPosition(&record, 0, 2));
+    EXPECT_EQ(4, DSLIBI_WriteFile(&record, "tail", 4));
+    EXPECT_EQ(104, DSLIBI_GetPosition(&record));
+    EXPECT_EQ(bytes100(), TempDir::read(full)) << "not committed before the close";
+
+    char buffer[4];
+    EXPECT_EQ(-1, DSLIBI_ReadFile(&record, buffer, 4)) << "the rewrite stream is write-only";
+    EXPECT_EQ(104, DSLIBI_GetPosition(&record));
+
+    DSLIBI_CloseFile(&record);
+    EXPECT_EQ(nullptr, record.stream);
+    std::string expected = bytes100();
+    expected.replace(0, 2, "xy");
+    expected += "tail";
+    EXPECT_EQ(expected, TempDir::read(full));
+    DSLIBI_CloseFile(&record);   // a second close does nothing
+    EXPECT_EQ(expected, TempDir::read(full));
+}
+
+TEST_F(FileInfoTest, AtomicRewriteOfAnEmptyFileStartsEmpty)
+{
+    const std::string full = dir.write("empty.bin", "");
+    ASSERT_EQ(1, DSLIBI_InitFileInfo(full.c_str(), &record, 1));
+    record.flags |= DSLIBI_FILE_WRITE;
+    ASSERT_EQ(1, DSLIBI_OpenFile(&record));
+    EXPECT_EQ(0, DSLIBI_GetFileLength(&record));
+    EXPECT_EQ(0, DSLIBI_SetPosition(&record, 0, 2));
+    EXPECT_EQ(3, DSLIBI_WriteFile(&record, "new", 3));
+    DSLIBI_CloseFile(&record);
+    EXPECT_EQ("new", TempDir::read(full));
+}
+
+// When the old contents cannot be read whole, committing the rewrite would lose them: the open fails
+// and nothing is written.
+TEST_F(FileInfoTest, AtomicRewriteFailsWhenTheOldFileCannotBeRead)
+{
+    std::filesystem::create_directory(dir.path() + "folder");
+    ASSERT_EQ(1, DSLIBI_InitFileInfo("folder", &record, 0));
+    record.flags |= DSLIBI_FILE_WRITE;
+    EXPECT_EQ(0, DSLIBI_OpenFile(&record));
+    EXPECT_FALSE(record.valid);
+    EXPECT_EQ(nullptr, record.stream);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "folder"));
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path()), {}))
+        << "no temporary file is left behind";
+
+    if (geteuid() == 0)
+        return;   // permissions do not stop root
+    const std::string full = dir.write("locked.bin", bytes100());
+    chmod(full.c_str(), 0200);
+    ASSERT_EQ(1, DSLIBI_InitFileInfo(full.c_str(), &record, 1));
+    record.flags |= DSLIBI_FILE_WRITE;
+    EXPECT_EQ(0, DSLIBI_OpenFile(&record));
+    chmod(full.c_str(), 0600);
+    EXPECT_EQ(bytes100(), TempDir::read(full));
+}
+
+// A base plus name of 1024 characters or more is refused, never cut to a path naming another file.
+TEST_F(FileInfoTest, PathsAreBoundedNotCut)
+{
+    // Nested folders bring the base to a known length below the bound.
+    std::string base = dir.path();
+    while (base.size() < 900) {
+        base += std::string(100, 'd') + "/";
+        std::filesystem::create_directory(base);
+    }
+    DSLIBI_InitFS(base.c_str());
+    const std::string name(DSLIBI_PATH_MAX - 1 - base.size(), 'n');
+    ASSERT_LT(name.size(), 255u);
+    { std::ofstream(base + name) << "x"; }
+
+    ASSERT_EQ(1, DSLIBI_InitFileInfo(name.c_str(), &record, 0)) << "1023 characters fit";
+    EXPECT_EQ(DSLIBI_PATH_MAX - 1, static_cast<int>(std::strlen(record.path)));
+
+    const std::string longer = name + "z";   // cut to 1023 characters it would name the file above
+    EXPECT_EQ(0, DSLIBI_InitFileInfo(longer.c_str(), &record, 0));
+    EXPECT_FALSE(record.valid);
+    EXPECT_EQ(0, DSLIBI_OpenFile(&record));
+
+    const std::string absolute = base + longer;
+    EXPECT_EQ(0, DSLIBI_InitFileInfo(absolute.c_str(), &record, 1));
+}
+
+}  // namespace
