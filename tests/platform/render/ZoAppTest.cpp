@@ -173,6 +173,21 @@ TEST_F(ZoAppTest, SkippedFrameRunsNeitherTheRequestNorTheHandler)
     EXPECT_EQ(1, probe.exits);
 }
 
+// Resume restarts the pace: the first host frame after it waits for the minimum gap again.
+TEST_F(ZoAppTest, ResumeRestartsThePace)
+{
+    enterAndWarmUp();
+    admitAt(0);
+    app->Suspend();
+    standin::Clock::advance(500000000);
+    app->Resume();
+    standin::Clock::advance(1000000);
+    EXPECT_FALSE(update());
+    standin::Clock::advance(ZoApp::kMinFrameGapNs);
+    EXPECT_TRUE(update());
+    app->Exit();
+}
+
 struct UsageCase {
     const char* name;
     const char* meta;       // the title's meta.inf, or null for none

@@ -1,0 +1,79 @@
+// The GL state cache: cached states skip GL when unchanged, others always reach it. A change made
+// behind the cache's back shows which calls reached GL.
+#include "dslib/gfx/StateCache.h"
+
+#include "Graphics2D.h"
+
+#include <GLES/gl.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class StateCacheTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const tVect2 size = {320 << 16, 240 << 16};
+        const tColorRGBA white = {255, 255, 255, 255};
+        ASSERT_TRUE(CGraphics2D::Instance()->init(size, white, 2, 14));
+    }
+    static void TearDownTestSuite() { CGraphics2D::Instance()->cleanup(); }
+    void SetUp() override { statecache_InitGLESCache(); }
+};
+
+TEST_F(StateCacheTest, InitSetsTheDrawingDefaults)
+{
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY));
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+    GLint src = 0, dst = 0;
+    glGetIntegerv(GL_BLEND_SRC, &src);
+    glGetIntegerv(GL_BLEND_DST, &dst);
+    EXPECT_EQ(GL_SRC_ALPHA, src);
+    EXPECT_EQ(GL_ONE_MINUS_SRC_ALPHA, dst);
+}
+
+TEST_F(StateCacheTest, UnchangedCachedStatesDoNotReachGL)
+{
+    glDisable(GL_BLEND);
+    statecache_glEnable(GL_BLEND);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND)) << "the cache already held it enabled";
+    statecache_glDisable(GL_BLEND);
+    statecache_glEnable(GL_BLEND);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+
+    glDisableClientState(GL_COLOR_ARRAY);
+    statecache_glEnableClientState(GL_COLOR_ARRAY);
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+
+    glBlendFunc(GL_ONE, GL_ZERO);
+    statecache_glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    GLint src = 0;
+    glGetIntegerv(GL_BLEND_SRC, &src);
+    EXPECT_EQ(GL_ONE, src);
+    statecache_glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glGetIntegerv(GL_BLEND_SRC, &src);
+    EXPECT_EQ(GL_ONE, src);
+    GLint dst = 0;
+    glGetIntegerv(GL_BLEND_DST, &dst);
+    EXPECT_EQ(GL_ONE_MINUS_SRC_ALPHA, dst);
+}
+
+TEST_F(StateCacheTest, UncachedCapabilitiesAlwaysReachGL)
+{
+    statecache_glEnable(GL_ALPHA_TEST);
+    glDisable(GL_ALPHA_TEST);
+    statecache_glEnable(GL_ALPHA_TEST);
+    EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
+    statecache_glDisable(GL_ALPHA_TEST);
+    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+
+    statecache_glEnableClientState(GL_NORMAL_ARRAY);   // not a cached array: ignored
+    EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));
+}
+
+}  // namespace
