@@ -56,11 +56,12 @@ ResourceData* BinaryResourceData::clone() const
         return copy;
     }
     // The image holds offsets, not addresses, so a byte copy is complete on its own.
-    uint8_t* bytes = static_cast<uint8_t*>(Memory::alloc(length, 4, 0, m_heap));
+    uint8_t* bytes = static_cast<uint8_t*>(Memory::alloc(length + 1u, 4, 0, m_heap));
     if (bytes == nullptr) {
         return copy;
     }
     std::memcpy(bytes, m_block, length);
+    bytes[length] = 0;
     copy->setBlock(bytes, length, true, m_heap, m_file);
     return copy;
 }

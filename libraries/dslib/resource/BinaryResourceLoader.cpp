@@ -31,6 +31,10 @@ ResourceData* BinaryResourceLoader::loadData() const
     }
     file.setPosition(0, File::Start);
     const uint32_t length = file.getLength();
+    if (length == UINT32_MAX) {
+        file.close();
+        return data;
+    }
 
     const uint8_t* inPlace = file.getData();
     const bool aligned = m_alignment == 0 || reinterpret_cast<uintptr_t>(inPlace) % m_alignment == 0;
@@ -40,16 +44,15 @@ ResourceData* BinaryResourceLoader::loadData() const
         return data;
     }
 
-    uint8_t* block = static_cast<uint8_t*>(Memory::alloc(length, m_alignment, 0, m_heap));
+    // One byte more than the file: a zero past the end lets text files be read as terminated strings.
+    uint8_t* block = static_cast<uint8_t*>(Memory::alloc(length + 1u, m_alignment, 0, m_heap));
     if (block == nullptr) {
         file.close();
         return data;
     }
     const unsigned read = file.readRaw(block, length);
     // A short read keeps what arrived; the rest is zero rather than whatever the allocator left.
-    if (read < length) {
-        std::memset(block + read, 0, length - read);
-    }
+    std::memset(block + read, 0, length + 1u - read);
     file.close();
     if (!data->setBlock(block, length, true, m_heap, Ref<File>())) {
         Memory::free(block, m_heap);

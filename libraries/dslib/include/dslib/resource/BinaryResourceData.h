@@ -1,5 +1,6 @@
 // A whole file as a resource: a block of bytes and the usable part of it (the data image of a
-// relocatable blob, or the block itself).
+// relocatable blob, or the block itself). A block read for the data (owned) has a zero byte one past
+// its end, so a text file can be read as a terminated string.
 #pragma once
 
 #include <cstdint>
