@@ -12,6 +12,7 @@
 #include "dslib/core/file/File.h"
 #include "dslib/core/file/FileMan.h"
 #include "dslib/core/file/RamFile.h"
+#include "dslib/core/math/Math.h"
 #include "libraries/dslib/core/file/LanguagePrefix.h"
 
 namespace restest {
@@ -50,11 +51,12 @@ inline Ref<dslib::File> ramFile(const std::vector<uint8_t>& bytes) {
     return Ref<dslib::File>(new dslib::RamFile(bytes.data(), unsigned(bytes.size())));
 }
 
-// Puts a file manager into the global table for the test's lifetime, with the heap set up and the
-// language prefix pinned.
+// What start-up prepares (the CRC table, the heap), and a file manager in the global table for the
+// test's lifetime, with the language prefix pinned.
 class EngineScope {
 public:
     explicit EngineScope(const char* languagePrefix = "english/") {
+        dslib::Math::initCRC32Table();
         dslib::Memory::init(true);
         m_previous = theDSLib.m_pFileMan;
         theDSLib.m_pFileMan = new dslib::FileMan();
