@@ -2,6 +2,8 @@
 // parameter records read back.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <list>
 #include <random>
 #include <string>
@@ -348,6 +350,37 @@ TEST(RdtWriterTest, SourceTextAndRefusals) {
     shortValue[0].params.push_back(RdtParam::integer("x", 1));
     shortValue[0].params.back().value.pop_back();
     EXPECT_FALSE(titlekit::writeRdt(shortValue, RdtForm::Hash, bytes, error));
+}
+
+}  // namespace
+
+namespace {
+
+// The sample title's source builds a table in which the engine finds every record, in both forms.
+TEST_F(RdtTest, TheSampleTitleTableReadsBack) {
+    std::ifstream in(std::string(BOWSHOP_SOURCE_DIR) + "/sample-title/resources.txt");
+    ASSERT_TRUE(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<RdtResource> resources;
+    std::string error;
+    ASSERT_TRUE(titlekit::parseRdtSource(text, resources, error)) << error;
+    ASSERT_FALSE(resources.empty());
+    for (RdtForm form : {RdtForm::Trie, RdtForm::Hash}) {
+        std::vector<uint32_t> offsets;
+        const std::vector<uint8_t> bytes = writeTable(resources, form, &offsets);
+        RdtResourceFactory factory("/unused.rdt");
+        factory.initFromFile(restest::ramFile(bytes));
+        for (size_t i = 0; i < resources.size(); ++i) {
+            const std::string path = "/" + titlekit::rdtName(resources[i].name);
+            ASSERT_EQ(factory.findResource(path.c_str(), int(path.size())), offsets[i]) << path;
+            dslib::ResourceRef<ParamsResourceData, 1> params{dslib::ResourceRef<dslib::ResourceData, 0>(
+                new RdtParamsResourceLoader(&factory, factory.getFile().get(), offsets[i]))};
+            ASSERT_NE(params.getData(), nullptr) << path;
+            size_t count = 0;
+            for (const auto& entry : params->getParams()) count += entry.second.size();
+            EXPECT_EQ(count, resources[i].params.size()) << path;
+        }
+    }
 }
 
 }  // namespace
