@@ -30,7 +30,7 @@ public:
     void close() override { setFlag(FLAG_OPEN, false); }
     unsigned readRaw(void* buffer, unsigned count) override {
         const unsigned n = std::min<unsigned>(count, unsigned(m_bytes.size()) - m_pos);
-        std::memcpy(buffer, m_bytes.data() + m_pos, n);
+        if (n > 0) std::memcpy(buffer, m_bytes.data() + m_pos, n);
         m_pos += n;
         return n;
     }
