@@ -70,8 +70,7 @@ TEST_F(ScreensTest, SingleDisplayInit)
     EXPECT_EQ(m_screens.m_cameras[0].camera.useCount(), 1);
     EXPECT_EQ(m_textures.m_banks, 0u);
     EXPECT_EQ(m_texturePalettes.m_banks, 4u);
-    EXPECT_TRUE(m_textures.m_enabled);
-    EXPECT_FALSE(m_oam.m_mainEnabled);  // no sprite-table bank outside bank A
+    EXPECT_FALSE(m_oam.m_main.m_enabled);  // no sprite-table bank outside bank A
     EXPECT_TRUE(m_background.m_enabled);
     EXPECT_EQ(Screens::ScreensVramTaskString[m_screens.m_vramTasks[4]], std::string("TEXTURE_EXTPAL"));
 
@@ -96,7 +95,7 @@ TEST_F(ScreensTest, SingleDisplayInit)
     EXPECT_FALSE(m_screens.m_enabled);
     EXPECT_TRUE(m_screens.m_cameras.empty());
     EXPECT_EQ(Camera3D::ms_pCurrentCamera, nullptr);
-    EXPECT_FALSE(m_textures.m_enabled);
+    EXPECT_FALSE(m_sprites.m_enabled);
     EXPECT_FALSE(m_background.m_enabled);
     EXPECT_EQ(m_screens.m_config, Screens::CONFIG_SINGLE);
     EXPECT_EQ(m_screens.getCamera(0u), nullptr);
@@ -116,11 +115,11 @@ TEST_F(ScreensTest, TemplatesAndBanks)
     // A sprite-table task outside bank A switches the sprite tables on.
     m_screens.init(Screens::CONFIG_0, Screens::NONE, Screens::NONE, Screens::OAM_2DB, Screens::NONE, Screens::NONE,
                    Screens::NONE, Screens::NONE, Screens::NONE, Screens::NONE);
-    EXPECT_TRUE(m_oam.m_mainEnabled);
-    EXPECT_TRUE(m_oam.m_subEnabled);
+    EXPECT_TRUE(m_oam.m_main.m_enabled);
+    EXPECT_TRUE(m_oam.m_sub.m_enabled);
     m_screens.init(Screens::CONFIG_0, Screens::OAM_2DA, Screens::NONE, Screens::NONE, Screens::NONE, Screens::NONE,
                    Screens::NONE, Screens::NONE, Screens::NONE, Screens::NONE);
-    EXPECT_FALSE(m_oam.m_mainEnabled);
+    EXPECT_FALSE(m_oam.m_main.m_enabled);
 }
 
 TEST_F(ScreensTest, CameraLookups)

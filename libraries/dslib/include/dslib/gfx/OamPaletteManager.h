@@ -1,13 +1,12 @@
-// The sprite palette manager.
+// The emulated sprite palettes: only the enabled flag is left on this platform.
 #pragma once
-
-#include "dslib/gfx/Manager.h"
 
 #include <cstdint>
 
+#include "dslib/gfx/Manager.h"
+
 namespace dslib {
 
-// Least form: init and deinit of the screens manager.
 class OamPaletteManager : public Manager {
 public:
     OamPaletteManager() = default;
@@ -17,6 +16,14 @@ public:
 
     void init(bool, bool) { m_enabled = true; }
     void deinit() { m_enabled = false; }
+    void clear() {}
+};
+
+class PaletteBank {
+public:
+    void init(uint32_t, uint32_t) {}
+    uint32_t getAddress(uint32_t) const { return 0; }
+    uint32_t addPalette(const void*) { return 0; }
 };
 
 }  // namespace dslib

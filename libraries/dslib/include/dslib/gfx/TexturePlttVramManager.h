@@ -1,22 +1,24 @@
-// The emulated texture-palette video-memory manager.
+// The emulated texture-palette memory; never enabled on this platform.
 #pragma once
-
-#include "dslib/gfx/Manager.h"
 
 #include <cstdint>
 
+#include "dslib/gfx/VramManager.h"
+
 namespace dslib {
 
-// Least form: init and deinit of the screens manager.
-class TexturePlttVramManager : public Manager {
+class TexturePlttVramManager : public VramManager {
 public:
     TexturePlttVramManager() = default;
     ~TexturePlttVramManager() override = default;
-    TexturePlttVramManager(const TexturePlttVramManager&) = delete;
-    TexturePlttVramManager& operator=(const TexturePlttVramManager&) = delete;
 
-    void init(uint32_t banks) { m_banks = banks; m_enabled = true; }
-    void deinit() { m_enabled = false; }
+    // The emulated banks do nothing here; the argument is kept for inspection.
+    void init(uint32_t banks) { m_banks = banks; }
+    void scheduleUploads() {}
+    void deinit()
+    {
+        if (m_enabled) VramManager::deinit();
+    }
 
     uint32_t m_banks = 0;
 };
