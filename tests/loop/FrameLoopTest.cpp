@@ -119,8 +119,7 @@ protected:
     void SetUp() override {
         LoopFixture::SetUp();
         theDSLib.m_pScreens = new dslib::Screens();
-        screen = new dslib::Screen();
-        theDSLib.m_pScreens->m_topScreen = screen;
+        screen = theDSLib.m_pScreens->m_topScreen;  // the screens manager owns its roots
         box.setBox(10, 10, 40, 40);
         box.raiseFlags(dslib::Object::FLAG_TOUCHABLE);
         piece.setBox(100, 100, 130, 130);
@@ -134,7 +133,6 @@ protected:
         screen->remove(&box);
         screen->remove(&piece);
         LoopFixture::TearDown();
-        delete screen;
         delete theDSLib.m_pScreens;
         theDSLib.m_pScreens = nullptr;
     }
