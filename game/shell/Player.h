@@ -3,7 +3,7 @@
 
 namespace game {
 
-// Least form: construction and the per-frame update.
+// Least form: construction, the per-frame update and the way home.
 class Player {
 public:
     Player() = default;
@@ -13,6 +13,8 @@ public:
 
     // Per-frame update: adds the frame time to the idle total.
     void update();
+    // Leaves the title for the device's menu as a user exit.
+    void returnHome();
 
     unsigned getIdleTime() const { return m_idleTime; }
 

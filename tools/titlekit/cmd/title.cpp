@@ -2,6 +2,7 @@
 // sources, one step after another. Each step reads what it needs below the source folder and
 // writes its part of the title; a failing step stops the build.
 #include "titlekit/Command.h"
+#include "titlekit/archive.h"
 #include "titlekit/clip.h"
 
 #include <cstdio>
@@ -26,6 +27,19 @@ bool copyFiles(const fs::path& source, const fs::path& out, std::string& error) 
     fs::copy(source / "files", out, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     if (ec) error = ec.message();
     return !ec;
+}
+
+// archive/ holds the loose data files; they are packed into the asset archive fs.arc, where the
+// engine finds them by their lower-cased paths.
+bool packArchive(const fs::path& source, const fs::path& out, std::string& error) {
+    if (!fs::is_directory(source / "archive")) return true;
+    titlekit::Bytes archive;
+    if (!titlekit::packFolder(source / "archive", titlekit::ArchiveOptions(), archive, &error)) return false;
+    std::FILE* file = std::fopen((out / "fs.arc").c_str(), "wb");
+    const bool written = file && std::fwrite(archive.data(), 1, archive.size(), file) == archive.size();
+    if (file && std::fclose(file) != 0) error = "cannot write fs.arc";
+    if (!written) error = "cannot write fs.arc";
+    return error.empty();
 }
 
 // audio/: the clips the title's menus and start-up name, as tones whose lengths stand in for the
@@ -58,6 +72,7 @@ bool writeAudioClips(const fs::path&, const fs::path& out, std::string& error) {
 const TitleStep kSteps[] = {
     {"copy files", copyFiles},
     {"audio clips", writeAudioClips},
+    {"pack the asset archive", packArchive},
 };
 
 int runTitle(const std::vector<std::string>& args) {

@@ -1,5 +1,12 @@
 #include "dslib/core/file/FileMan.h"
 
+#include <cstring>
+
+#include "LanguagePrefix.h"
+#include "dslib/core/file/NcrFile.h"
+#include "dslib/core/file/RamFile.h"
+#include "dslib/core/file/RomFile.h"
+
 namespace dslib {
 
 int32_t FileMan::ScopedAutoUncompress::ms_autoUncompress = 0;
@@ -9,27 +16,133 @@ std::string getOneNormalizedPath(const char* path) {
     if (!path) return out;
     if (*path == '/') ++path;
     for (; *path; ++path) {
-        char c = *path;
+        const char c = *path;
         out += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
     }
     return out;
 }
 
-std::list<std::string> getNormalizedPaths(const char* path, unsigned length) { return {}; }
+std::list<std::string> getNormalizedPaths(const char* path, unsigned length) {
+    return buildNormalizedPaths(path, length, currentLanguagePrefix());
+}
 
 FileMan::FileMan() {}
-FileMan::~FileMan() {}
 
-bool FileMan::registerRamFile(const std::string& path, const void* bytes, unsigned length) { return false; }
-bool FileMan::unregisterRamFile(const std::string& path) { return false; }
-bool FileMan::registerArchive(const std::string& path, bool verify) { return false; }
-bool FileMan::unregisterArchive(const std::string& path) { return false; }
-bool FileMan::has(const std::string& path) const { return false; }
-Ref<File> FileMan::get(const std::string& path) const { return Ref<File>(); }
-bool FileMan::getSize(const std::string& path, unsigned& size) const { return false; }
-bool FileMan::hasNormalized(const std::string& path) const { return false; }
-Ref<File> FileMan::getNormalized(const std::string& path) const { return Ref<File>(); }
-bool FileMan::getSizeNormalized(const std::string& path, unsigned& size) const { return false; }
-Ref<File> FileMan::findNormalized(const std::string& path) const { return Ref<File>(); }
+FileMan::~FileMan() {
+    m_ramFiles.clear();
+    m_ramArchives.clear();
+    m_romArchives.clear();
+}
+
+bool FileMan::registerRamFile(const std::string& path, const void* bytes, unsigned length) {
+    const unsigned hash = Archive::getFileHash(getOneNormalizedPath(path.c_str()));
+    return m_ramFiles.emplace(hash, RamFileEntry{bytes, length}).second;
+}
+
+bool FileMan::unregisterRamFile(const std::string& path) {
+    return m_ramFiles.erase(Archive::getFileHash(getOneNormalizedPath(path.c_str()))) != 0;
+}
+
+bool FileMan::registerArchive(const std::string& path, bool verify) {
+    const std::string normalized = getOneNormalizedPath(path.c_str());
+    Ref<File> file = getNormalized(normalized);
+    if (!file) return false;
+    const unsigned flags = file->getTypeFlags();
+    std::map<std::string, Archive>* table = nullptr;
+    if (flags & File::TYPE_MEMORY) {
+        table = &m_ramArchives;
+    } else if (flags & File::TYPE_DISK) {
+        table = &m_romArchives;
+    } else {
+        return false;
+    }
+    auto inserted = table->emplace(normalized, Archive(file.get()));
+    if (!inserted.second) return false;
+    if (verify && !inserted.first->second.checkCRC()) {
+        table->erase(inserted.first);
+        return false;
+    }
+    return true;
+}
+
+bool FileMan::unregisterArchive(const std::string& path) {
+    const std::string normalized = getOneNormalizedPath(path.c_str());
+    const bool ram = m_ramArchives.erase(normalized) != 0;
+    const bool rom = m_romArchives.erase(normalized) != 0;
+    return ram || rom;
+}
+
+bool FileMan::has(const std::string& path) const {
+    for (const std::string& candidate : getNormalizedPaths(path.c_str(), static_cast<unsigned>(path.size()))) {
+        if (hasNormalized(candidate)) return true;
+    }
+    return false;
+}
+
+Ref<File> FileMan::get(const std::string& path) const {
+    for (const std::string& candidate : getNormalizedPaths(path.c_str(), static_cast<unsigned>(path.size()))) {
+        Ref<File> file = getNormalized(candidate);
+        if (file) return file;
+    }
+    return Ref<File>();
+}
+
+bool FileMan::getSize(const std::string& path, unsigned& size) const {
+    for (const std::string& candidate : getNormalizedPaths(path.c_str(), static_cast<unsigned>(path.size()))) {
+        if (getSizeNormalized(candidate, size)) return true;
+    }
+    return false;
+}
+
+bool FileMan::hasNormalized(const std::string& path) const {
+    const unsigned hash = Archive::getFileHash(path);
+    if (m_ramFiles.count(hash)) return true;
+    for (const auto& archive : m_ramArchives) {
+        if (archive.second.has(path, hash)) return true;
+    }
+    for (const auto& archive : m_romArchives) {
+        if (archive.second.has(path, hash)) return true;
+    }
+    return RomFile(path).exists();
+}
+
+Ref<File> FileMan::findNormalized(const std::string& path) const {
+    const unsigned hash = Archive::getFileHash(path);
+    auto ram = m_ramFiles.find(hash);
+    if (ram != m_ramFiles.end()) return Ref<File>(new RamFile(ram->second.bytes, ram->second.length));
+    for (const auto& archive : m_ramArchives) {
+        Ref<File> file = archive.second.get(path, hash);
+        if (file) return file;
+    }
+    for (const auto& archive : m_romArchives) {
+        Ref<File> file = archive.second.get(path, hash);
+        if (file) return file;
+    }
+    RomFile* disk = new RomFile(path);
+    if (disk->exists()) return Ref<File>(disk);
+    delete disk;
+    return Ref<File>();
+}
+
+Ref<File> FileMan::getNormalized(const std::string& path) const {
+    Ref<File> file = findNormalized(path);
+    if (file && ScopedAutoUncompress::ms_autoUncompress > 0 && !(file->getTypeFlags() & File::TYPE_COMPRESSED)) {
+        file->open("");
+        File* carrier = file->clone();
+        file = Ref<File>(new NcrFile(carrier, file->getPosition(), static_cast<int>(file->getLength()), 0));
+    }
+    return file;
+}
+
+bool FileMan::getSizeNormalized(const std::string& path, unsigned& size) const {
+    Ref<File> file = getNormalized(path);
+    if (!file) return false;
+    size = file->getLength();
+    if (size == 0 && file->open("")) {
+        size = file->getLength();
+        file->close();
+    }
+    return true;
+}
 
 }  // namespace dslib
