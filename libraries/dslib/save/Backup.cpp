@@ -116,6 +116,7 @@ unsigned fail()
 
 bool Backup::init()
 {
+    sInitOK = false;
     if (std::snprintf(configPath, sizeof configPath, "%sSAVE.DAT", g_DOCBASE) >= static_cast<int>(sizeof configPath) ||
         g_DOCBASE[0] == '\0') {
         // A cut path would name another file, and an empty data path would put the save wherever
