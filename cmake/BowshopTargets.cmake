@@ -8,7 +8,7 @@ target_include_directories(bowshop_common INTERFACE
   ${CMAKE_SOURCE_DIR}/platform/include
   ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(bowshop_common INTERFACE
-  standin Boost::boost PkgConfig::GLIBMM PkgConfig::GLESV1 ZLIB::ZLIB Threads::Threads m)
+  standin Boost::boost PkgConfig::GLIBMM PkgConfig::GLESV1 PkgConfig::UNITTESTPP ZLIB::ZLIB Threads::Threads m)
 
 define_property(GLOBAL PROPERTY BOWSHOP_MODULE_LIBS
   BRIEF_DOCS "static libraries linked into the module"
