@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,8 +50,12 @@ TEST(Window, OpensUnderAVirtualDisplayAndScreenshotsItsFrame) {
     VirtualDisplay display;
     ASSERT_TRUE(display.start(xvfb, dir)) << readFile(dir + "/xvfb.err");
 
+    // SDL unloads the GL driver when the window closes; what the driver kept until then can no
+    // longer be traced to it, so leak checking (which the headless runs cover) is off for this run.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0";
     const HostResult run = runHost({"--window", "--frames", "60", "--shot", "59:w.png", "--data", "data"}, dir,
-                                   {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy"});
+                                   {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy", asanOptions});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("NitroMain9"), std::string::npos) << run.out;
     Image shot;

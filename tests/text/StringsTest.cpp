@@ -250,6 +250,7 @@ TEST_F(StringsTest, ErrorTextsMissingAtStartUpAreFetchedOnceTheTableExists)
 {
     // A fresh localization, as at start-up: the language is set before any table can be found.
     delete theDSLib.m_pLocalization;
+    theDSLib.m_pLocalization = nullptr;
     theDSLib.m_pLocalization = new dslib::Localization();
     EXPECT_EQ(theDSLib.m_pLocalization->getLanguage(), dslib::LANGUAGE_ENGLISH);
     EXPECT_TRUE(theDSLib.m_pLocalization->setLanguage(dslib::LANGUAGE_ENGLISH));

@@ -131,13 +131,15 @@ void Localization::fetchErrorTexts()
     if (strings == nullptr) {
         return;
     }
+    // This object's own language, not the table's: it may not be in the global table yet.
+    const int language = getEffectiveLanguage();
     if (!m_cardErrorFound) {
-        m_cardErrorFound = strings->exists(Strings::getStrID("CARD_ERROR_TEXT"), kSaveStrings, -1);
-        m_cardErrorText = strings->get("CARD_ERROR_TEXT", kSaveStrings, -1);
+        m_cardErrorFound = strings->exists(Strings::getStrID("CARD_ERROR_TEXT"), kSaveStrings, language);
+        m_cardErrorText = strings->get("CARD_ERROR_TEXT", kSaveStrings, language);
     }
     if (!m_loadErrorFound) {
-        m_loadErrorFound = strings->exists(Strings::getStrID("LOAD_ERROR_TEXT"), kSaveStrings, -1);
-        m_loadErrorText = strings->get("LOAD_ERROR_TEXT", kSaveStrings, -1);
+        m_loadErrorFound = strings->exists(Strings::getStrID("LOAD_ERROR_TEXT"), kSaveStrings, language);
+        m_loadErrorText = strings->get("LOAD_ERROR_TEXT", kSaveStrings, language);
     }
 }
 

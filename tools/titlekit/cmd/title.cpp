@@ -4,6 +4,7 @@
 #include "titlekit/Command.h"
 #include "titlekit/archive.h"
 #include "titlekit/clip.h"
+#include "titlekit/rdt.h"
 #include "titlekit/strings.h"
 
 #include <cctype>
@@ -43,6 +44,28 @@ bool packArchive(const fs::path& source, const fs::path& out, std::string& error
     const bool written = file && std::fwrite(archive.data(), 1, archive.size(), file) == archive.size();
     if (file && std::fclose(file) != 0) error = "cannot write fs.arc";
     if (!written) error = "cannot write fs.arc";
+    return error.empty();
+}
+
+// resources.txt: the parameter records of the resource table, written as game.rdt in trie form (the
+// engine asks for "/Game.rdt" and looks files up by their lower-cased paths).
+bool writeResourceTable(const fs::path& source, const fs::path& out, std::string& error) {
+    std::FILE* in = std::fopen((source / "resources.txt").c_str(), "rb");
+    if (!in) return true;
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
+    std::fclose(in);
+    std::vector<titlekit::RdtResource> resources;
+    std::vector<uint8_t> table;
+    if (!titlekit::parseRdtSource(text, resources, error) ||
+        !titlekit::writeRdt(resources, titlekit::RdtForm::Trie, table, error)) {
+        error = "resources.txt: " + error;
+        return false;
+    }
+    std::FILE* file = std::fopen((out / "game.rdt").c_str(), "wb");
+    const bool written = file && std::fwrite(table.data(), 1, table.size(), file) == table.size();
+    if ((file && std::fclose(file) != 0) || !written) error = "cannot write game.rdt";
     return error.empty();
 }
 
@@ -110,6 +133,7 @@ const TitleStep kSteps[] = {
     {"audio clips", writeAudioClips},
     {"string tables", writeStringTables},
     {"pack the asset archive", packArchive},
+    {"resource table", writeResourceTable},
 };
 
 int runTitle(const std::vector<std::string>& args) {

@@ -7,7 +7,7 @@
 
 namespace dslib {
 
-// Least form: the named factory with its texture-key offset.
+// Least form: the named factory with its texture-key offset; it recognises no name yet.
 class CarvossaSystemResourceFactory : public ResourceFactory {
 public:
     // Texture keys of system art start here, clear of the resource table's key range.
@@ -15,6 +15,8 @@ public:
 
     CarvossaSystemResourceFactory(const std::string& name, unsigned textureKeyOffset)
         : ResourceFactory(name), m_textureKeyOffset(textureKeyOffset) {}
+
+    ResourceRef<ResourceData, 0> create(const std::string& path) override;
 
     unsigned getTextureKeyOffset() const { return m_textureKeyOffset; }
 
