@@ -5,9 +5,10 @@
 
 namespace game {
 
-// Least form: the history size and the tear-down of the globals.
+// Least form: the start-up state, the history size and the tear-down of the globals.
 class GameImpl : public dslib::BaseGameImpl {
 public:
+    dslib::GameStateID getStartupStateID() override;
     unsigned getGameStateHistorySize() override { return 5; }
     void destroyGlobals() override;
 };

@@ -80,9 +80,9 @@ void DSLIBI_SetInputActivityStatus(int on)
     if (!input)
         return;
     if (on)
-        input->enable();
+        input->enable(dslib::ALL_SOURCES, dslib::ALL);
     else
-        input->disable();
+        input->disable(dslib::ALL_SOURCES, dslib::ALL);
 }
 
 }  // extern "C"

@@ -109,6 +109,27 @@ TEST(Vector, TextForms) {
     EXPECT_EQ(basic_uVector<int>(1, 0, -4096).toString(), "<0.000244141,0,-1>");
 }
 
+// Built out of line from run-time values, so that an unoptimised build calls the constructors (the
+// inherited ones of basic_sVector and basic_uVector included) instead of folding them away: each
+// must be emitted where it is used, or the program does not link.
+template <typename V>
+__attribute__((noinline)) V fromValues(int x, int y, int z) {
+    return V(x, y, z);
+}
+
+TEST(Vector, EveryKindIsBuiltFromThreeValues) {
+    volatile int x = 1;
+    const basic_Vector<int> plain = fromValues<basic_Vector<int>>(x, 2, 3);
+    const basic_sVector<int> scene = fromValues<basic_sVector<int>>(x, 2, 3);
+    const basic_uVector<int> world = fromValues<basic_uVector<int>>(x, 2, 3);
+    for (const basic_Vector<int>* v : {&plain, static_cast<const basic_Vector<int>*>(&scene),
+                                       static_cast<const basic_Vector<int>*>(&world)}) {
+        EXPECT_EQ(v->x, 1);
+        EXPECT_EQ(v->y, 2);
+        EXPECT_EQ(v->z, 3);
+    }
+}
+
 TEST(Vector, IsTheSdkVector) {
     basic_sVector<int> v(1, 2, 3);
     FxVec3* sdk = &v;

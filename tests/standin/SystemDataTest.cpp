@@ -88,6 +88,38 @@ TEST_F(SystemDataTest, AudioIsSearchedInTheFoldersInOrder) {
     EXPECT_EQ(data->FindAudio("folder.ogg").raw(), m_folder.path() + "voice/folder.ogg") << "a folder is not a clip";
 }
 
+TEST_F(SystemDataTest, AudioStaysInItsFolders) {
+    standin::Settings settings = m_settings;
+    settings.audioPaths = {m_folder.path() + "voice", m_folder.path() + "music"};
+    apply(settings);
+    makeFolder(m_folder.path() + "voice");
+    makeFolder(m_folder.path() + "music");
+    writeFile(m_folder.path() + "secret.ogg", "x");
+    writeFile(m_folder.path() + "music/song.ogg", "x");
+    struct Case {
+        const char* name;
+        const char* expected;  // relative to the test folder; null: refused
+    };
+    const Case cases[] = {
+        {"/song.ogg", "music/song.ogg"},  // leading slashes name the folder itself
+        {"a..b.ogg", "voice/a..b.ogg"},
+        {"../secret.ogg", nullptr},  // exists, but outside every audio folder
+        {"../../secret.ogg", nullptr},
+        {"music/../../secret.ogg", nullptr},
+        {"..", nullptr},
+        {"/", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string found = CSystemData::Instance()->FindAudio(c.name).raw();
+        if (c.expected == nullptr) {
+            EXPECT_EQ(found, "") << c.name;
+        } else {
+            EXPECT_EQ(found, m_folder.path() + c.expected) << c.name;
+        }
+    }
+}
+
 TEST_F(SystemDataTest, BaseUtilsReportsPlatformAndFiles) {
     standin::Settings settings = m_settings;
     settings.platformName = "PERISTAL";

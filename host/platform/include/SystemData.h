@@ -26,11 +26,11 @@ public:
     tPlayerID GetCurrentPlayerID() const;
     tPackageID GetCurrentGamePackageID() const;
 
-    // Full path of a file of the platform's art, fonts or audio. Art and fonts are looked up only in
-    // the platform's own folders: leading "/" are read as the folder itself ("/icon.png" is the
-    // folder's icon.png) and a name with a ".." segment finds nothing (an empty path). Audio is
-    // searched in the audio folders in order. A name not found gives the path it would have in the
-    // first folder (so opening it fails).
+    // Full path of a file of the platform's art, fonts or audio. Names are looked up only in the
+    // platform's own folders: leading "/" are read as the folder itself ("/icon.png" is the folder's
+    // icon.png) and a name with a ".." segment finds nothing (an empty path). Audio is searched in the
+    // audio folders in order. A name not found gives the path it would have in the first folder (so
+    // opening it fails).
     Glib::ustring FindArt(const Glib::ustring& name) const;
     Glib::ustring FindFont(const Glib::ustring& name) const;
     Glib::ustring FindAudio(const Glib::ustring& name) const;

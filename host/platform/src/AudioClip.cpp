@@ -120,6 +120,38 @@ bool openFile(const std::string& path, File& file, uint64_t& size, char (&magic)
     return true;
 }
 
+uint64_t waveLength(const Wave& wave) {
+    const uint64_t frames = wave.dataSize / wave.blockAlign;
+    return frames / wave.sampleRate * kNanosPerSecond + frames % wave.sampleRate * kNanosPerSecond / wave.sampleRate;
+}
+
+// Opens a clip and tells its kind. A WAV clip comes with its checked header and the file left open
+// for its samples; an OGG clip's file is closed again, as Vorbis opens the path itself.
+bool openClip(const std::string& path, File& file, Wave& wave, bool& isWave) {
+    uint64_t size = 0;
+    char magic[4];
+    if (!openFile(path, file, size, magic)) {
+        return false;
+    }
+    isWave = std::memcmp(magic, "RIFF", 4) == 0;
+    if (isWave) {
+        if (!readWave(file.get(), size, path, wave)) {
+            return false;
+        }
+        if (waveLength(wave) > kMaxSeconds * kNanosPerSecond) {
+            complain(path, "longer than an hour");
+            return false;
+        }
+        return true;
+    }
+    if (std::memcmp(magic, "OggS", 4) != 0) {
+        complain(path, "neither WAV nor OGG");
+        return false;
+    }
+    file.reset();
+    return true;
+}
+
 struct Vorbis {
     OggVorbis_File file;
     bool open = false;
@@ -168,57 +200,35 @@ bool openVorbis(const std::string& path, Vorbis& vorbis, ClipInfo& info) {
     return true;
 }
 
-uint64_t waveLength(const Wave& wave) {
-    const uint64_t frames = wave.dataSize / wave.blockAlign;
-    return frames / wave.sampleRate * kNanosPerSecond + frames % wave.sampleRate * kNanosPerSecond / wave.sampleRate;
-}
-
 }  // namespace
 
 bool probeClip(const std::string& path, ClipInfo& info) {
     info = ClipInfo();
     File file;
-    uint64_t size = 0;
-    char magic[4];
-    if (!openFile(path, file, size, magic)) {
+    Wave wave;
+    bool isWave = false;
+    if (!openClip(path, file, wave, isWave)) {
         return false;
     }
-    if (std::memcmp(magic, "RIFF", 4) == 0) {
-        Wave wave;
-        if (!readWave(file.get(), size, path, wave)) {
-            return false;
-        }
-        info.channels = wave.channels;
-        info.sampleRate = static_cast<int>(wave.sampleRate);
-        info.lengthNanos = waveLength(wave);
-        if (info.lengthNanos > kMaxSeconds * kNanosPerSecond) {
-            complain(path, "longer than an hour");
-            return false;
-        }
-        return true;
-    }
-    if (std::memcmp(magic, "OggS", 4) == 0) {
-        file.reset();
+    if (!isWave) {
         Vorbis vorbis;
         return openVorbis(path, vorbis, info);
     }
-    complain(path, "neither WAV nor OGG");
-    return false;
+    info.channels = wave.channels;
+    info.sampleRate = static_cast<int>(wave.sampleRate);
+    info.lengthNanos = waveLength(wave);
+    return true;
 }
 
 bool decodeClip(const std::string& path, DecodedClip& out) {
     out = DecodedClip();
     File file;
-    uint64_t size = 0;
-    char magic[4];
-    if (!openFile(path, file, size, magic)) {
+    Wave wave;
+    bool isWave = false;
+    if (!openClip(path, file, wave, isWave)) {
         return false;
     }
-    if (std::memcmp(magic, "RIFF", 4) == 0) {
-        Wave wave;
-        if (!readWave(file.get(), size, path, wave) || waveLength(wave) > kMaxSeconds * kNanosPerSecond) {
-            return false;
-        }
+    if (isWave) {
         std::vector<uint8_t> bytes(static_cast<size_t>(wave.dataSize - wave.dataSize % wave.blockAlign));
         if (std::fseek(file.get(), static_cast<long>(wave.dataOffset), SEEK_SET) != 0 ||
             std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
@@ -247,11 +257,6 @@ bool decodeClip(const std::string& path, DecodedClip& out) {
         out.sampleRate = static_cast<int>(wave.sampleRate);
         return true;
     }
-    if (std::memcmp(magic, "OggS", 4) != 0) {
-        complain(path, "neither WAV nor OGG");
-        return false;
-    }
-    file.reset();
     Vorbis vorbis;
     ClipInfo info;
     if (!openVorbis(path, vorbis, info)) {

@@ -11,5 +11,8 @@ bool readSmallFile(const std::string& path, size_t maxBytes, std::string& out);
 // Replaces the file with the text through fopenAtomic.
 bool writeFileAtomically(const std::string& path, const std::string& text);
 bool isRegularFile(const std::string& path);
+// The text without leading and trailing blanks (spaces, tabs, line ends), as in the key=value lines
+// of the settings and meta.inf files.
+std::string trim(const std::string& text);
 
 }  // namespace standin

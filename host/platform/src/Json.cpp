@@ -1,5 +1,8 @@
 #include "Json.h"
 
+#include "FileUtil.h"
+#include "Kelm/DebugMPI.h"
+
 #include <cstdio>
 
 namespace standin {
@@ -257,6 +260,33 @@ bool readStrings(const std::string& text, const std::string& key, std::vector<st
 
 bool readNumbers(const std::string& text, const std::string& key, std::vector<uint32_t>& out) {
     return readArray<uint32_t>(text, key, out, [](Reader& r, uint32_t& v) { return r.number(v); });
+}
+
+namespace {
+
+template <typename T>
+std::vector<T> readListFile(const std::string& path, size_t maxBytes, const std::string& key,
+                            bool (*read)(const std::string&, const std::string&, std::vector<T>&)) {
+    std::vector<T> list;
+    std::string text;
+    if (!readSmallFile(path, maxBytes, text)) {
+        return list;
+    }
+    if (!read(text, key, list)) {
+        Carvossa::Kelm::CDebugMPI(0).DebugOut(2, "[platform] %s is damaged; no %s read\n", path.c_str(), key.c_str());
+        list.clear();
+    }
+    return list;
+}
+
+}  // namespace
+
+std::vector<std::string> readStringsFile(const std::string& path, size_t maxBytes, const std::string& key) {
+    return readListFile<std::string>(path, maxBytes, key, readStrings);
+}
+
+std::vector<uint32_t> readNumbersFile(const std::string& path, size_t maxBytes, const std::string& key) {
+    return readListFile<uint32_t>(path, maxBytes, key, readNumbers);
 }
 
 std::string writeStrings(const std::string& key, const std::vector<std::string>& values) {

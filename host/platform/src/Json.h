@@ -17,6 +17,11 @@ std::string quote(const std::string& text);
 bool readStrings(const std::string& text, const std::string& key, std::vector<std::string>& out);
 bool readNumbers(const std::string& text, const std::string& key, std::vector<uint32_t>& out);
 
+// The list in the one-array file at path, of at most maxBytes. A missing file is an empty list, and
+// so is a damaged one (with a message naming it).
+std::vector<std::string> readStringsFile(const std::string& path, size_t maxBytes, const std::string& key);
+std::vector<uint32_t> readNumbersFile(const std::string& path, size_t maxBytes, const std::string& key);
+
 std::string writeStrings(const std::string& key, const std::vector<std::string>& values);
 std::string writeNumbers(const std::string& key, const std::vector<uint32_t>& values);
 

@@ -2,7 +2,6 @@
 
 #include "FileUtil.h"
 #include "Json.h"
-#include "Kelm/DebugMPI.h"
 #include "TraceFile.h"
 #include "standin/Settings.h"
 
@@ -108,17 +107,7 @@ std::string milestonesPath() {
 }
 
 std::vector<std::string> readMilestones() {
-    std::vector<std::string> codes;
-    std::string text;
-    const std::string path = milestonesPath();
-    if (!standin::readSmallFile(path, kMaxMilestoneBytes, text)) {
-        return codes;
-    }
-    if (!standin::json::readStrings(text, "milestones", codes)) {
-        Carvossa::Kelm::CDebugMPI(0).DebugOut(2, "[platform] %s is damaged; no milestones read\n", path.c_str());
-        codes.clear();
-    }
-    return codes;
+    return standin::json::readStringsFile(milestonesPath(), kMaxMilestoneBytes, "milestones");
 }
 
 }  // namespace

@@ -20,15 +20,6 @@ using standin::Settings;
 constexpr size_t kMaxMetaBytes = 64 * 1024;
 constexpr size_t kMaxBadgeBytes = 64 * 1024;
 
-std::string trim(const std::string& text) {
-    const char* blanks = " \t\r\n";
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) {
-        return std::string();
-    }
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 // A whole decimal (or 0x hexadecimal) number that fits in 32 bits.
 bool parseU32(const std::string& text, uint32_t& out) {
     if (text.empty()) {
@@ -52,19 +43,8 @@ bool parseU32(const std::string& text, uint32_t& out) {
 
 std::string badgesPath(tPlayerID id) { return Settings::current().dataPath + std::to_string(id) + "/badges.json"; }
 
-// The stored badges; a missing file is an empty list, a damaged one too (with a message).
 std::vector<uint32_t> readBadges(tPlayerID id) {
-    std::vector<uint32_t> badges;
-    std::string text;
-    const std::string path = badgesPath(id);
-    if (!standin::readSmallFile(path, kMaxBadgeBytes, text)) {
-        return badges;
-    }
-    if (!standin::json::readNumbers(text, "badges", badges)) {
-        Carvossa::Kelm::CDebugMPI(0).DebugOut(2, "[platform] %s is damaged; no badges read\n", path.c_str());
-        badges.clear();
-    }
-    return badges;
+    return standin::json::readNumbersFile(badgesPath(id), kMaxBadgeBytes, "badges");
 }
 
 }  // namespace
@@ -121,8 +101,8 @@ CMetaInfo::CMetaInfo(const Glib::ustring& folder) {
         if (equals == std::string::npos) {
             continue;
         }
-        const std::string key = trim(line.substr(0, equals));
-        const std::string value = trim(line.substr(equals + 1));
+        const std::string key = standin::trim(line.substr(0, equals));
+        const std::string value = standin::trim(line.substr(equals + 1));
         if (key == "ProductID") {
             haveProduct = parseU32(value, m_productId);
             if (!haveProduct) {

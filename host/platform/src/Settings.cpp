@@ -1,5 +1,7 @@
 #include "standin/Settings.h"
 
+#include "FileUtil.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,15 +18,6 @@ namespace {
 std::mutex s_mutex;
 bool s_set = false;
 Settings s_current;
-
-std::string trim(const std::string& text) {
-    const char* blanks = " \t\r\n";
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) {
-        return std::string();
-    }
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 std::vector<std::string> splitList(const std::string& text) {
     std::vector<std::string> items;

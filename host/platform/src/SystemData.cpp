@@ -94,14 +94,18 @@ Glib::ustring CSystemData::FindFont(const Glib::ustring& name) const {
 }
 
 Glib::ustring CSystemData::FindAudio(const Glib::ustring& name) const {
+    std::string relative;
+    if (!confinedName(name.raw(), relative)) {
+        return Glib::ustring();
+    }
     const std::vector<std::string>& folders = Settings::current().audioPaths;
     for (const std::string& folder : folders) {
-        const std::string path = folder + name.raw();
+        const std::string path = folder + relative;
         if (standin::isRegularFile(path)) {
             return path;
         }
     }
-    return folders.empty() ? name : Glib::ustring(folders.front() + name.raw());
+    return folders.empty() ? name : Glib::ustring(folders.front() + relative);
 }
 
 BaseUtils* BaseUtils::Instance() {

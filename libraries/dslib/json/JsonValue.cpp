@@ -87,33 +87,30 @@ JsonValue::JsonValue(JsonValue&& other) noexcept : m_value(other.m_value), m_typ
     other.m_value.realValue = 0;
 }
 
-JsonValue& JsonValue::operator=(JsonValue const& other) {
+// What both assignments check first: nothing happens on self-assignment or when writing emptyVal.
+bool JsonValue::takesAssignmentFrom(JsonValue const& other) const {
     if (&other == this) {
-        return *this;
+        return false;
     }
     if (this == &emptyVal || &other == &emptyVal) {
         constNullWarning(other);
-        if (this == &emptyVal) {
-            return *this;
-        }
     }
-    JsonValue copy(other);
-    swap(copy);
+    return this != &emptyVal;
+}
+
+JsonValue& JsonValue::operator=(JsonValue const& other) {
+    if (takesAssignmentFrom(other)) {
+        JsonValue copy(other);
+        swap(copy);
+    }
     return *this;
 }
 
 JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
-    if (&other == this) {
-        return *this;
+    if (takesAssignmentFrom(other)) {
+        JsonValue moved(std::move(other));
+        swap(moved);
     }
-    if (this == &emptyVal || &other == &emptyVal) {
-        constNullWarning(other);
-        if (this == &emptyVal) {
-            return *this;
-        }
-    }
-    JsonValue moved(std::move(other));
-    swap(moved);
     return *this;
 }
 
@@ -370,69 +367,26 @@ bool JsonValue::containsObject(JsonValue const& value) const {
 }
 
 bool JsonValue::isConvertibleTo(JsonValueType target) const {
+    int64_t number = 0;  // a number or boolean, for the range checks
     switch (m_type) {
     case nullValue:
         return true;
     case missingValue:
         return false;
     case intValue:
-        switch (target) {
-        case nullValue:
-            return m_value.intValue == 0;
-        case uintValue:
-            return m_value.intValue >= 0;
-        case intValue:
-        case realValue:
-        case stringValue:
-        case booleanValue:
-            return true;
-        default:
-            return false;
-        }
+        number = m_value.intValue;
+        break;
     case uintValue:
-        switch (target) {
-        case nullValue:
-            return m_value.uintValue == 0;
-        case intValue:
-            return m_value.uintValue <= static_cast<uint32_t>(maxInt);
-        case uintValue:
-        case realValue:
-        case stringValue:
-        case booleanValue:
-            return true;
-        default:
-            return false;
-        }
+        number = m_value.uintValue;
+        break;
     case realValue:
-        switch (target) {
-        case nullValue:
-            return m_value.realValue == 0;
-        case intValue:
-            return m_value.realValue >= minInt && m_value.realValue <= maxInt;
-        case uintValue:
-            return m_value.realValue >= 0 && m_value.realValue <= static_cast<int64_t>(maxUInt);
-        case realValue:
-        case stringValue:
-        case booleanValue:
-            return true;
-        default:
-            return false;
-        }
+        number = m_value.realValue;
+        break;
+    case booleanValue:
+        number = m_value.boolValue ? 1 : 0;
+        break;
     case stringValue:
         return target == stringValue || target == nullValue || m_value.string->empty();
-    case booleanValue:
-        switch (target) {
-        case nullValue:
-            return !m_value.boolValue;
-        case intValue:
-        case uintValue:
-        case realValue:
-        case stringValue:
-        case booleanValue:
-            return true;
-        default:
-            return false;
-        }
     case arrayValue:
         return target == arrayValue || target == nullValue || m_value.array->empty();
     case objectValue:
@@ -440,7 +394,22 @@ bool JsonValue::isConvertibleTo(JsonValueType target) const {
     case hashValue:
         return target == hashValue || target == stringValue;
     }
-    return false;
+    // Numbers and booleans: null only when zero, the integer kinds within their range (a real's raw
+    // value is what is compared), the rest always.
+    switch (target) {
+    case nullValue:
+        return number == 0;
+    case intValue:
+        return number >= minInt && number <= maxInt;
+    case uintValue:
+        return number >= 0 && number <= static_cast<int64_t>(maxUInt);
+    case realValue:
+    case stringValue:
+    case booleanValue:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool JsonValue::operator==(JsonValue const& other) const {

@@ -280,7 +280,7 @@ void Persistence::preFrame()
     if (m_deferredWriters.empty()) {
         m_saving = 0;
         if (theDSLib.m_pInput != nullptr) {
-            theDSLib.m_pInput->enable();
+            theDSLib.m_pInput->enable(ALL_SOURCES, ALL);
         }
         return;
     }

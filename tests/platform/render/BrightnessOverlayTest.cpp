@@ -5,7 +5,7 @@
 
 #include "dslib/gfx/ScreenSize.h"
 
-#include "Graphics2D.h"
+#include "GLContextFixture.h"
 #include "standin/HostBridge.h"
 
 #include <GLES/gl.h>
@@ -25,16 +25,13 @@ struct OverlayCase {
     Rgb expected;   // over a frame cleared to (200, 40, 0)
 };
 
-class BrightnessOverlayTest : public ::testing::TestWithParam<OverlayCase> {
+class BrightnessOverlayTest : public GLContextFixture<::testing::TestWithParam<OverlayCase>> {
 protected:
     static void SetUpTestSuite()
     {
-        const tVect2 size = {320 << 16, 240 << 16};
-        const tColorRGBA white = {255, 255, 255, 255};
-        ASSERT_TRUE(CGraphics2D::Instance()->init(size, white, 2, 14));
+        GLContextFixture::SetUpTestSuite();
         DSLIBI_SetupGraphicsView();
     }
-    static void TearDownTestSuite() { CGraphics2D::Instance()->cleanup(); }
 
     // A frame as the engine might leave it: a base colour, a depth test on that rejects everything
     // behind what was drawn, and a current colour that is neither white nor black.

@@ -3,7 +3,7 @@
 
 #include "dslib/gfx/ScreenSize.h"
 
-#include "Graphics2D.h"
+#include "GLContextFixture.h"
 #include "standin/Settings.h"
 
 #include <GLES/gl.h>
@@ -13,16 +13,7 @@
 
 namespace {
 
-class ScreenSetupTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        const tVect2 size = {320 << 16, 240 << 16};
-        const tColorRGBA white = {255, 255, 255, 255};
-        ASSERT_TRUE(CGraphics2D::Instance()->init(size, white, 2, 14));
-    }
-    static void TearDownTestSuite() { CGraphics2D::Instance()->cleanup(); }
-};
+class ScreenSetupTest : public GLContextFixture<> {};
 
 // The display is asked once, on the first set-up; a display that reports no width gets 320 x 240.
 TEST_F(ScreenSetupTest, ScreenSizeGlobalsFollowTheDisplay)

@@ -2,22 +2,15 @@
 // behind the cache's back shows which calls reached GL.
 #include "dslib/gfx/StateCache.h"
 
-#include "Graphics2D.h"
+#include "GLContextFixture.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 namespace {
 
-class StateCacheTest : public ::testing::Test {
+class StateCacheTest : public GLContextFixture<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        const tVect2 size = {320 << 16, 240 << 16};
-        const tColorRGBA white = {255, 255, 255, 255};
-        ASSERT_TRUE(CGraphics2D::Instance()->init(size, white, 2, 14));
-    }
-    static void TearDownTestSuite() { CGraphics2D::Instance()->cleanup(); }
     void SetUp() override { statecache_InitGLESCache(); }
 };
 

@@ -240,10 +240,10 @@ bool writeRdt(const std::vector<RdtResource>& resources, RdtForm form, std::vect
         writeNode(entries, dir, leaves);
     }
 
-    out.clear();
-    out.insert(out.end(), kHeadMagic, kHeadMagic + 11);
-    put32(out, uint32_t(dir.size()));
-    put16(out, form == RdtForm::Hash ? 0 : 1);
+    out.assign(17, 0);
+    std::memcpy(out.data(), kHeadMagic, 11);
+    patch32(out, 11, uint32_t(dir.size()));
+    out[15] = form == RdtForm::Hash ? 0 : 1;
     const size_t dirAt = out.size();
     out.insert(out.end(), dir.begin(), dir.end());
 

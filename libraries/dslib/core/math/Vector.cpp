@@ -89,6 +89,9 @@ std::string basic_uVector<T>::toString() const {
     return frame(floatText(this->x), floatText(this->y), floatText(this->z));
 }
 
+// Deliberately no "extern template" of these in the header: with it, callers leave the inline
+// constexpr constructors (and those basic_sVector and basic_uVector inherit) to the instantiations
+// below, which do not emit them, and an unoptimised build fails to link.
 template class basic_Vector<int>;
 template class basic_sVector<int>;
 template class basic_uVector<int>;

@@ -23,27 +23,11 @@ public:
         acquire();
     }
 
-    // The source's count goes up before our own object is released, so self-assignment and
-    // assignment from a handle that our object owns stay safe.
-    Ref& operator=(const Ref& other) {
-        other.acquire();
-        T* object = other.m_object;
-        int32_t* count = other.m_count;
-        dereference();
-        m_object = object;
-        m_count = count;
-        return *this;
-    }
+    Ref& operator=(const Ref& other) { return assign(other); }
 
     template <class U, class = std::enable_if_t<std::is_convertible<U*, T*>::value>>
     Ref& operator=(const Ref<U>& other) {
-        other.acquire();
-        T* object = other.m_object;
-        int32_t* count = other.m_count;
-        dereference();
-        m_object = object;
-        m_count = count;
-        return *this;
+        return assign(other);
     }
 
     ~Ref() { dereference(); }
@@ -79,6 +63,19 @@ private:
 
     void acquire() const {
         if (m_count) ++*m_count;
+    }
+
+    // The source's count goes up before our own object is released, so self-assignment and
+    // assignment from a handle that our object owns stay safe.
+    template <class U>
+    Ref& assign(const Ref<U>& other) {
+        other.acquire();
+        T* object = other.m_object;
+        int32_t* count = other.m_count;
+        dereference();
+        m_object = object;
+        m_count = count;
+        return *this;
     }
 
     T* m_object = nullptr;

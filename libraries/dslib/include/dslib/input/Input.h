@@ -1,24 +1,38 @@
-// The input manager: merges the platform's touches and buttons into one event per frame.
+// The input manager: polls the registered sources once per frame, merges their records into one
+// InputEvent, runs the key combos and sends the event to every input listener.
 #pragma once
+
+#include <vector>
+
+#include "dslib/core/Ref.h"
+#include "dslib/input/InputEvent.h"
+#include "dslib/input/InputSource.h"
+#include "dslib/input/KeyCombo.h"
+#include "dslib/scene/Event.h"
 
 namespace dslib {
 
-// Least form: the enable counter and the per-frame poll.
-class Input {
+class Input : public Sender<InputEvent> {
 public:
-    Input() = default;
-    ~Input() = default;
-    Input(const Input&) = delete;
-    Input& operator=(const Input&) = delete;
+    Input();
+    ~Input() override;
+    Input(Input const&) = delete;
+    Input& operator=(Input const&) = delete;
 
-    // Nested disables need as many enables: enable raises the counter only while it is 0 or below.
-    void enable() { if (m_enableCount <= 0) ++m_enableCount; }
-    void disable() { --m_enableCount; }
-    bool isEnabled() const { return m_enableCount > 0; }
-    void update() {}
+    // A source already registered is not added again.
+    void registerInputSource(Ref<InputSource> source);
+    void enable(InputSourceType source, InputType type);
+    void disable(InputSourceType source, InputType type);
+    // ALL_SOURCES answers for the first registered source alone; false without a matching source.
+    bool isEnabled(InputSourceType source, InputType type) const;
+    void update();
+
+    KeyComboProcessor& getKeyComboProcessor() { return *m_pCombos; }
+    std::vector<Ref<InputSource>> const& getSources() const { return m_sources; }
 
 private:
-    int m_enableCount = 0;
+    std::vector<Ref<InputSource>> m_sources;
+    KeyComboProcessor* m_pCombos;
 };
 
-}  // namespace dslib
+} // namespace dslib

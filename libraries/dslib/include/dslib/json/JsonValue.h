@@ -107,6 +107,7 @@ public:
     Array const& elements() const;
 
 private:
+    bool takesAssignmentFrom(JsonValue const& other) const;
     void swap(JsonValue& other) noexcept;
     void destroy() noexcept;
 
