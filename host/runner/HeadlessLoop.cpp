@@ -23,6 +23,11 @@ int runHeadless(Run& run) {
 
     uint64_t frame = 0;
     while (frame < frames) {
+        // The title may ask to leave from Enter on; the host then stops and calls Exit as usual.
+        if (standin::HostBridge::exitRequested()) {
+            std::fprintf(stderr, "the title asked to leave before frame %llu\n", static_cast<unsigned long long>(frame));
+            break;
+        }
         for (const InputEvent& event : run.script.eventsAt(frame)) input.apply(event);
         if (input.suspended()) {
             run.shots.skipFrame(frame);
@@ -37,11 +42,6 @@ int runHeadless(Run& run) {
         if (frame % kFramesPerSecond == 0) {
             std::fprintf(stderr, "frame %llu/%llu\n", static_cast<unsigned long long>(frame),
                          static_cast<unsigned long long>(frames));
-        }
-        if (standin::HostBridge::exitRequested()) {
-            std::fprintf(stderr, "the title asked to leave at frame %llu\n",
-                         static_cast<unsigned long long>(frame - 1));
-            break;
         }
         standin::Clock::advance(frameTime(frame) - frameTime(frame - 1));
     }

@@ -162,6 +162,10 @@ int runWindow(Run& run) {
         double reportAt = secondsOf(standin::Clock::monotonic()) + 1.0;
         uint64_t framesAtReport = 0;
         while (status == 0 && (frames == 0 || frame < frames)) {
+            if (standin::HostBridge::exitRequested()) {
+                std::fprintf(stderr, "the title asked to leave\n");
+                break;
+            }
             if (!windowInput.poll(frame)) break;
             if (preparedFrame != frame) {
                 for (const InputEvent& event : run.script.eventsAt(frame)) input.apply(event);
@@ -185,10 +189,6 @@ int runWindow(Run& run) {
                 } else {
                     SDL_Delay(1);  // a frame the application skipped: wait for its next slot
                 }
-            }
-            if (standin::HostBridge::exitRequested()) {
-                std::fprintf(stderr, "the title asked to leave\n");
-                break;
             }
             const double now = secondsOf(standin::Clock::monotonic());
             if (now >= reportAt) {
