@@ -1,0 +1,151 @@
+// titlekit's sprite writer and reader, and the placeholder art.
+#include <gtest/gtest.h>
+
+#include "titlekit/art.h"
+#include "titlekit/sprite.h"
+
+namespace {
+
+using titlekit::BlockKind;
+using titlekit::Bytes;
+
+titlekit::Image gradient(uint32_t w, uint32_t h) {
+    titlekit::Image img;
+    img.width = w;
+    img.height = h;
+    for (uint32_t y = 0; y < h; ++y) {
+        for (uint32_t x = 0; x < w; ++x) {
+            img.rgba.push_back(uint8_t(x * 37));
+            img.rgba.push_back(uint8_t(y * 53));
+            img.rgba.push_back(uint8_t(x * y));
+            img.rgba.push_back((x + y) % 3 ? 255 : 0);
+        }
+    }
+    return img;
+}
+
+struct RoundTrip {
+    uint16_t format;
+    BlockKind kind;
+    uint32_t w, h;
+};
+
+class SpriteRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
+
+// Every format comes back within the precision of its channels; odd widths included.
+TEST_P(SpriteRoundTrip, FramesDecodeAsWritten) {
+    const RoundTrip c = GetParam();
+    titlekit::SpriteSpec spec;
+    spec.format = c.format;
+    spec.blocks = c.kind;
+    for (int i = 0; i < 2; ++i) {
+        titlekit::SpriteFrameSpec f;
+        f.image = gradient(c.w + i, c.h);
+        f.x = int16_t(-3 + i);
+        f.y = 7;
+        f.time = uint16_t(3 + i);
+        f.trimWidth = 1;
+        spec.frames.push_back(f);
+    }
+    const uint32_t base = 1000;
+    Bytes record;
+    std::string error;
+    ASSERT_TRUE(titlekit::encodeSpriteRecord(spec, base, {}, record, &error)) << error;
+    Bytes file(base, 0xEE);
+    file.insert(file.end(), record.begin(), record.end());
+
+    titlekit::SpriteRecordInfo info;
+    ASSERT_TRUE(titlekit::readSpriteRecord(file, base, info, &error)) << error;
+    EXPECT_EQ(info.format, c.format);
+    ASSERT_EQ(info.frameCount, 2);
+    EXPECT_EQ(info.times, (std::vector<uint16_t>{3, 4}));
+    EXPECT_TRUE(info.subRecords.empty());
+    const uint32_t tolerance = c.format == 1 ? 7 : c.format == 2 ? 15 : 0;
+    for (uint32_t i = 0; i < 2; ++i) {
+        titlekit::DecodedSpriteFrame f;
+        ASSERT_TRUE(titlekit::decodeSpriteFrame(file, info, i, f, &error)) << error;
+        EXPECT_EQ(f.width, c.w + i);
+        EXPECT_EQ(f.height, c.h);
+        EXPECT_EQ(f.trimWidth, 1u);
+        EXPECT_EQ(f.x, -3 + int(i));
+        EXPECT_EQ(f.y, 7);
+        if (c.format > 3) continue;  // indices only
+        const titlekit::Image want = gradient(c.w + i, c.h);
+        for (size_t p = 0; p < want.rgba.size(); p += 4) {
+            if (want.rgba[p + 3] == 0 && c.format == 1) continue;  // colour of clear pixels is kept anyway
+            for (int ch = 0; ch < 4; ++ch) {
+                ASSERT_LE(std::abs(int(f.image.rgba[p + ch]) - int(want.rgba[p + ch])), int(tolerance))
+                    << "pixel " << p / 4 << " channel " << ch;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SpriteRoundTrip,
+                         ::testing::Values(RoundTrip{1, BlockKind::Zlib, 5, 3}, RoundTrip{1, BlockKind::Stored, 10, 1},
+                                           RoundTrip{2, BlockKind::Zlib, 7, 9}, RoundTrip{3, BlockKind::Zlib, 33, 2},
+                                           RoundTrip{3, BlockKind::Stored, 1, 1}, RoundTrip{4, BlockKind::Zlib, 9, 9},
+                                           RoundTrip{7, BlockKind::Stored, 3, 17}));
+
+TEST(TitlekitSprite, IdenticalFramesShareOneBlockAndTheParamRecordIsNamed) {
+    titlekit::SpriteSpec spec;
+    titlekit::SpriteFrameSpec a;
+    a.image = gradient(4, 4);
+    titlekit::SpriteFrameSpec b;
+    b.image = gradient(5, 4);
+    spec.frames = {a, b, a};
+    const Bytes params = {1, 2, 3, 4};
+    Bytes record;
+    ASSERT_TRUE(titlekit::encodeSpriteRecord(spec, 0, params, record));
+    titlekit::SpriteRecordInfo info;
+    ASSERT_TRUE(titlekit::readSpriteRecord(record, 0, info));
+    ASSERT_EQ(info.blocks.size(), 5u);
+    EXPECT_EQ(info.blocks[2], info.blocks[4]);
+    EXPECT_NE(info.blocks[2], info.blocks[3]);
+    ASSERT_EQ(info.subRecords.size(), 1u);
+    EXPECT_EQ(info.subRecords[0], record.size() - 4);
+}
+
+TEST(TitlekitSprite, DamagedRecordsAreRejected) {
+    titlekit::SpriteSpec spec;
+    titlekit::SpriteFrameSpec a;
+    a.image = gradient(6, 6);
+    spec.frames = {a};
+    Bytes record;
+    ASSERT_TRUE(titlekit::encodeSpriteRecord(spec, 0, {}, record));
+    titlekit::SpriteRecordInfo info;
+    for (size_t cut = 0; cut < record.size(); cut += 7) {
+        Bytes shortFile(record.begin(), record.begin() + long(cut));
+        titlekit::DecodedSpriteFrame f;
+        EXPECT_FALSE(titlekit::readSpriteRecord(shortFile, 0, info) && titlekit::decodeSpriteFrame(shortFile, info, 0, f))
+            << "cut at " << cut;
+    }
+    // A frame count beyond the block table: K (at 12, after no sub-records) cut to 3 for 2 frames.
+    titlekit::SpriteSpec two = spec;
+    two.frames.push_back(a);
+    Bytes twoRecord;
+    ASSERT_TRUE(titlekit::encodeSpriteRecord(two, 0, {}, twoRecord));
+    ASSERT_TRUE(titlekit::readSpriteRecord(twoRecord, 0, info));
+    twoRecord[12] = 3;
+    EXPECT_FALSE(titlekit::readSpriteRecord(twoRecord, 0, info));
+}
+
+TEST(TitlekitArt, PlaceholderIsTheNamedColourWithText) {
+    const titlekit::Image img = titlekit::placeholderArt("tools/broken", 40, 12);
+    ASSERT_EQ(img.rgba.size(), 40u * 12 * 4);
+    uint8_t rgb[3];
+    titlekit::placeholderColour("tools/broken", rgb);
+    size_t fill = 0, dark = 0;
+    for (size_t p = 0; p < img.rgba.size(); p += 4) {
+        if (img.rgba[p] == rgb[0] && img.rgba[p + 1] == rgb[1] && img.rgba[p + 2] == rgb[2]) ++fill;
+        if (img.rgba[p] == 32 && img.rgba[p + 3] == 255) ++dark;
+    }
+    EXPECT_GT(fill, 200u);
+    EXPECT_GT(dark, 100u);  // outline and letters
+    uint8_t other[3];
+    titlekit::placeholderColour("tools/fixed", other);
+    EXPECT_FALSE(other[0] == rgb[0] && other[1] == rgb[1] && other[2] == rgb[2]);
+    EXPECT_TRUE(titlekit::placeholderArt("x", 0, 5).rgba.empty());
+}
+
+}  // namespace
