@@ -85,6 +85,21 @@ TEST(TickCount, NegativeNanosecondDifferencesKeepTheirSign) {
     standin::Clock::useReal();
 }
 
+TEST_F(LoopFixture, ADestroyedGameLeavesNoVBlankCallbackBehind) {
+    startGame();
+    frames(2);
+    delete game;
+    theDSLib.m_pBaseGame = nullptr;
+    game = nullptr;
+    log().clear();
+    // The root's slot is free again: all twelve can be taken.
+    for (int i = 0; i < dslib::Interrupts::kVBlankSlots; ++i) {
+        EXPECT_TRUE(dslib::Interrupts::addVBlankHandler(&recordVBlank, nullptr)) << i;
+    }
+    dslib::vblankHandler();
+    EXPECT_EQ(log().size(), 12u);
+}
+
 TEST_F(LoopFixture, TheFirstFrameOfAStateCountsFromTheSwitch) {
     startGame();
     frames(3);

@@ -54,8 +54,10 @@ RootObject::RootObject() : m_pInput(theDSLib.m_pInput) {
     }
 }
 
-// The Listener base unsubscribes from every sender.
+// The Listener base unsubscribes from every sender. The vertical-blank table is left without a
+// link to this root, so that a later run of the table cannot reach a destroyed root.
 RootObject::~RootObject() {
+    Interrupts::removeVBlankHandler(&RootObject::vblankHandler, this);
     if (ms_pDraggedObject == this) {
         ms_pDraggedObject = nullptr;
     }

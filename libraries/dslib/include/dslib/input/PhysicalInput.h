@@ -4,15 +4,11 @@
 
 #include <cstdint>
 
+#include "Kelm/InputMPI.h"
 #include "dslib/input/InputEvent.h"
 #include "dslib/input/InputSource.h"
 
 struct DSLIBI_Touch;
-namespace Carvossa {
-namespace Kelm {
-class CButtonEventQueue;
-}
-} // namespace Carvossa
 
 namespace dslib {
 
