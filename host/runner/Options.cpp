@@ -41,7 +41,8 @@ void printUsage(std::FILE* out) {
         "  --data DIR           the players' data folder (default: ./data/)\n"
         "  --settings FILE      a settings file of 'key = value' lines; options override it\n"
         "  --trace DIR          write the usage log and the sound trace into DIR\n"
-        "  --frames N           stop after N host frames (headless default: 600)\n"
+        "  --frames N           stop after N host frames (headless default: 600; in a window\n"
+        "                       only frames the application drew count, default: no limit)\n"
         "  --input FILE         an input script (see below)\n"
         "  --shot F:FILE.png    screenshot of frame F (frames count from 0); repeatable\n"
         "  --shots-every N DIR  screenshot of every Nth frame into DIR/frame-NNNNNN.png\n"
@@ -56,7 +57,9 @@ void printUsage(std::FILE* out) {
         "  F touch X Y | F move X Y | F release X Y      stylus down, moved, lifted\n"
         "  F press BUTTON | F unpress BUTTON             up down left right a b l r menu hint pause\n"
         "  F suspend | F resume                          pause and resume the application\n"
-        "Events of frame F reach the application before that frame's update.\n");
+        "Events of frame F reach the application before that frame's update. Headless, each\n"
+        "host frame is 1/60 s; a suspended application is not updated (its frames still pass).\n"
+        "Exit status: 0 normal run, 1 a failure on the way (a screenshot not written), 2 bad use.\n");
 }
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {

@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "standin/FaultInjection.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,6 +83,7 @@ FILE* fopenAtomic(const char* path, const char* mode) {
         errno = error;
         return nullptr;
     }
+    stream = standin::wrapAtomicStream(stream);
     s_open[stream] = Pending{temporary, target, folder};
     return stream;
 }
@@ -92,10 +94,11 @@ int fcloseAtomic(FILE* stream) {
         errno = EINVAL;
         return EOF;
     }
-    bool ok = std::fflush(stream) == 0 && !std::ferror(stream);
-    ok = ok && fsync(fileno(stream)) == 0;
+    bool ok = std::fflush(stream) == 0 && !std::ferror(stream) && !standin::atomicFaultAt(standin::AtomicFault::Flush);
+    ok = ok && !standin::atomicFaultAt(standin::AtomicFault::Sync) && fsync(fileno(stream)) == 0;
     ok = (std::fclose(stream) == 0) && ok;
-    if (!ok || rename(pending.temporary.c_str(), pending.target.c_str()) != 0) {
+    if (!ok || standin::atomicFaultAt(standin::AtomicFault::Rename) ||
+        rename(pending.temporary.c_str(), pending.target.c_str()) != 0) {
         const int error = errno;
         unlink(pending.temporary.c_str());
         errno = error;

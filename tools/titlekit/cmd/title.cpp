@@ -5,9 +5,13 @@
 #include "titlekit/archive.h"
 #include "titlekit/clip.h"
 #include "titlekit/rdt.h"
+#include "titlekit/strings.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -91,10 +95,43 @@ bool writeAudioClips(const fs::path&, const fs::path& out, std::string& error) {
     return true;
 }
 
+// strings/<name>.txt: each becomes the English string table strings/english/<name>.st2 in the
+// title's folder (lower-cased, as the file manager looks names up), found before the archive exists.
+bool writeStringTables(const fs::path& source, const fs::path& out, std::string& error) {
+    if (!fs::is_directory(source / "strings")) return true;
+    std::error_code ec;
+    fs::create_directories(out / "strings" / "english", ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    for (const auto& entry : fs::directory_iterator(source / "strings")) {
+        if (entry.path().extension() != ".txt") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        titlekit::StringLanguage english;
+        if (!titlekit::parseStringSource(text.str(), english.entries, error)) {
+            error = entry.path().string() + ": " + error;
+            return false;
+        }
+        const std::vector<uint8_t> table = titlekit::writeStringTable({english}, &error);
+        std::string name = entry.path().stem().string();
+        for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+        std::ofstream file(out / "strings" / "english" / (name + ".st2"), std::ios::binary);
+        if (table.empty() || !file.write(reinterpret_cast<const char*>(table.data()), std::streamsize(table.size()))) {
+            error = entry.path().string() + ": " + error;
+            return false;
+        }
+    }
+    return true;
+}
+
 // In build order. Later formats add their steps here.
 const TitleStep kSteps[] = {
     {"copy files", copyFiles},
     {"audio clips", writeAudioClips},
+    {"string tables", writeStringTables},
     {"pack the asset archive", packArchive},
     {"resource table", writeResourceTable},
 };

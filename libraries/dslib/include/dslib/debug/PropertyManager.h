@@ -1,6 +1,8 @@
 // The input-driven property editor. A shell on this platform; nothing constructs it.
 #pragma once
 
+#include "dslib/resource/BinaryResourceData.h"
+#include "dslib/resource/ResourceRef.h"
 #include "dslib/scene/Event.h"
 
 namespace dslib {
@@ -15,6 +17,7 @@ public:
     ~PropertyManager() override = default;
 
     void linkToInput(Input* input) {}
+    void setFont(ResourceRef<BinaryResourceData, 1> font, unsigned, unsigned) {}
     void setFont(const char* path, unsigned, unsigned) {}
     void clearFont() {}
     void update() {}

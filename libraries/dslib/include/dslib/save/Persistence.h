@@ -1,15 +1,103 @@
-// The save game's base: slots, loading and saving through the backup memory.
+// The engine's save manager: the game registers the records it keeps (areas); the manager lays them
+// out in the backup memory behind a header (magic, munged version, one CRC-32 per area), loads and
+// checks them at start-up, resets what is damaged or from another version, and writes them back.
 #pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+#include "dslib/core/math/Vector.h"
 
 namespace dslib {
 
-// Least form: a polymorphic base the game's save record derives from.
+class BufferedForwardBackupStreamWrite;
+
 class Persistence {
 public:
-    Persistence() = default;
-    virtual ~Persistence() = default;
+    enum SaveType : int32_t {
+        SAVE_TYPE_INDICATOR = 0,
+        SAVE_TYPE_ERASE = 1,
+        SAVE_TYPE_FORMAT = 2,
+        SAVE_TYPE_REPAIR = 3,
+        SAVE_TYPE_DEFAULT = 4,
+    };
+
+    struct MemArea {
+        void* data;
+        uint32_t size;
+        uint32_t offset;
+        uint8_t hasCRC;
+    };
+
+    Persistence(unsigned alignment, unsigned areas);
+    virtual ~Persistence();
     Persistence(const Persistence&) = delete;
     Persistence& operator=(const Persistence&) = delete;
+
+    virtual bool loadGame();
+    virtual void saveGame(bool, SaveType, bool);
+    virtual void formatCard();
+    virtual void eraseCard();
+    virtual bool loadGameVersionMismatchHandler() { return false; }
+    virtual void initializeDefaultsOfClearedSlots() = 0;
+    virtual unsigned getBackupVersion() const = 0;
+    virtual unsigned getMagicNumber() const = 0;
+    virtual std::string getLoadingSpriteLocation() const = 0;
+    virtual std::string getSaveIndicatorSpriteLocation() const { return getLoadingSpriteLocation(); }
+    virtual std::string getCoverSpriteLocation() const { return "gui/coverPixel"; }
+    virtual const basic_sVector<int>& getLoadingSpritePosition() const;
+    virtual const basic_sVector<int>& getSaveIndicatorSpritePosition() const { return getLoadingSpritePosition(); }
+    virtual unsigned getSaveSpriteFlags() const { return 0; }
+    virtual bool getDisplaySaveSpriteOnBottomScreen() const { return true; }
+    virtual bool getDialogButtonOkPosition(basic_sVector<int>&) const { return false; }
+
+    // Offset 0xFFFFFFFF places the area after the previous one, aligned. Returns the area's index.
+    unsigned registerMemAreaHelper(void* data, unsigned size, unsigned offset, bool crc);
+    void clearMemArea(unsigned index);
+    unsigned getMungedBackupVersion() const;
+
+    void saveGameNow();
+    void immediateSave();
+    // The save pump: dormant unless a deferred save was started.
+    void preFrame();
+    void pauseUpdate();
+    bool showingSaveGUI() const { return false; }
+    void deleteSaveGUI() {}
+    void forceUpdateSaveGUI() {}
+
+    static void errorCallback(unsigned code, bool flag);
+    void printSaveTime() {}
+    void printMemMap() {}
+
+    // Read access for the derived record and for tests.
+    unsigned getAreaCount() const { return m_areaCount; }
+    unsigned getHeaderSize() const { return m_headerSize; }
+    unsigned getAlignment() const { return m_alignment; }
+    const MemArea& getArea(unsigned index) const { return m_pAreas[index]; }
+    bool isAreaCleared(unsigned index) const { return index < m_areaCount && m_pCleared[index] != 0; }
+    const uint32_t* getHeader() const { return m_pHeader; }
+    bool isSaving() const { return m_saving != 0; }
+    bool hasLoadError() const { return m_loadError != 0; }
+
+    static uint64_t ms_saveStartTime;
+
+protected:
+    std::list<BufferedForwardBackupStreamWrite*> m_deferredWriters;
+    uint32_t m_areaCount;
+    uint32_t m_headerSize;
+    uint32_t* m_pHeader = nullptr;
+    MemArea* m_pAreas = nullptr;
+    uint8_t* m_pCleared = nullptr;
+    uint64_t m_messageEnd = 0;
+    SaveType m_saveType = SAVE_TYPE_DEFAULT;
+    int32_t m_countdown = 0;
+    uint32_t m_alignment;
+    uint8_t m_saving = 0;
+    uint8_t m_loadError = 0;
+    uint8_t m_deferred = 0;
+    uint8_t m_answered[2] = {0, 0};
+    uint8_t m_indicatorFound = 0;
 };
 
 }  // namespace dslib

@@ -1,0 +1,258 @@
+#include "dslib/save/Backup.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "AtomicFile.h"
+#include "dslib/save/BufferedForwardBackupStream.h"
+#include "dslibi/dslibi.h"
+#include "sdk/sdk.h"
+
+namespace dslib {
+
+namespace {
+
+char configPath[DSLIBI_PATH_MAX];
+Backup::ErrorCallback s_errorCallback = nullptr;
+bool sInitOK = false;
+
+// The open batch: the file's image with the batch's writes applied, and the pages they touched.
+struct Batch {
+    bool open = false;
+    bool loaded = false;
+    bool dirty = false;
+    bool failed = false;
+    std::vector<uint8_t> image;
+    uint32_t firstPage = UINT32_MAX;
+    uint32_t lastPage = 0;
+};
+Batch s_batch;
+
+// Reads the byte range [offset, offset + count) of the file, zeros past its end. False on an I/O error.
+bool readFromFile(unsigned offset, void* buffer, unsigned count)
+{
+    std::memset(buffer, 0, count);
+    if (count > static_cast<unsigned>(INT_MAX)) {
+        return false;
+    }
+    DSLIBI_FileInfo record;
+    if (!DSLIBI_InitFileInfo(configPath, &record, 1) || !DSLIBI_OpenFile(&record)) {
+        return false;
+    }
+    const uint32_t length = static_cast<uint32_t>(DSLIBI_GetFileLength(&record));
+    bool ok = true;
+    // A read at or past the end of a short file gives zeros: a save cut short then fails only its
+    // CRC check, instead of stopping every start with a card error.
+    if (offset < length && count > 0) {
+        if (offset > static_cast<unsigned>(INT_MAX) ||
+            static_cast<uint32_t>(DSLIBI_SetPosition(&record, static_cast<int>(offset), 0)) != offset) {
+            ok = false;
+        } else {
+            uint8_t* out = static_cast<uint8_t*>(buffer);
+            unsigned done = 0;
+            while (done < count) {
+                const int n = DSLIBI_ReadFile(&record, out + done, static_cast<int>(count - done));
+                if (n < 0) {
+                    ok = false;
+                    break;
+                }
+                if (n == 0) {
+                    break;  // end of the file: the rest stays zero
+                }
+                done += static_cast<unsigned>(n);
+            }
+        }
+    }
+    DSLIBI_CloseFile(&record);
+    if (!ok) {
+        std::memset(buffer, 0, count);
+    }
+    return ok;
+}
+
+// The whole file's bytes.
+bool loadImage(std::vector<uint8_t>& image)
+{
+    DSLIBI_FileInfo record;
+    if (!DSLIBI_InitFileInfo(configPath, &record, 1) || !DSLIBI_OpenFile(&record)) {
+        return false;
+    }
+    const uint32_t length = static_cast<uint32_t>(DSLIBI_GetFileLength(&record));
+    DSLIBI_CloseFile(&record);
+    if (length > Backup::kSize) {
+        OSi_Printf("Backup: save file of %u bytes is larger than the memory\n", length);
+        return false;
+    }
+    image.assign(length, 0);
+    return length == 0 || readFromFile(0, image.data(), length);
+}
+
+// Replaces the file with the image in one step. The platform layer's write records commit on close
+// whatever happened before and cannot report a failed commit, so the save goes to the platform's
+// atomic file functions directly: a failed write abandons the new file, a failed commit is seen.
+bool storeImage(const std::vector<uint8_t>& image)
+{
+    FILE* stream = fopenAtomic(configPath, "wb");
+    if (stream == nullptr) {
+        return false;
+    }
+    if (!image.empty() && std::fwrite(image.data(), 1, image.size(), stream) != image.size()) {
+        fabortAtomic(stream);
+        return false;
+    }
+    return fcloseAtomic(stream) == 0;
+}
+
+unsigned fail()
+{
+    Backup::errorCallback(1, false);
+    return 1;
+}
+
+}  // namespace
+
+bool Backup::init()
+{
+    sInitOK = false;
+    if (std::snprintf(configPath, sizeof configPath, "%sSAVE.DAT", g_DOCBASE) >= static_cast<int>(sizeof configPath) ||
+        g_DOCBASE[0] == '\0') {
+        // A cut path would name another file, and an empty data path would put the save wherever
+        // the process happens to run: neither is the player's save.
+        OSi_Printf("Backup: no usable save path\n");
+        configPath[0] = '\0';
+        return sInitOK;
+    }
+    DSLIBI_FileInfo record;
+    if (!DSLIBI_InitFileInfo(configPath, &record, 1)) {
+        const std::vector<uint8_t> zeros(1024, 0);
+        if (!storeImage(zeros)) {
+            OSi_Printf("Backup: cannot create %s\n", configPath);
+            return sInitOK;
+        }
+    }
+    sInitOK = true;
+    return sInitOK;
+}
+
+bool Backup::isInitialized()
+{
+    return sInitOK;
+}
+
+const char* Backup::getPath()
+{
+    return configPath;
+}
+
+unsigned Backup::read(unsigned offset, void* buffer, unsigned count)
+{
+    if (s_batch.open && s_batch.loaded) {
+        uint8_t* out = static_cast<uint8_t*>(buffer);
+        std::memset(out, 0, count);
+        const uint64_t size = s_batch.image.size();
+        if (offset < size) {
+            const uint64_t n = std::min<uint64_t>(count, size - offset);
+            std::memcpy(out, s_batch.image.data() + offset, static_cast<size_t>(n));
+        }
+        return 0;
+    }
+    if (!readFromFile(offset, buffer, count)) {
+        return fail();
+    }
+    return 0;
+}
+
+unsigned Backup::write(unsigned offset, const void* data, unsigned count)
+{
+    const bool single = !s_batch.open;
+    if (single) {
+        beginBatch();
+    }
+    if (count > 0) {
+        // Noted before anything can fail: a failed batch must make these pages unknown again.
+        const uint64_t last = (static_cast<uint64_t>(offset) + count - 1) / 1024;
+        s_batch.firstPage = std::min<uint32_t>(s_batch.firstPage, offset / 1024);
+        s_batch.lastPage = static_cast<uint32_t>(std::max<uint64_t>(s_batch.lastPage, std::min<uint64_t>(last, UINT32_MAX)));
+    }
+    bool ok = !s_batch.failed;
+    if (ok && static_cast<uint64_t>(offset) + count > kSize) {
+        OSi_Printf("Backup: write of %u bytes at %u is outside the memory\n", count, offset);
+        ok = false;
+    }
+    if (ok && !s_batch.loaded) {
+        ok = loadImage(s_batch.image);
+        s_batch.loaded = ok;
+    }
+    if (ok) {
+        // Bytes between the old end and offset become zeros, so the data lands at offset.
+        const size_t end = static_cast<size_t>(offset) + count;
+        if (s_batch.image.size() < end) {
+            s_batch.image.resize(end, 0);
+        }
+        if (count > 0) {
+            std::memcpy(s_batch.image.data() + offset, data, count);
+            s_batch.dirty = true;
+        }
+    }
+    if (!ok && !s_batch.failed) {
+        s_batch.failed = true;
+        errorCallback(1, false);
+    }
+    if (single) {
+        const unsigned result = commitBatch();
+        return ok ? result : 1;
+    }
+    return ok ? 0 : 1;
+}
+
+void Backup::beginBatch()
+{
+    s_batch = Batch();
+    s_batch.open = true;
+}
+
+bool Backup::inBatch()
+{
+    return s_batch.open;
+}
+
+unsigned Backup::commitBatch()
+{
+    Batch batch;
+    std::swap(batch, s_batch);
+    if (!batch.open) {
+        return 0;
+    }
+    if (batch.failed) {
+        // Reported when it happened; nothing of the batch reaches the file.
+    } else if (!batch.dirty) {
+        return 0;
+    } else if (storeImage(batch.image)) {
+        return 0;
+    } else {
+        errorCallback(1, false);
+    }
+    // The writers already took the batch's pages as stored; they are not, so forget them.
+    for (uint32_t page = batch.firstPage; page <= batch.lastPage && page < BufferedForwardBackupStream::kPageCount;
+         ++page) {
+        BufferedForwardBackupStream::forgetCRC(page);
+    }
+    return 1;
+}
+
+void Backup::setErrorCallback(ErrorCallback callback)
+{
+    s_errorCallback = callback;
+}
+
+void Backup::errorCallback(unsigned code, bool flag)
+{
+    if (s_errorCallback != nullptr) {
+        s_errorCallback(code, flag);
+    }
+}
+
+}  // namespace dslib

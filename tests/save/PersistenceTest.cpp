@@ -1,0 +1,242 @@
+#include "SaveFixture.h"
+
+#include "standin/FaultInjection.h"
+
+#include <algorithm>
+
+namespace savetest {
+namespace {
+
+using dslib::Persistence;
+
+// Writes a valid save whose slot holds the given byte pattern.
+void makeSave(uint8_t seed)
+{
+    TestSave save;
+    save.loadGame();
+    for (unsigned i = 0; i < kSlotSize; ++i) {
+        save.slot[i] = static_cast<uint8_t>(seed + i);
+    }
+    save.saveGame(false, Persistence::SAVE_TYPE_INDICATOR, false);
+}
+
+TEST_F(SaveTest, AFreshPlayerGetsAFormattedSave)
+{
+    TestSave save;
+    countErrors();
+    // The manager creates the file as 1024 zero bytes.
+    EXPECT_EQ(readSave(), std::vector<uint8_t>(1024, 0));
+    EXPECT_EQ(save.getAlignment(), 1024u);
+    EXPECT_EQ(save.getArea(0).offset, 1024u);
+    EXPECT_EQ(save.getHeaderSize(), 12u);
+    EXPECT_EQ(save.getMungedBackupVersion(), 0x000DE824u);
+
+    EXPECT_FALSE(save.loadGame());
+    EXPECT_EQ(save.defaultsRun, 1);
+    const std::vector<uint8_t> file = readSave();
+    ASSERT_EQ(file.size(), 2804u);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "PELN");
+    EXPECT_EQ(wordAt(file, 4), kStoredVersion);
+    EXPECT_EQ(wordAt(file, 8), crc32Of(&file[1024], kSlotSize));
+    EXPECT_TRUE(std::all_of(file.begin() + 12, file.begin() + 1024, [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::equal(save.slot.begin(), save.slot.end(), file.begin() + 1024));
+    EXPECT_EQ(ms_errors, 0);
+
+    // The next start finds it whole.
+    newRun();
+    TestSave again;
+    EXPECT_TRUE(again.loadGame());
+    EXPECT_EQ(again.defaultsRun, 0);
+    EXPECT_EQ(again.slot, save.slot);
+}
+
+// What a damaged header or slot does at the next start.
+TEST_F(SaveTest, DamageIsFormattedOrClearedAsFound)
+{
+    struct Case {
+        const char* what;
+        size_t offset;
+        bool loads;       // loadGame's answer
+    };
+    const Case cases[] = {
+        {"magic", 1, false},
+        {"version", 5, false},
+        {"slot CRC", 9, true},
+        {"slot byte", 1024 + 1000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(savePath().c_str());
+        newRun();
+        makeSave(40);
+        std::vector<uint8_t> file = readSave();
+        file[c.offset] ^= 0x5A;
+        writeSave(file);
+
+        newRun();
+        TestSave save;
+        countErrors();
+        EXPECT_EQ(save.loadGame(), c.loads);
+        EXPECT_EQ(save.defaultsRun, 1);
+        const std::vector<uint8_t> repaired = readSave();
+        ASSERT_EQ(repaired.size(), 2804u);
+        EXPECT_EQ(wordAt(repaired, 0), kMagic);
+        EXPECT_EQ(wordAt(repaired, 4), kStoredVersion);
+        EXPECT_EQ(wordAt(repaired, 8), crc32Of(&repaired[1024], kSlotSize));
+        EXPECT_TRUE(std::equal(save.slot.begin(), save.slot.end(), repaired.begin() + 1024));
+        EXPECT_EQ(save.slot[0], 1u);  // the defaults
+        EXPECT_EQ(ms_errors, 0);
+    }
+}
+
+TEST_F(SaveTest, AVersionMismatchHandlerCanKeepTheData)
+{
+    makeSave(3);
+    std::vector<uint8_t> file = readSave();
+    file[4] ^= 1;
+    writeSave(file);
+    struct Accepting : TestSave {
+        bool loadGameVersionMismatchHandler() override { return true; }
+    };
+    newRun();
+    Accepting save;
+    EXPECT_TRUE(save.loadGame());
+    EXPECT_EQ(save.defaultsRun, 0);
+    EXPECT_EQ(readSave(), file);
+}
+
+TEST_F(SaveTest, SavingUnchangedDataWritesNothing)
+{
+    makeSave(9);
+    newRun();
+    TestSave save;
+    ASSERT_TRUE(save.loadGame());
+    const uint64_t inode = saveInode();
+    save.saveGame(false, Persistence::SAVE_TYPE_INDICATOR, false);
+    save.saveGame(false, Persistence::SAVE_TYPE_INDICATOR, false);
+    EXPECT_EQ(saveInode(), inode);
+
+    save.slot[5] ^= 1;
+    save.saveGame(false, Persistence::SAVE_TYPE_INDICATOR, false);
+    EXPECT_NE(saveInode(), inode);
+}
+
+TEST_F(SaveTest, OnlyChangedPagesAreWritten)
+{
+    makeSave(9);
+    newRun();
+    TestSave save;
+    ASSERT_TRUE(save.loadGame());
+    // Mark the slot's second page on disk behind the manager's back: a save that changes only the
+    // first page must leave it as it is.
+    std::vector<uint8_t> file = readSave();
+    file[2100] ^= 0xFF;
+    writeSave(file);
+    save.slot[5] ^= 1;
+    save.saveGame(false, Persistence::SAVE_TYPE_INDICATOR, false);
+    const std::vector<uint8_t> after = readSave();
+    EXPECT_EQ(after[2100], file[2100]);
+    EXPECT_EQ(after[1024 + 5], save.slot[5]);
+    EXPECT_EQ(wordAt(after, 8), crc32Of(save.slot.data(), kSlotSize));
+}
+
+TEST_F(SaveTest, ATruncatedFileResetsOnlyTheSlot)
+{
+    makeSave(77);
+    std::vector<uint8_t> file = readSave();
+    for (size_t length : {size_t(1500), size_t(1024), size_t(2048), size_t(12)}) {
+        SCOPED_TRACE(length);
+        writeSave(std::vector<uint8_t>(file.begin(), file.begin() + long(length)));
+        newRun();
+        TestSave save;
+        countErrors();
+        EXPECT_TRUE(save.loadGame());
+        EXPECT_EQ(save.defaultsRun, 1);
+        EXPECT_EQ(ms_errors, 0);
+        const std::vector<uint8_t> repaired = readSave();
+        ASSERT_EQ(repaired.size(), 2804u);
+        EXPECT_EQ(wordAt(repaired, 8), crc32Of(&repaired[1024], kSlotSize));
+    }
+}
+
+// A save cut off at any step of its file replacement leaves a file that loads as the old save or as
+// the new one, never as neither.
+TEST_F(SaveTest, AnInterruptedSaveLeavesTheOldSaveWhole)
+{
+    const standin::AtomicFault faults[] = {standin::AtomicFault::Write, standin::AtomicFault::Flush,
+                                           standin::AtomicFault::Sync, standin::AtomicFault::Rename};
+    for (standin::AtomicFault fault : faults) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        std::remove(savePath().c_str());
+        ms_errors = 0;
+        newRun();
+        makeSave(11);
+        const std::vector<uint8_t> old = readSave();
+
+        newRun();
+        std::vector<uint8_t> newSlot;
+        {
+            TestSave save;
+            ASSERT_TRUE(save.loadGame());
+            countErrors();
+            // Both pages of the slot change, and with them the header.
+            for (unsigned i = 0; i < kSlotSize; ++i) {
+                save.slot[i] = static_cast<uint8_t>(200 - i);
+            }
+            newSlot = save.slot;
+            standin::setAtomicFault(fault);
+            save.saveGame(false, Persistence::SAVE_TYPE_INDICATOR, false);
+            standin::setAtomicFault(standin::AtomicFault::None);
+            EXPECT_EQ(ms_errors, 1);
+            EXPECT_EQ(readSave(), old);
+            EXPECT_EQ(folderEntries(), std::vector<std::string>{"SAVE.DAT"});
+
+            // The failed pages are not taken as stored: the next save writes them.
+            save.saveGame(false, Persistence::SAVE_TYPE_INDICATOR, false);
+            EXPECT_EQ(ms_errors, 1);
+        }
+        newRun();
+        TestSave reloaded;
+        EXPECT_TRUE(reloaded.loadGame());
+        EXPECT_EQ(reloaded.defaultsRun, 0);
+        EXPECT_EQ(reloaded.slot, newSlot);
+    }
+}
+
+TEST(PersistenceLayout, AreasAlignAfterTheHeader)
+{
+    struct Probe : Persistence {
+        Probe(unsigned alignment, unsigned areas) : Persistence(alignment, areas) {}
+        void initializeDefaultsOfClearedSlots() override {}
+        unsigned getBackupVersion() const override { return 5; }
+        unsigned getMagicNumber() const override { return 1; }
+        std::string getLoadingSpriteLocation() const override { return ""; }
+    };
+    // Without a save folder the file cannot be made: the alignment stays as requested, rounded up.
+    const struct {
+        unsigned requested;
+        unsigned alignment;
+    } alignments[] = {{1000, 1024}, {4096, 4096}, {256, 256}, {3, 4}};
+    for (const auto& a : alignments) {
+        Probe probe(a.requested, 2);
+        EXPECT_TRUE(probe.hasLoadError());
+        EXPECT_EQ(probe.getAlignment(), a.alignment) << a.requested;
+    }
+    Probe probe(1000, 3);
+    uint8_t a[100], b[10], c[5];
+    EXPECT_EQ(probe.registerMemAreaHelper(a, sizeof a, 0xFFFFFFFFu, true), 0u);
+    EXPECT_EQ(probe.registerMemAreaHelper(b, sizeof b, 0xFFFFFFFFu, false), 1u);
+    EXPECT_EQ(probe.registerMemAreaHelper(c, sizeof c, 5000, true), 2u);
+    uint8_t d[4];
+    EXPECT_EQ(probe.registerMemAreaHelper(d, sizeof d, 0xFFFFFFFFu, true), 3u);
+    EXPECT_EQ(probe.getArea(0).offset, 1024u);
+    EXPECT_EQ(probe.getArea(1).offset, 2048u);
+    EXPECT_EQ(probe.getArea(2).offset, 5000u);
+    EXPECT_EQ(probe.getHeaderSize(), 4u * 5 - 4);
+    EXPECT_EQ(probe.getMungedBackupVersion(), 5u ^ (10u << 9) ^ (100u << 23));
+    // Nothing is written while the file could not be made.
+    probe.saveGame(false, Persistence::SAVE_TYPE_INDICATOR, false);
+}
+
+}  // namespace
+}  // namespace savetest

@@ -1,0 +1,272 @@
+#include "dslib/core/GlobalTable.h"
+#include "dslib/core/Utils.h"
+#include "dslib/core/file/FileMan.h"
+#include "dslib/core/math/Math.h"
+#include "dslib/resource/Localization.h"
+#include "dslib/resource/Strings.h"
+#include "sdk/sdk.h"
+#include "titlekit/strings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dslib::Strings;
+
+const char* const kSource =
+    "# the start-up texts\n"
+    "TITLE        Bow Shop\n"
+    "greeting\tHello there\n"
+    "ACCENTS      Caf\xC3\xA9 \xE2\x82\xAC 5\n"
+    "TWO_LINES    first\\nsecond\n"
+    "HI           Hi\n"
+    "EMPTY\n";
+
+std::vector<titlekit::StringEntry> parse(const char* source)
+{
+    std::vector<titlekit::StringEntry> entries;
+    std::string error;
+    EXPECT_TRUE(titlekit::parseStringSource(source, entries, error)) << error;
+    return entries;
+}
+
+std::vector<uint8_t> table(const std::vector<titlekit::StringLanguage>& languages)
+{
+    std::string error;
+    std::vector<uint8_t> bytes = titlekit::writeStringTable(languages, &error);
+    EXPECT_FALSE(bytes.empty()) << error;
+    return bytes;
+}
+
+// A global table with a file manager, the localization and the string tables; the tables' bytes are
+// registered as memory files and kept alive here.
+class StringsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MATH_CRC32InitTable(dslib::Math::g_crc32Table);
+        theDSLib.m_pFileMan = new dslib::FileMan();
+        theDSLib.m_pLocalization = new dslib::Localization();
+        theDSLib.m_pStrings = new Strings(5);
+        theDSLib.m_pLocalization->setLanguage(dslib::LANGUAGE_ENGLISH);
+    }
+
+    void TearDown() override
+    {
+        delete theDSLib.m_pStrings;
+        delete theDSLib.m_pLocalization;
+        delete theDSLib.m_pFileMan;
+        theDSLib.m_pStrings = nullptr;
+        theDSLib.m_pLocalization = nullptr;
+        theDSLib.m_pFileMan = nullptr;
+    }
+
+    void registerTable(const std::string& path, std::vector<uint8_t> bytes)
+    {
+        m_tables.push_back(std::move(bytes));
+        theDSLib.m_pFileMan->unregisterRamFile(path);
+        ASSERT_TRUE(theDSLib.m_pFileMan->registerRamFile(path, m_tables.back().data(),
+                                                         static_cast<unsigned>(m_tables.back().size())));
+    }
+
+    Strings& strings() { return *theDSLib.m_pStrings; }
+
+    std::list<std::vector<uint8_t>> m_tables;
+};
+
+TEST(StringTableWriter, RoundTripsThroughTheDumper)
+{
+    titlekit::StringLanguage english;
+    english.entries = parse(kSource);
+    titlekit::StringLanguage french{"french", parse("TITLE La boutique\n")};
+    const std::vector<uint8_t> bytes = table({english, french});
+    ASSERT_EQ(bytes.size() % 512, 0u);
+
+    titlekit::StringTableDump dump;
+    std::string error;
+    ASSERT_TRUE(titlekit::readStringTable(bytes, dump, error)) << error;
+    ASSERT_EQ(dump.size(), 2u);
+    ASSERT_EQ(dump["english"].size(), english.entries.size());
+    for (const auto& entry : english.entries) {
+        EXPECT_EQ(dump["english"][titlekit::stringId(entry.id)], entry.text) << entry.id;
+    }
+    EXPECT_EQ(dump["french"][titlekit::stringId("title")], "La boutique");
+    EXPECT_EQ(english.entries[3].text, "first\nsecond");
+}
+
+TEST(StringTableWriter, RefusesWhatTheFormatCannotHold)
+{
+    std::string error;
+    EXPECT_TRUE(titlekit::writeStringTable({{"english", parse("A one\na two\n")}}, &error).empty());
+    EXPECT_TRUE(titlekit::writeStringTable({{"english", {{"A", "\xF0\x9F\x8E\x80"}}}}, &error).empty());
+    EXPECT_TRUE(titlekit::writeStringTable({{"english", {{"A", std::string(40000, 'x')}}}}, &error).empty());
+}
+
+TEST_F(StringsTest, FindsEveryIdOfTheSource)
+{
+    titlekit::StringLanguage english;
+    english.entries = parse(kSource);
+    registerTable("/strings/gamestrings.st2", table({english}));
+    for (const auto& entry : english.entries) {
+        EXPECT_EQ(strings().get(entry.id.c_str(), "GameStrings", -1), dslib::utf8ToWstring(entry.text)) << entry.id;
+        EXPECT_TRUE(strings().exists(Strings::getStrID(entry.id.c_str()), "GameStrings", -1));
+    }
+    // Ids are upper-cased before hashing.
+    EXPECT_EQ(strings().get("GREETING", "gamestrings", -1), L"Hello there");
+    EXPECT_EQ(strings().get("title", "GameStrings", -1), L"Bow Shop");
+    EXPECT_EQ(strings().get(Strings::getStrID("TITLE"), "GameStrings", -1), L"Bow Shop");
+    EXPECT_EQ(std::wstring(strings().getStatic("HI", "GameStrings", -1)), L"Hi");
+    EXPECT_EQ(strings().get("HI", "GameStrings", dslib::LANGUAGE_ENGLISH), L"Hi");
+    // A two-character text is stored with its terminator: 6 bytes.
+    const dslib::ST2IndexRecord* record = strings().loadAndGetFile("GameStrings", -1)->find(Strings::getStrID("HI"));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->length, 6u);
+    // The index walk sees every record in id order.
+    const dslib::ST2IndexRecord* it = strings().begin("GameStrings", -1);
+    const dslib::ST2IndexRecord* end = strings().end("GameStrings", -1);
+    ASSERT_EQ(end - it, static_cast<long>(english.entries.size()));
+    for (const dslib::ST2IndexRecord* next = it + 1; next != end; ++next) {
+        EXPECT_LT(Strings::deref(next - 1), Strings::deref(next));
+    }
+}
+
+TEST_F(StringsTest, UnknownTextsShowAsMissing)
+{
+    registerTable("/strings/gamestrings.st2", table({{"english", parse(kSource)}}));
+    EXPECT_EQ(strings().get("Hello", "GameStrings", -1), L"Missing:Hello");
+    EXPECT_EQ(strings().get("", "GameStrings", -1), L"");
+    EXPECT_EQ(strings().get(0xABCu, "GameStrings", -1), L"Missing:abc");
+    EXPECT_EQ(strings().get(0x0u, "GameStrings", -1), L"Missing:0");
+    EXPECT_EQ(std::wstring(strings().getStatic("Hello", "GameStrings", -1)), L"Missing:StaticString");
+    EXPECT_EQ(std::wstring(strings().getStatic("", "GameStrings", -1)), L"");
+    EXPECT_EQ(strings().get("TITLE", "NoSuchTable", -1), L"Missing:TITLE");
+    EXPECT_FALSE(strings().exists(Strings::getStrID("Hello"), "GameStrings", -1));
+    EXPECT_EQ(strings().begin("NoSuchTable", -1), nullptr);
+}
+
+TEST_F(StringsTest, ParsedFileNamesPickTheTable)
+{
+    registerTable("/strings/gamestrings.st2", table({{"english", parse("TITLE Game title\n")}}));
+    registerTable("/strings/menus.st2", table({{"english", parse("TITLE Menu title\n")}}));
+    EXPECT_EQ(strings().getFromParsedFilename("menus:TITLE", "GameStrings", -1), L"Menu title");
+    EXPECT_EQ(strings().getFromParsedFilename("TITLE", "GameStrings", -1), L"Game title");
+    EXPECT_EQ(strings().getFromParsedFilename("TITLE", nullptr, -1), L"");
+    EXPECT_EQ(std::wstring(strings().getFromParsedFilenameStatic("menus:TITLE", nullptr, -1)), L"Menu title");
+}
+
+TEST_F(StringsTest, ReloadsAfterClear)
+{
+    registerTable("/strings/gamestrings.st2", table({{"english", parse("TITLE First\n")}}));
+    EXPECT_EQ(strings().get("TITLE", "GameStrings", -1), L"First");
+    EXPECT_EQ(strings().loadedCount(), 1u);
+    // A loaded section stays in use until it is dropped ...
+    registerTable("/strings/gamestrings.st2", table({{"english", parse("TITLE Second\n")}}));
+    EXPECT_EQ(strings().get("TITLE", "GameStrings", -1), L"First");
+    // ... and the next lookup after clear() reads the file again.
+    strings().clear();
+    EXPECT_EQ(strings().loadedCount(), 0u);
+    EXPECT_EQ(strings().get("TITLE", "GameStrings", -1), L"Second");
+
+    registerTable("/strings/menus.st2", table({{"english", parse("TITLE Menu\n")}}));
+    strings().loadAndGetFile("menus", -1);
+    strings().unload("GameStrings", -1);
+    EXPECT_EQ(strings().loadedCount(), 1u);
+    strings().clear("MENUS");
+    EXPECT_EQ(strings().loadedCount(), 0u);
+}
+
+TEST_F(StringsTest, LanguageRecordsChooseTheSection)
+{
+    // An unlisted or empty language name is taken for English.
+    registerTable("/strings/odd.st2", table({{"klingon", parse("TITLE Odd\n")}}));
+    EXPECT_EQ(strings().get("TITLE", "odd", -1), L"Odd");
+    registerTable("/strings/french.st2", table({{"french", parse("TITLE Bonjour\n")}}));
+    EXPECT_EQ(strings().get("TITLE", "french", -1), L"Missing:TITLE");
+    EXPECT_EQ(strings().get("TITLE", "french", dslib::LANGUAGE_FRENCH), L"Bonjour");
+    EXPECT_EQ(Strings::getLanguageIdFromString("ukenglish"), dslib::LANGUAGE_UKENGLISH);
+    EXPECT_EQ(Strings::getLanguageIdFromString(""), dslib::LANGUAGE_ENGLISH);
+    EXPECT_EQ(Strings::getLanguageEnglishString(), "English");
+}
+
+TEST_F(StringsTest, TheLanguageFolderComesFirst)
+{
+    registerTable("/strings/gamestrings.st2", table({{"english", parse("TITLE Plain\n")}}));
+    registerTable("/strings/english/gamestrings.st2", table({{"english", parse("TITLE English\n")}}));
+    EXPECT_STREQ(theDSLib.m_pLocalization->getPathPrefix(), "english/");
+    EXPECT_EQ(strings().get("TITLE", "GameStrings", -1), L"English");
+}
+
+// Damaged tables: each breaks one count or offset; the table or the text then reads as missing.
+TEST_F(StringsTest, DamagedTablesReadAsMissing)
+{
+    const std::vector<uint8_t> good = table({{"english", parse("TITLE Bow Shop\nHI Hi\n")}});
+    const uint32_t languageRecord = 512;
+    const uint32_t indexOffset = good[languageRecord + 24] | (good[languageRecord + 25] << 8);
+    const uint32_t firstRecord = indexOffset;  // records sorted by id
+    struct Damage {
+        const char* what;
+        uint32_t at;
+        std::vector<uint8_t> bytes;
+        bool tableReadable;
+    };
+    const std::vector<Damage> damages = {
+        {"bad magic", 0, {0x00, 0x03}, false},
+        {"language table past the end", 3, {200}, false},
+        {"index past the end", 4, {100}, false},
+        {"texts past the end", 6, {0xFF, 0xFF}, false},
+        {"index offset past the end", languageRecord + 24, {0xFF, 0xFF, 0xFF, 0x7F}, false},
+        {"text offset past the end", languageRecord + 28, {0x00, 0x00, 0x00, 0xF0}, false},
+        {"text before the section", firstRecord + 4, {0x10, 0x00, 0x00, 0x00}, true},
+        {"text past the section", firstRecord + 4, {0xF0, 0xFF, 0x00, 0x00}, true},
+        {"text longer than the section", firstRecord + 8, {0xFF, 0xFF}, true},
+        {"length of one byte", firstRecord + 8, {0x01, 0x00}, true},
+    };
+    const uint32_t firstId = std::min(Strings::getStrID("TITLE"), Strings::getStrID("HI"));
+    const char* firstName = firstId == Strings::getStrID("TITLE") ? "TITLE" : "HI";
+    for (const Damage& damage : damages) {
+        std::vector<uint8_t> bytes = good;
+        std::memcpy(&bytes[damage.at], damage.bytes.data(), damage.bytes.size());
+        strings().clear();
+        registerTable("/strings/damaged.st2", bytes);
+        EXPECT_EQ(strings().loadAndGetFile("damaged", -1) != nullptr, damage.tableReadable) << damage.what;
+        EXPECT_EQ(strings().get(firstName, "damaged", -1), L"Missing:" + dslib::stringToWstring(firstName))
+            << damage.what;
+        EXPECT_EQ(std::wstring(strings().getStatic(firstName, "damaged", -1)), L"Missing:StaticString") << damage.what;
+    }
+    // A table cut short loses its texts, not the program.
+    for (size_t length : {size_t(0), size_t(7), size_t(600), good.size() - 1}) {
+        strings().clear();
+        registerTable("/strings/short.st2", std::vector<uint8_t>(good.begin(), good.begin() + long(length)));
+        EXPECT_EQ(strings().loadAndGetFile("short", -1), nullptr) << length;
+    }
+}
+
+TEST_F(StringsTest, ErrorTextsMissingAtStartUpAreFetchedOnceTheTableExists)
+{
+    // A fresh localization, as at start-up: the language is set before any table can be found.
+    delete theDSLib.m_pLocalization;
+    theDSLib.m_pLocalization = nullptr;
+    theDSLib.m_pLocalization = new dslib::Localization();
+    EXPECT_EQ(theDSLib.m_pLocalization->getLanguage(), dslib::LANGUAGE_ENGLISH);
+    EXPECT_TRUE(theDSLib.m_pLocalization->setLanguage(dslib::LANGUAGE_ENGLISH));
+    EXPECT_FALSE(theDSLib.m_pLocalization->setLanguage(dslib::LANGUAGE_FRENCH));
+    EXPECT_EQ(theDSLib.m_pLocalization->getCardErrorText(), L"Missing:CARD_ERROR_TEXT");
+
+    registerTable("/strings/savegamestrings.st2",
+                  table({{"english", parse("CARD_ERROR_TEXT The save failed.\nLOAD_ERROR_TEXT No save.\n")}}));
+    theDSLib.m_pLocalization->cacheStrings();
+    EXPECT_EQ(theDSLib.m_pLocalization->getCardErrorText(), L"The save failed.");
+    EXPECT_EQ(theDSLib.m_pLocalization->getLoadErrorText(), L"No save.");
+    EXPECT_STREQ(theDSLib.m_pLocalization->getFileSuffix(), "_en");
+
+    registerTable("/strings/localizationstrings.st2", table({{"english", parse("LOCALIZATION_ENGLISH English\n")}}));
+    EXPECT_EQ(theDSLib.m_pLocalization->getLanguageString(dslib::LANGUAGE_ENGLISH), L"English");
+    EXPECT_EQ(theDSLib.m_pLocalization->getLanguageString(dslib::LANGUAGE_NO_LANGUAGE), L"");
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// String tables (.st2): 512-byte blocks holding a language table, then per language a sorted index of
+// 16-byte records and the UTF-16 texts. Texts are keyed by the CRC-32 of the upper-cased text id.
+// The plain source is UTF-8, one text per line: the id, white space, the text ("\n" is a line
+// break, "\\" a backslash); blank lines and lines starting with "#" are skipped.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace titlekit {
+
+struct StringEntry {
+    std::string id;
+    std::string text;  // UTF-8, characters up to U+FFFF
+};
+
+struct StringLanguage {
+    std::string name = "english";  // as the language table names it (at most 23 bytes)
+    std::vector<StringEntry> entries;
+};
+
+// CRC-32 of the id with a to z upper-cased.
+uint32_t stringId(const std::string& id);
+
+// Parses a source text. On failure returns false and says why (with the line) in error.
+bool parseStringSource(const std::string& source, std::vector<StringEntry>& entries, std::string& error);
+
+// The table's bytes; empty on failure (two ids with one hash, a text too long, bad UTF-8).
+std::vector<uint8_t> writeStringTable(const std::vector<StringLanguage>& languages, std::string* error = nullptr);
+
+// The texts of a table by language name, then by text id hash, as UTF-8.
+using StringTableDump = std::map<std::string, std::map<uint32_t, std::string>>;
+bool readStringTable(const std::vector<uint8_t>& bytes, StringTableDump& out, std::string& error);
+
+}  // namespace titlekit
