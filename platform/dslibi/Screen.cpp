@@ -3,6 +3,7 @@
 
 #include "dslib/core/GlobalTable.h"
 #include "dslib/gfx/CommandBufferGLES.h"
+#include "dslib/gfx/GLDispatch.h"
 #include "dslib/gfx/ScreenSize.h"
 #include "dslib/gfx/StateCache.h"
 #include "dslib/input/Input.h"
@@ -47,18 +48,18 @@ void DSLIBI_SetupGraphicsView(void)
     const int height = g_backingScreenHeight;
 
     // Top-left origin, y growing downwards.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glViewport(0, 0, width, height);
-    glOrthof(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -50.0f, 1.0f);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    dslib::gl::MatrixMode(GL_PROJECTION);
+    dslib::gl::LoadIdentity();
+    dslib::gl::Viewport(0, 0, width, height);
+    dslib::gl::Orthof(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -50.0f, 1.0f);
+    dslib::gl::MatrixMode(GL_TEXTURE);
+    dslib::gl::LoadIdentity();
+    dslib::gl::MatrixMode(GL_MODELVIEW);
+    dslib::gl::LoadIdentity();
 
     statecache_InitGLESCache();
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    dslib::gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    dslib::gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     if (dslib::CommandBufferGLES* batcher = theDSLib.m_pCommandBuffer) {
         batcher->setGlobalModelviewTranslate(0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "dslibi/dslibi.h"
 
+#include "dslib/gfx/GLDispatch.h"
 #include "dslib/gfx/ScreenSize.h"
 #include "dslib/gfx/StateCache.h"
 
@@ -45,8 +46,8 @@ void drawBrightnessOverlay(int brightness)
     statecache_glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     statecache_glDisableClientState(GL_COLOR_ARRAY);
     // The quad's colour is set here: the colour GL holds is whatever the frame last left.
-    glColor4f(shade, shade, shade, alpha);
-    glVertexPointer(3, GL_FLOAT, 0, sFadeVertexBuffer);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    dslib::gl::Color4f(shade, shade, shade, alpha);
+    dslib::gl::VertexPointer(3, GL_FLOAT, 0, sFadeVertexBuffer);
+    dslib::gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    dslib::gl::Color4f(1.0f, 1.0f, 1.0f, 1.0f);
 }

@@ -5,6 +5,7 @@
 #include "dslibi/dslibi.h"
 
 #include "dslib/core/GlobalTable.h"
+#include "dslib/gfx/GLDispatch.h"
 #include "dslib/scene/BaseGame.h"
 #include "dslib/sound/CarvSound.h"
 #include "game/shell/Globals.h"
@@ -14,8 +15,8 @@
 
 void NCT_RunFrame()
 {
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    dslib::gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    dslib::gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (theDSLib.m_pBaseGame)
         theDSLib.m_pBaseGame->run();
