@@ -8,16 +8,12 @@
 #include "dslib/resource/BinaryResourceData.h"
 #include "dslib/resource/BinaryResourceLoader.h"
 #include "dslib/resource/BlobView.h"
+#include "engine_setup.h"
 #include "fuzz_target.h"
 #include "titlekit/blob.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] {
-        dslib::Math::initCRC32Table();
-        dslib::Memory::init(true);
-        return true;
-    }();
-    (void)ready;
+    prepareEngineOnce();
     const std::vector<uint8_t> bytes(data, data + size);
     dslib::BinaryResourceLoader loader(Ref<dslib::File>(new dslib::RamFile(bytes.data(), unsigned(bytes.size()))), 1, -1);
     loader.load();

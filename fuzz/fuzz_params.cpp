@@ -7,16 +7,12 @@
 #include "dslib/core/math/Math.h"
 #include "dslib/resource/ParamsResourceData.h"
 #include "dslib/resource/RdtParamsResourceLoader.h"
+#include "engine_setup.h"
 #include "fuzz_target.h"
 #include "titlekit/rdt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] {
-        dslib::Math::initCRC32Table();
-        dslib::Memory::init(true);
-        return true;
-    }();
-    (void)ready;
+    prepareEngineOnce();
     const std::vector<uint8_t> bytes(data, data + size);
     dslib::RamFile file(bytes.data(), unsigned(bytes.size()));
     dslib::ParamsResourceData* params = dslib::RdtParamsResourceLoader::readRecord(file, 0);

@@ -7,6 +7,7 @@
 #include "dslib/core/file/RamFile.h"
 #include "dslib/core/math/Math.h"
 #include "dslib/resource/RdtResourceFactory.h"
+#include "engine_setup.h"
 #include "fuzz_target.h"
 #include "titlekit/rdt.h"
 
@@ -23,12 +24,7 @@ std::vector<titlekit::RdtResource> seedResources() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] {
-        dslib::Math::initCRC32Table();
-        dslib::Memory::init(true);
-        return true;
-    }();
-    (void)ready;
+    prepareEngineOnce();
     const std::vector<uint8_t> bytes(data, data + size);
     dslib::RdtResourceFactory factory("/fuzz.rdt");
     factory.initFromFile(Ref<dslib::File>(new dslib::RamFile(bytes.data(), unsigned(bytes.size()))));

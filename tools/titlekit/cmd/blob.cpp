@@ -1,5 +1,6 @@
 // titlekit blob <source.txt> <out.blob>: assembles a relocatable blob from its text source.
 // titlekit blob --dump <file>: lists its header, relocations and the offsets they hold.
+#include "CommandFiles.h"
 #include "titlekit/Command.h"
 #include "titlekit/blob.h"
 
@@ -9,12 +10,7 @@
 
 namespace {
 
-bool readAll(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
+using titlekit::readAll;
 
 int runBlob(const std::vector<std::string>& args) {
     if (args.size() != 2) {
@@ -42,13 +38,7 @@ int runBlob(const std::vector<std::string>& args) {
         std::fprintf(stderr, "titlekit blob: %s: %s\n", input.c_str(), error.c_str());
         return 1;
     }
-    std::ofstream out(args[1], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) {
-        std::fprintf(stderr, "titlekit blob: cannot write %s\n", args[1].c_str());
-        return 1;
-    }
-    return 0;
+    return titlekit::writeOutput("blob", args[1], bytes) ? 0 : 1;
 }
 
 }  // namespace

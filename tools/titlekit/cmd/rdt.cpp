@@ -1,5 +1,6 @@
 // titlekit rdt <source.txt> <out.rdt> [trie|hash]: writes a resource table from its text source
 // (the directory as a trie unless hash is asked for). titlekit rdt --dump <file.rdt>: lists it.
+#include "CommandFiles.h"
 #include "titlekit/Command.h"
 #include "titlekit/rdt.h"
 
@@ -10,12 +11,7 @@
 
 namespace {
 
-bool readAll(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
+using titlekit::readAll;
 
 int runRdt(const std::vector<std::string>& args) {
     if (args.size() == 2 && args[0] == "--dump") {
@@ -49,13 +45,7 @@ int runRdt(const std::vector<std::string>& args) {
         std::fprintf(stderr, "titlekit rdt: %s: %s\n", args[0].c_str(), error.c_str());
         return 1;
     }
-    std::ofstream out(args[1], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) {
-        std::fprintf(stderr, "titlekit rdt: cannot write %s\n", args[1].c_str());
-        return 1;
-    }
-    return 0;
+    return titlekit::writeOutput("rdt", args[1], bytes) ? 0 : 1;
 }
 
 }  // namespace
