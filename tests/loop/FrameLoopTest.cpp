@@ -119,19 +119,27 @@ protected:
     void SetUp() override {
         LoopFixture::SetUp();
         theDSLib.m_pScreens = new dslib::Screens();
-        screen = theDSLib.m_pScreens->m_topScreen;  // the screens manager owns its roots
         box.setBox(10, 10, 40, 40);
         box.raiseFlags(dslib::Object::FLAG_TOUCHABLE);
         piece.setBox(100, 100, 130, 130);
         piece.raiseFlags(dslib::Object::FLAG_TOUCHABLE | dslib::Object::FLAG_DRAGGABLE);
-        screen->add(&box);
-        screen->add(&piece);
         dslib::Input* input = theDSLib.m_pInput;
         input->subscribe(&events);
     }
+    // The screens manager makes new roots between game states, so a state builds its scene on the
+    // root it finds once it is current.
+    void placeScene() {
+        unplaceScene();
+        screen = theDSLib.m_pScreens->m_topScreen;
+        screen->add(&box);
+        screen->add(&piece);
+    }
+    void unplaceScene() {
+        if (box.getParent() != nullptr) box.getParent()->remove(&box);
+        if (piece.getParent() != nullptr) piece.getParent()->remove(&piece);
+    }
     void TearDown() override {
-        screen->remove(&box);
-        screen->remove(&piece);
+        unplaceScene();
         LoopFixture::TearDown();
         delete theDSLib.m_pScreens;
         theDSLib.m_pScreens = nullptr;
@@ -160,6 +168,7 @@ protected:
 TEST_F(TouchRouting, TouchesFromTheStackReachTheScene) {
     startGame();
     frames(3); // input is back on after the start-up request
+    placeScene();
     ASSERT_TRUE(inputEnabled());
     events.rows.clear();
 
@@ -202,6 +211,7 @@ TEST_F(TouchRouting, TouchesFromTheStackReachTheScene) {
 TEST_F(TouchRouting, ATransitionTakesTheRootOutOfTouchUntilInputReturns) {
     startGame();
     frames(3);
+    placeScene();
     EXPECT_TRUE(screen->hasFlags(dslib::Object::FLAG_TOUCHABLE));
     game->setGameState(StateB::ID, nullptr, true);
     frame(); // the wipe-out disables input
@@ -212,6 +222,7 @@ TEST_F(TouchRouting, ATransitionTakesTheRootOutOfTouchUntilInputReturns) {
     frames(12);
     EXPECT_EQ(game->m_phase, 0u);
     EXPECT_TRUE(inputEnabled());
+    placeScene();  // the new state's root
     EXPECT_TRUE(screen->hasFlags(dslib::Object::FLAG_TOUCHABLE));
     touch(20, 20, DSLIBI_TOUCH_DOWN);
     EXPECT_EQ(sceneLog, std::vector<std::string>{"box.touch"});

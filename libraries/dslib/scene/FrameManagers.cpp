@@ -1,8 +1,10 @@
 #include "FrameManagers.h"
 
 #include "dslib/core/GlobalTable.h"
+#include "dslib/gfx/CommandBufferGLES.h"
 #include "dslib/gfx/Screen.h"
 #include "dslib/gfx/Screens.h"
+#include "dslib/gfx/Wiper.h"
 #include "dslib/sound/Sound.h"
 #include "platform/vblank/DmaList.h"
 
@@ -16,38 +18,73 @@ Sound* enabledSound() {
     return sound != nullptr && sound->m_enabled ? sound : nullptr;
 }
 
-// Until the screens manager keeps its own update flag the frame loop keeps it here.
-bool g_screensUpdate = true;
-bool g_screensOverflow = false;
+// The screen root that the wipe calls of one screen go to: the top root, or the bottom one.
+Screen* wipeRoot(bool top) {
+    Screens* screens = theDSLib.m_pScreens;
+    if (screens == nullptr) return nullptr;
+    return top ? screens->m_topScreen : screens->m_bottomScreen;
+}
 
 } // namespace
 
-void beginCommandBuffer() {}
-void endCommandBuffer() {}
+void beginCommandBuffer() {
+    if (CommandBufferGLES* buffer = theDSLib.m_pCommandBuffer) {
+        buffer->beginCommandBuffer();
+    }
+}
+
+void endCommandBuffer() {
+    if (CommandBufferGLES* buffer = theDSLib.m_pCommandBuffer) {
+        buffer->endCommandBuffer();
+    }
+}
 
 bool screensEnabled() {
-    return false;
+    Screens const* screens = theDSLib.m_pScreens;
+    return screens != nullptr && screens->m_enabled;
 }
 
 bool screensUpdateFlag() {
-    return g_screensUpdate;
+    Screens const* screens = theDSLib.m_pScreens;
+    return screens == nullptr || screens->m_updateEnabled;
 }
 
 void setScreensUpdateFlag(bool on) {
-    g_screensUpdate = on;
+    if (Screens* screens = theDSLib.m_pScreens) {
+        screens->m_updateEnabled = on;
+    }
 }
 
-void screensSetupFrame() {}
-void screensUpdateTree() {}
-void screensRenderScreens() {}
-void screensDeinit() {}
+void screensSetupFrame() {
+    if (Screens* screens = theDSLib.m_pScreens) {
+        screens->setupFrame();
+    }
+}
+
+void screensUpdateTree() {
+    if (Screens* screens = theDSLib.m_pScreens) {
+        screens->updateTree();
+    }
+}
+
+void screensRenderScreens() {
+    if (Screens* screens = theDSLib.m_pScreens) {
+        screens->renderScreens(0);
+    }
+}
+
+void screensDeinit() {
+    if (Screens* screens = theDSLib.m_pScreens) {
+        screens->deinit();
+    }
+}
 
 bool screensOverflow() {
-    return g_screensOverflow;
+    return Screens::ms_overflow;
 }
 
 void clearScreensOverflow() {
-    g_screensOverflow = false;
+    Screens::ms_overflow = false;
 }
 
 unsigned screensConfig() {
@@ -61,27 +98,47 @@ Object* topScreenRoot() {
 }
 
 Object* bottomScreenRoot() {
+    Screens const* screens = theDSLib.m_pScreens;
+    if (screens == nullptr) return nullptr;
     // One screen fills the display in configuration 3: its root is the one touches go to.
-    return topScreenRoot();
+    return screens->m_bottomScreen != nullptr ? screens->m_bottomScreen : screens->m_topScreen;
 }
 
 void renderCamera0() {}
 
-bool wipeOutReady(bool) {
-    return true;
+// Without the wipes manager nothing can be running: every query answers ready.
+bool wipeOutReady(bool top) {
+    Wiper const* wiper = theDSLib.m_pWiper;
+    return wiper == nullptr || wiper->isWipeOutReady(top);
 }
 
-bool wipeInReady(bool) {
-    return true;
+bool wipeInReady(bool top) {
+    Wiper const* wiper = theDSLib.m_pWiper;
+    return wiper == nullptr || wiper->isWipeInReady(top);
 }
 
-bool wipesReady(bool) {
-    return true;
+bool wipesReady(bool top) {
+    Wiper const* wiper = theDSLib.m_pWiper;
+    return wiper == nullptr || wiper->isReady(top);
 }
 
-void wipeOut(bool, int) {}
-void wipeIn(bool, int) {}
-void wipesPostFrame() {}
+void wipeOut(bool top, int effect) {
+    if (Screen* root = wipeRoot(top)) {
+        root->wipeOut(static_cast<Wiper::Effect>(effect), nullptr);
+    }
+}
+
+void wipeIn(bool top, int effect) {
+    if (Screen* root = wipeRoot(top)) {
+        root->wipeIn(static_cast<Wiper::Effect>(effect), nullptr);
+    }
+}
+
+void wipesPostFrame() {
+    if (Wiper* wiper = theDSLib.m_pWiper) {
+        wiper->postFrame();
+    }
+}
 
 void backgroundUpdate() {}
 
