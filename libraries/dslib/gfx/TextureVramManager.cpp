@@ -2,6 +2,7 @@
 
 #include <GLES/gl.h>
 
+#include "dslib/gfx/GLDispatch.h"
 #include "sdk/os.h"
 
 namespace dslib {
@@ -20,9 +21,9 @@ public:
         GLint previous = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
         m_previous = static_cast<GLuint>(previous);
-        glBindTexture(GL_TEXTURE_2D, name);
+        gl::BindTexture(GL_TEXTURE_2D, name);
     }
-    ~ScopedTextureBind() { glBindTexture(GL_TEXTURE_2D, m_previous); }
+    ~ScopedTextureBind() { gl::BindTexture(GL_TEXTURE_2D, m_previous); }
     ScopedTextureBind(const ScopedTextureBind&) = delete;
     ScopedTextureBind& operator=(const ScopedTextureBind&) = delete;
 
@@ -63,11 +64,11 @@ uint32_t TextureVramManager::textureLoadedGLES(uint32_t key)
 void TextureVramManager::upload(TextureSlot& slot, const void* data, uint32_t pixelType, uint32_t width,
                                 uint32_t height, const char* name, const char* what)
 {
-    while (glGetError() != GL_NO_ERROR) {
+    while (gl::GetError() != GL_NO_ERROR) {
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
                  pixelType, data);
-    const GLenum error = glGetError();
+    const GLenum error = gl::GetError();
     if (error != GL_NO_ERROR) {
         // The pointer is printed in 32 bits as the message always has; "key=" shows the GL name.
         OSi_Printf("TextureVramManager: glTexImage2D (%s) failed, gl error 0x%04X (%u), w=%u h=%u fmt=%u pData=0x%08X "
@@ -101,7 +102,7 @@ uint32_t TextureVramManager::addGLES(uint32_t key, const void* data, uint32_t si
         return 0;
     }
     GLuint glName = 0;
-    glGenTextures(1, &glName);
+    gl::GenTextures(1, &glName);
     TextureSlot& slot = m_slots[index];
     slot.key = key;
     slot.idleFrames = 0;
@@ -113,10 +114,10 @@ uint32_t TextureVramManager::addGLES(uint32_t key, const void* data, uint32_t si
     slot.height = height;
     ++m_slotCount;
     ScopedTextureBind bind(glName);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     upload(slot, data, pixelType, width, height, name, "new upload");
     return glName;
 }
@@ -127,7 +128,7 @@ void TextureVramManager::removeGLES(uint32_t key, bool deleteGLTexture)
     if (key == 0 || !findBlock(key, slot)) return;
     if (deleteGLTexture) {
         const GLuint glName = m_slots[slot].glName;
-        glDeleteTextures(1, &glName);
+        gl::DeleteTextures(1, &glName);
     }
     freeSlot(slot);
 }
@@ -149,7 +150,7 @@ void TextureVramManager::purgeTexturesFromVRAM()
     for (TextureSlot& s : m_slots) {
         if (s.key == 0) continue;
         const GLuint glName = s.glName;
-        glDeleteTextures(1, &glName);
+        gl::DeleteTextures(1, &glName);
         delete[] s.name;
         s.name = nullptr;
         s.key = 0;

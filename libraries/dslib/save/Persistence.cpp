@@ -182,7 +182,8 @@ void Persistence::saveGame(bool, SaveType, bool)
     saveGameNow();
 }
 
-void Persistence::formatCard()
+// Formatting and erasing write the same fresh card; only the save type (and so the screen) differs.
+void Persistence::resetCard(SaveType type)
 {
     std::memset(m_pHeader, 0, 4 * (m_areaCount + 2));
     m_pHeader[0] = getMagicNumber();
@@ -191,19 +192,17 @@ void Persistence::formatCard()
         clearMemArea(i);
     }
     initializeDefaultsOfClearedSlots();
-    saveGame(true, SAVE_TYPE_FORMAT, false);
+    saveGame(true, type, false);
+}
+
+void Persistence::formatCard()
+{
+    resetCard(SAVE_TYPE_FORMAT);
 }
 
 void Persistence::eraseCard()
 {
-    std::memset(m_pHeader, 0, 4 * (m_areaCount + 2));
-    m_pHeader[0] = getMagicNumber();
-    m_pHeader[1] = getMungedBackupVersion();
-    for (unsigned i = 0; i < m_areaCount; ++i) {
-        clearMemArea(i);
-    }
-    initializeDefaultsOfClearedSlots();
-    saveGame(true, SAVE_TYPE_ERASE, false);
+    resetCard(SAVE_TYPE_ERASE);
 }
 
 void Persistence::saveGameNow()

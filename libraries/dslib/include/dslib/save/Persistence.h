@@ -98,6 +98,9 @@ protected:
     uint8_t m_deferred = 0;
     uint8_t m_answered[2] = {0, 0};
     uint8_t m_indicatorFound = 0;
+
+private:
+    void resetCard(SaveType type);
 };
 
 }  // namespace dslib
