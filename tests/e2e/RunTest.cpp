@@ -63,6 +63,8 @@ TEST(Speed, SixHundredFramesRunWellUnderTheirPlayingTime) {
     const HostResult run = runHost({"--frames", "600", "--input", kDemoScript, "--data", "data"}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_LT(run.seconds, BOWSHOP_E2E_RUN_SECONDS);
+    // The game loop switched into its start-up state (the engine reports every switch).
+    EXPECT_NE(run.out.find("Transition took"), std::string::npos) << run.out;
     // One progress line per second of the run.
     size_t at = 0;
     for (int second = 1; second <= 10; ++second) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../sound/TempFolder.h"
 #include "dslib/core/GlobalTable.h"
 #include "dslib/core/Timers.h"
 #include "dslib/input/Input.h"
@@ -15,6 +16,7 @@
 #include "dslib/scene/BaseGame.h"
 #include "dslib/scene/BaseGameImpl.h"
 #include "dslib/scene/GameState.h"
+#include "dslib/save/Persistence.h"
 #include "dslibi/dslibi.h"
 #include "platform/vblank/Interrupts.h"
 #include "standin/Clock.h"
@@ -40,6 +42,7 @@ struct OtherParams : dslib::GameStateParameters {};
 struct StateSettings {
     bool recorded = true;
     bool canPause = false;
+    bool initScreens = false; // set up the screens manager as the game's states do
 };
 StateSettings& settingsFor(std::string const& name);
 
@@ -114,6 +117,61 @@ struct Hooks : dslib::BaseGameImpl {
 
     unsigned historySize = 24;
     bool frameHooks = false;
+};
+
+// Puts a new manager into its table slot, which must be free; uninstall deletes it again.
+template <class M>
+void install(M*& slot, M* manager) {
+    EXPECT_EQ(slot, nullptr);
+    slot = manager;
+}
+
+template <class M>
+void uninstall(M*& slot) {
+    delete slot;
+    slot = nullptr;
+}
+
+// Appends the name of every manager operation the frame loop runs to log() while it lives.
+class ManagerTrace {
+public:
+    ManagerTrace();
+    ~ManagerTrace();
+    ManagerTrace(ManagerTrace const&) = delete;
+    ManagerTrace& operator=(ManagerTrace const&) = delete;
+};
+
+// A save game of one 1780-byte area whose pump a test can start: nothing else in the engine defers
+// a save.
+class PumpedSave : public dslib::Persistence {
+public:
+    static constexpr unsigned kAreaSize = 1780;
+    PumpedSave();
+    void initializeDefaultsOfClearedSlots() override {}
+    unsigned getBackupVersion() const override { return 36; }
+    unsigned getMagicNumber() const override { return 0x4E4C4550; }
+    std::string getLoadingSpriteLocation() const override { return "ui/loading"; }
+    // Arms the pump: after the countdown the save is written a few pages a frame.
+    void startDeferredSave(int countdown);
+
+    std::vector<uint8_t> area;
+};
+
+// Every manager the frame loop calls that works without a GL context, in the engine table while
+// this lives; the save game is loaded (so formatted) in a folder of its own, and the string table
+// "GameStrings" holds TITLE = "Bow Shop".
+class Managers {
+public:
+    Managers();
+    ~Managers();
+    Managers(Managers const&) = delete;
+    Managers& operator=(Managers const&) = delete;
+
+    std::vector<uint8_t> readSave() const;
+
+    soundtest::TempFolder folder;
+    std::vector<uint8_t> stringTable;
+    PumpedSave* save = nullptr;
 };
 
 // The engine table with input and timers, a virtual clock, and a game over recording hooks.

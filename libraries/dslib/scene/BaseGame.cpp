@@ -263,7 +263,10 @@ void BaseGame::stepPhase(int brightness) {
         m_stateMachine.setState(GameState::getName(m_pending.id), fsm::CHECK_TRANSITION);
         break;
     case PHASE_WIPE_OUT:
-        // The save game writes at once on this platform: no write is ever seen in progress.
+        // A deferred save is written a few pages a frame: the screens stay until it is done.
+        if (frame_managers::saveInProgress()) {
+            break;
+        }
         disableInputIfNecessary();
         if (brightness != 16 && brightness != -16) {
             if (frame_managers::wipeOutReady(true)) {
@@ -314,6 +317,7 @@ void BaseGame::preFrame() {
     m_pImpl->prePreFrame();
     RootObject::preFrame();
     frame_managers::textureVramPreFrame();
+    frame_managers::savePreFrame();
     int const brightness = g_screenBrightness;
     stepPhase(brightness);
     m_pImpl->postPreFrame();
@@ -336,6 +340,7 @@ void BaseGame::updateTree() {
     if (m_paused) {
         m_pImpl->pauseUpdate();
         m_pCurrentState->pauseUpdate();
+        frame_managers::savePauseUpdate();
     } else {
         m_pCurrentState->update();
     }

@@ -1,21 +1,49 @@
 #include "FrameManagers.h"
 
+#include "dslib/collision/ObjectCollision.h"
+#include "dslib/collision/VectorCollision.h"
 #include "dslib/core/GlobalTable.h"
+#include "dslib/gfx/BGManager.h"
+#include "dslib/gfx/Background.h"
 #include "dslib/gfx/CommandBufferGLES.h"
+#include "dslib/gfx/LayerScroller.h"
+#include "dslib/gfx/OamManager.h"
+#include "dslib/gfx/OamPaletteManager.h"
 #include "dslib/gfx/Screen.h"
 #include "dslib/gfx/Screens.h"
+#include "dslib/gfx/SpriteVramManager.h"
+#include "dslib/gfx/TexturePlttVramManager.h"
+#include "dslib/gfx/TextureVramManager.h"
+#include "dslib/gfx/TilesetManager.h"
 #include "dslib/gfx/Wiper.h"
+#include "dslib/resource/ResourceManager.h"
+#include "dslib/resource/Strings.h"
+#include "dslib/save/Persistence.h"
 #include "dslib/sound/Sound.h"
+#include "dslib/ui/NewRadioButton.h"
 #include "platform/vblank/DmaList.h"
 
 namespace dslib {
 namespace frame_managers {
 
+void (*g_traceHook)(char const* call) = nullptr;
+
 namespace {
 
+void trace(char const* call) {
+    if (g_traceHook != nullptr) {
+        g_traceHook(call);
+    }
+}
+
+// The manager when it exists and its enabled flag is set.
+template <class M>
+M* enabled(M* manager) {
+    return manager != nullptr && manager->m_enabled ? manager : nullptr;
+}
+
 Sound* enabledSound() {
-    Sound* sound = theDSLib.m_pSound;
-    return sound != nullptr && sound->m_enabled ? sound : nullptr;
+    return enabled(theDSLib.m_pSound);
 }
 
 // The screen root that the wipe calls of one screen go to: the top root, or the bottom one.
@@ -29,19 +57,20 @@ Screen* wipeRoot(bool top) {
 
 void beginCommandBuffer() {
     if (CommandBufferGLES* buffer = theDSLib.m_pCommandBuffer) {
+        trace("CommandBufferGLES::beginCommandBuffer");
         buffer->beginCommandBuffer();
     }
 }
 
 void endCommandBuffer() {
     if (CommandBufferGLES* buffer = theDSLib.m_pCommandBuffer) {
+        trace("CommandBufferGLES::endCommandBuffer");
         buffer->endCommandBuffer();
     }
 }
 
 bool screensEnabled() {
-    Screens const* screens = theDSLib.m_pScreens;
-    return screens != nullptr && screens->m_enabled;
+    return enabled(theDSLib.m_pScreens) != nullptr;
 }
 
 bool screensUpdateFlag() {
@@ -57,24 +86,28 @@ void setScreensUpdateFlag(bool on) {
 
 void screensSetupFrame() {
     if (Screens* screens = theDSLib.m_pScreens) {
+        trace("Screens::setupFrame");
         screens->setupFrame();
     }
 }
 
 void screensUpdateTree() {
     if (Screens* screens = theDSLib.m_pScreens) {
+        trace("Screens::updateTree");
         screens->updateTree();
     }
 }
 
 void screensRenderScreens() {
     if (Screens* screens = theDSLib.m_pScreens) {
+        trace("Screens::renderScreens");
         screens->renderScreens(0);
     }
 }
 
 void screensDeinit() {
     if (Screens* screens = theDSLib.m_pScreens) {
+        trace("Screens::deinit");
         screens->deinit();
     }
 }
@@ -136,51 +169,172 @@ void wipeIn(bool top, int effect) {
 
 void wipesPostFrame() {
     if (Wiper* wiper = theDSLib.m_pWiper) {
+        trace("Wiper::postFrame");
         wiper->postFrame();
     }
 }
 
-void backgroundUpdate() {}
+void backgroundUpdate() {
+    if (Background* background = enabled(theDSLib.m_pBackground)) {
+        trace("Background::update");
+        background->update();
+    }
+}
 
 void preFrameManagers() {
-    if (theDSLib.m_pDmaList != nullptr) {
-        theDSLib.m_pDmaList->clear();
+    if (DmaList* dma = theDSLib.m_pDmaList) {
+        trace("DmaList::clear");
+        dma->clear();
+    }
+    if (BGManager* backgrounds = theDSLib.m_pBGManager) {
+        trace("BGManager::preFrame");
+        backgrounds->preFrame();
+    }
+    if (TilesetManager* tilesets = theDSLib.m_pTilesetManager) {
+        trace("TilesetManager::preFrame");
+        tilesets->preFrame();
+    }
+    if (SpriteVramManager* sprites = enabled(theDSLib.m_pSpriteVramManager)) {
+        trace("SpriteVramManager::clear");
+        sprites->clear();
+    }
+    if (OamPaletteManager* palettes = enabled(theDSLib.m_pOamPaletteManager)) {
+        trace("OamPaletteManager::clear");
+        palettes->clear();
     }
     soundPreFrame();
 }
 
 void postFrameManagers() {
+    if (TilesetManager* tilesets = theDSLib.m_pTilesetManager) {
+        trace("TilesetManager::postFrame");
+        tilesets->postFrame();
+    }
+    TextureVramManager* textures = enabled(theDSLib.m_pTextureVramManager);
+    TexturePlttVramManager* texturePalettes = enabled(theDSLib.m_pTexturePlttVramManager);
+    if (textures != nullptr) {
+        trace("TextureVramManager::postFrame");
+        textures->postFrame();
+    }
+    if (texturePalettes != nullptr) {
+        trace("TexturePlttVramManager::postFrame");
+        texturePalettes->postFrame();
+    }
     soundPostFrame();
+    if (textures != nullptr) {
+        trace("TextureVramManager::scheduleUploads");
+        textures->scheduleUploads();
+    }
+    if (texturePalettes != nullptr) {
+        trace("TexturePlttVramManager::scheduleUploads");
+        texturePalettes->scheduleUploads();
+    }
+    if (OamManager* spriteTables = enabled(theDSLib.m_pOamManager)) {
+        trace("OamManager::postFrame");
+        spriteTables->postFrame();
+    }
 }
 
-void textureVramPreFrame() {}
-void objectCollisionUpdate() {}
-void vectorCollisionClearDynamic() {}
+void dmaInVBlank() {
+    if (DmaList* dma = theDSLib.m_pDmaList) {
+        trace("DmaList::inVBlank");
+        dma->inVBlank();
+    }
+}
+
+void textureVramPreFrame() {
+    if (TextureVramManager* textures = enabled(theDSLib.m_pTextureVramManager)) {
+        trace("TextureVramManager::preFrame");
+        textures->preFrame();
+    }
+}
+
+void objectCollisionUpdate() {
+    if (ObjectCollision* collision = theDSLib.m_pObjectCollision) {
+        trace("ObjectCollision::update");
+        collision->update();
+    }
+}
+
+void vectorCollisionClearDynamic() {
+    if (VectorCollision* collision = theDSLib.m_pVectorCollision) {
+        trace("VectorCollision::clearFrameLists");
+        collision->clearFrameLists();
+    }
+}
 
 void transitionManagers() {
+    if (LayerScroller* scroller = theDSLib.m_pLayerScroller) {
+        trace("LayerScroller::clear");
+        scroller->clear();
+    }
+    if (TilesetManager* tilesets = theDSLib.m_pTilesetManager) {
+        trace("TilesetManager::clear");
+        tilesets->clear(true);
+    }
+    if (BGManager* backgrounds = theDSLib.m_pBGManager) {
+        trace("BGManager::clear");
+        backgrounds->clear();
+    }
     screensDeinit();
+    if (Strings* strings = theDSLib.m_pStrings) {
+        trace("Strings::clear");
+        strings->clear();
+    }
+    if (ResourceManager* resources = theDSLib.m_pResourceManager) {
+        trace("ResourceManager::clear");
+        resources->clear();
+    }
+}
+
+void clearActiveRadioButtons() {
+    trace("NewRadioButton::ms_activeRadioButtons.clear");
+    NewRadioButton::ms_activeRadioButtons.clear();
+}
+
+void savePreFrame() {
+    if (Persistence* save = theDSLib.m_pPersistence) {
+        trace("Persistence::preFrame");
+        save->preFrame();
+    }
+}
+
+void savePauseUpdate() {
+    if (Persistence* save = theDSLib.m_pPersistence) {
+        trace("Persistence::pauseUpdate");
+        save->pauseUpdate();
+    }
+}
+
+bool saveInProgress() {
+    Persistence const* save = theDSLib.m_pPersistence;
+    return save != nullptr && save->isSaving();
 }
 
 void soundPreFrame() {
     if (Sound* sound = enabledSound()) {
+        trace("Sound::preFrame");
         sound->preFrame();
     }
 }
 
 void soundUpdateMixer() {
     if (Sound* sound = theDSLib.m_pSound) {
+        trace("Sound::updateMixer");
         sound->updateMixer();
     }
 }
 
 void soundPostFrame() {
     if (Sound* sound = enabledSound()) {
+        trace("Sound::postFrame");
         sound->postFrame();
     }
 }
 
 void soundStopAllAndTransition() {
     if (Sound* sound = theDSLib.m_pSound) {
+        trace("Sound::onTransition");
         sound->stopAllSfx();
         sound->onTransition();
     }

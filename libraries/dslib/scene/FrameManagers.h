@@ -1,5 +1,5 @@
-// The frame loop's calls into the graphics, collision and sound managers of the global table, in
-// one place: each call does nothing when its manager is absent or disabled.
+// The frame loop's calls into the graphics, collision, save, text, resource and sound managers of
+// the global table, in one place: each call does nothing when its manager is absent or disabled.
 #pragma once
 
 namespace dslib {
@@ -7,6 +7,10 @@ namespace dslib {
 class Object;
 
 namespace frame_managers {
+
+// Test hook: when set, called with the name of each manager operation the loop is about to run (the
+// manager present and, where that counts, enabled). Null in the module.
+extern void (*g_traceHook)(char const* call);
 
 void beginCommandBuffer();
 void endCommandBuffer();
@@ -37,13 +41,24 @@ void wipesPostFrame();
 
 // Per-frame work of the other managers, in the frame loop's order.
 void backgroundUpdate();
+// DMA list, backgrounds, tile sets, sprite memory and palettes, sound.
 void preFrameManagers();
+// Tile sets, texture memories, sound, uploads, sprite tables.
 void postFrameManagers();
+void dmaInVBlank();
 void textureVramPreFrame();
 void objectCollisionUpdate();
 void vectorCollisionClearDynamic();
-// Clean-up between game states (graphics, strings and resources).
+// Clean-up between game states: layer scroller, tile sets, backgrounds, screens, string tables and
+// the resource cache.
 void transitionManagers();
+void clearActiveRadioButtons();
+
+// The save game's pump.
+void savePreFrame();
+void savePauseUpdate();
+// A deferred save is still being written.
+bool saveInProgress();
 
 // The sound manager, when it exists and (for the frame work) is enabled.
 void soundPreFrame();

@@ -5,7 +5,6 @@
 #include "FrameManagers.h"
 #include "dslib/core/GlobalTable.h"
 #include "dslib/input/Input.h"
-#include "platform/vblank/DmaList.h"
 #include "platform/vblank/Interrupts.h"
 #include "standin/Clock.h"
 
@@ -140,9 +139,7 @@ void RootObject::inVBlank() {
     if (ms_pVblankFuncPtr != nullptr) {
         ms_pVblankFuncPtr(this);
     }
-    if (theDSLib.m_pDmaList != nullptr) {
-        theDSLib.m_pDmaList->inVBlank();
-    }
+    frame_managers::dmaInVBlank();
 }
 
 bool RootObject::preSleep() {
@@ -180,6 +177,7 @@ void RootObject::onTransition() {
     // The time the switch took does not count into the next frame.
     ms_vBlankCount = tickCount();
     ::dslib::vblankHandler();
+    frame_managers::clearActiveRadioButtons();
     frame_managers::soundStopAllAndTransition();
 }
 

@@ -3,7 +3,8 @@
 
 namespace dslib {
 
-// Least form: the screens manager's per-frame and between-state calls, which do nothing yet.
+// Least form: the screens manager's and the game loop's per-frame and between-state calls, which do
+// nothing yet.
 class BGManager {
 public:
     BGManager() = default;
@@ -11,6 +12,7 @@ public:
     BGManager(const BGManager&) = delete;
     BGManager& operator=(const BGManager&) = delete;
 
+    void preFrame() {}
     void vblank() {}
     void clear() {}
 };

@@ -7,7 +7,8 @@
 
 namespace dslib {
 
-// Least form: the enabled switch and an empty hardware update; the tile-map layers are missing.
+// Least form: the enabled switch, an empty frame update and an empty hardware update; the tile-map
+// layers are missing.
 class Background : public Manager {
 public:
     Background() = default;
@@ -19,6 +20,8 @@ public:
     void enable() { m_enabled = true; }
     void deinit() { m_enabled = false; }
     void updateHW() {}
+    // The game loop's per-frame step while enabled.
+    void update() {}
 };
 
 }  // namespace dslib
