@@ -140,6 +140,22 @@ void statecache_glBindTexture(uint32_t target, uint32_t name)
     s_state.boundTexture2D[unit] = name;
 }
 
+void statecache_glDeleteTextures(int32_t count, const uint32_t* names)
+{
+    if (count <= 0 || names == nullptr)
+        return;
+    dslib::gl::DeleteTextures(count, names);
+    for (int32_t i = 0; i < count; ++i) {
+        if (names[i] == 0)
+            continue;
+        // GL reverts every unit that held the name to texture 0.
+        for (uint32_t& bound : s_state.boundTexture2D) {
+            if (bound == names[i])
+                bound = 0;
+        }
+    }
+}
+
 void statecache_glBindBuffer(uint32_t target, uint32_t name)
 {
     uint32_t* cached = target == GL_ARRAY_BUFFER           ? &s_state.arrayBuffer

@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 
 #include "dslib/gfx/GLDispatch.h"
+#include "dslib/gfx/StateCache.h"
 #include "sdk/os.h"
 
 namespace dslib {
@@ -11,25 +12,6 @@ namespace {
 
 const uint32_t sTEXBPP[8] = {0, 16, 16, 32, 2, 2, 4, 4};
 const uint32_t sTEXCONVFORMAT[8] = {0, GL_UNSIGNED_SHORT_5_5_5_1, GL_UNSIGNED_SHORT_4_4_4_4, GL_UNSIGNED_BYTE, 0, 0, 0, 0};
-
-// Binds the texture for an upload and puts the previous binding back afterwards, so that whatever
-// caches the GL binding state keeps seeing what GL holds.
-class ScopedTextureBind {
-public:
-    explicit ScopedTextureBind(GLuint name)
-    {
-        GLint previous = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-        m_previous = static_cast<GLuint>(previous);
-        gl::BindTexture(GL_TEXTURE_2D, name);
-    }
-    ~ScopedTextureBind() { gl::BindTexture(GL_TEXTURE_2D, m_previous); }
-    ScopedTextureBind(const ScopedTextureBind&) = delete;
-    ScopedTextureBind& operator=(const ScopedTextureBind&) = delete;
-
-private:
-    GLuint m_previous = 0;
-};
 
 }  // namespace
 
@@ -89,10 +71,8 @@ uint32_t TextureVramManager::addGLES(uint32_t key, const void* data, uint32_t si
         slot.idleFrames = 0;
         if (slot.data == data) return slot.glName;
         slot.data = data;
-        {
-            ScopedTextureBind bind(slot.glName);
-            upload(slot, data, pixelType, width, height, name, "data changed");
-        }
+        statecache_glBindTexture(GL_TEXTURE_2D, slot.glName);
+        upload(slot, data, pixelType, width, height, name, "data changed");
         slot.size = size << 1;
         return slot.glName;
     }
@@ -113,7 +93,7 @@ uint32_t TextureVramManager::addGLES(uint32_t key, const void* data, uint32_t si
     slot.width = width;
     slot.height = height;
     ++m_slotCount;
-    ScopedTextureBind bind(glName);
+    statecache_glBindTexture(GL_TEXTURE_2D, glName);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -127,8 +107,8 @@ void TextureVramManager::removeGLES(uint32_t key, bool deleteGLTexture)
     uint32_t slot = 0;
     if (key == 0 || !findBlock(key, slot)) return;
     if (deleteGLTexture) {
-        const GLuint glName = m_slots[slot].glName;
-        gl::DeleteTextures(1, &glName);
+        const uint32_t glName = m_slots[slot].glName;
+        statecache_glDeleteTextures(1, &glName);
     }
     freeSlot(slot);
 }
@@ -149,8 +129,8 @@ void TextureVramManager::purgeTexturesFromVRAM()
 {
     for (TextureSlot& s : m_slots) {
         if (s.key == 0) continue;
-        const GLuint glName = s.glName;
-        gl::DeleteTextures(1, &glName);
+        const uint32_t glName = s.glName;
+        statecache_glDeleteTextures(1, &glName);
         delete[] s.name;
         s.name = nullptr;
         s.key = 0;

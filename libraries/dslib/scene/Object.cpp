@@ -50,6 +50,7 @@ basic_sVector<int> const s_vectorOnes = makeVector(4096, 4096, 4096);
 basic_sVector<int> const s_vectorZero = makeVector(0, 0, 0);
 
 int wrapAdd(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+int wrapSub(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
 
 int mulRound(int value, int scale) {
     return static_cast<int>(static_cast<uint32_t>((static_cast<int64_t>(value) * scale + 2048) >> 12));
@@ -353,18 +354,23 @@ void Object::setPosition(basic_sVector<int> const& position) {
     invalidateWorldPosition();
 }
 
-basic_sBox<int> Object::getAbsBoundingBox() const {
-    basic_sBox<int> const& box = getBoundingBox();
-    basic_sVector<int> const& scale = getScale();
-    basic_sVector<int> const& at = getAbsPosition();
+basic_sBox<int> Object::placeBox(basic_sBox<int> const& box, basic_Vector<int> const& pivot,
+                                 basic_Vector<int> const& scale, basic_Vector<int> const& at) {
+    auto place = [](int value, int origin, int factor, int offset) {
+        return wrapAdd(mulRound(wrapSub(value, origin), factor), offset);
+    };
     basic_sBox<int> result;
-    result.minX = wrapAdd(mulRound(box.minX, scale.x), at.x);
-    result.minY = wrapAdd(mulRound(box.minY, scale.y), at.y);
-    result.minZ = wrapAdd(mulRound(box.minZ, scale.z), at.z);
-    result.maxX = wrapAdd(mulRound(box.maxX, scale.x), at.x);
-    result.maxY = wrapAdd(mulRound(box.maxY, scale.y), at.y);
-    result.maxZ = wrapAdd(mulRound(box.maxZ, scale.z), at.z);
+    result.minX = place(box.minX, pivot.x, scale.x, at.x);
+    result.minY = place(box.minY, pivot.y, scale.y, at.y);
+    result.minZ = place(box.minZ, pivot.z, scale.z, at.z);
+    result.maxX = place(box.maxX, pivot.x, scale.x, at.x);
+    result.maxY = place(box.maxY, pivot.y, scale.y, at.y);
+    result.maxZ = place(box.maxZ, pivot.z, scale.z, at.z);
     return result;
+}
+
+basic_sBox<int> Object::getAbsBoundingBox() const {
+    return placeBox(getBoundingBox(), VECTOR_ZERO, getScale(), getAbsPosition());
 }
 
 basic_sBox<int> const& Object::getBoundingBox() const { return m_boundingBox; }

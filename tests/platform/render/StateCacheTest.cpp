@@ -69,4 +69,29 @@ TEST_F(StateCacheTest, UncachedCapabilitiesAlwaysReachGL)
     EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));
 }
 
+// GL unbinds a deleted texture and may hand its name out again: binding that name must reach GL.
+TEST_F(StateCacheTest, DeletedTexturesAreForgotten)
+{
+    GLuint names[2] = {0, 0};
+    glGenTextures(2, names);
+    GLint bound = -1;
+
+    statecache_glBindTexture(GL_TEXTURE_2D, names[0]);
+    statecache_glDeleteTextures(1, &names[0]);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 0);
+    statecache_glBindTexture(GL_TEXTURE_2D, names[0]);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), names[0]);
+
+    // Deleting a texture that is not bound leaves the cached binding alone.
+    statecache_glBindTexture(GL_TEXTURE_2D, names[1]);
+    statecache_glDeleteTextures(1, &names[0]);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    statecache_glBindTexture(GL_TEXTURE_2D, names[1]);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 0) << "the cache still held the binding";
+    statecache_glDeleteTextures(1, &names[1]);
+}
+
 }  // namespace

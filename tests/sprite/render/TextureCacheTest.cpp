@@ -1,6 +1,9 @@
 // The GL texture cache: keyed probing with removal repair, uploads and re-uploads, idle eviction.
 #include "dslib/gfx/TextureVramManager.h"
 
+#include "dslib/gfx/GLDispatch.h"
+#include "dslib/gfx/StateCache.h"
+
 #include "Graphics2D.h"
 
 #include <GLES/gl.h>
@@ -23,6 +26,9 @@ protected:
         ASSERT_TRUE(CGraphics2D::Instance()->init(size, white, 2, 14));
     }
     static void TearDownTestSuite() { CGraphics2D::Instance()->cleanup(); }
+
+    // Bindings cached for another suite's context mean nothing in this one.
+    void SetUp() override { statecache_InitGLESCache(); }
 
     uint32_t add(uint32_t key, const void* data)
     {
@@ -74,6 +80,28 @@ TEST_F(TextureCacheTest, UploadOnceReuploadOnNewPixelsKeyZeroIgnored)
     EXPECT_EQ(m_cache.textureLoadedGLES(0x10000040), 0u);
     m_cache.removeGLES(0x10000040, true);  // not resident: nothing
     EXPECT_EQ(m_cache.getSlotCount(), 0u);
+}
+
+// Uploads bind through the state cache; a texture the cache deletes must not stay there as the bound
+// one, or a GL name handed out again would be taken for already bound.
+TEST_F(TextureCacheTest, DeletedTexturesLeaveNoCachedBinding)
+{
+    GLint bound = -1;
+    const uint32_t evicted = add(0x5000, m_pixels[0]);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<uint32_t>(bound), evicted) << "the upload leaves its texture bound";
+    m_cache.removeGLES(0x5000, true);
+    statecache_glBindTexture(GL_TEXTURE_2D, evicted);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<uint32_t>(bound), evicted);
+
+    const uint32_t purged = add(0x6000, m_pixels[0]);
+    m_cache.deinit();
+    statecache_glBindTexture(GL_TEXTURE_2D, purged);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<uint32_t>(bound), purged);
+    statecache_glDeleteTextures(1, &evicted);
+    statecache_glDeleteTextures(1, &purged);
 }
 
 TEST_F(TextureCacheTest, CollidingKeysStayFindableAfterRemoval)

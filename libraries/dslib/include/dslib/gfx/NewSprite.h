@@ -50,7 +50,7 @@ public:
     void render(const basic_sVector<int>& position, int depth) override;
 
     // Palettes have no effect on this platform.
-    void setPalette(const uint16_t* colours, uint32_t a, uint32_t b, uint32_t count);
+    void setPalette(const uint16_t*, uint32_t, uint32_t, uint32_t) {}
     void setPalette(const ResourceRef<BinaryResourceData, 1>& palette, uint32_t a, uint32_t b, uint32_t count);
     void resetPalette() {}
     void useMaxTexSize(bool use) { m_useMaxTexSize = use; }
@@ -67,6 +67,13 @@ public:
     uint32_t m_texHeight = 0;
     int16_t m_frame = 0;
     bool m_useMaxTexSize = false;
+
+private:
+    // The GL name of the current frame's texture, uploaded when the cache does not hold it; 0 when
+    // the frame cannot be drawn (no data, no such frame, a damaged block).
+    uint32_t prepareTexture(bool refreshSize);
+    uint32_t uploadFrame(SpriteResourceData& data, unsigned index);
+    void storeTextureSize(const SpriteResourceData& data, unsigned index);
 };
 
 // The handheld's sprite-table variant: nothing in this game builds one, and it draws nothing here.

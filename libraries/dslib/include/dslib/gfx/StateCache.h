@@ -19,6 +19,9 @@ void statecache_glDisableClientState(uint32_t array);
 void statecache_glBlendFunc(uint32_t src, uint32_t dst);
 // Cached per texture unit (the active one); the target is passed through.
 void statecache_glBindTexture(uint32_t target, uint32_t name);
+// Deletes the textures in GL and forgets them as bindings: GL unbinds a deleted texture, and a name
+// it hands out again must not be taken for one that is already bound.
+void statecache_glDeleteTextures(int32_t count, const uint32_t* names);
 // GL_ARRAY_BUFFER and GL_ELEMENT_ARRAY_BUFFER are cached; other targets are ignored.
 void statecache_glBindBuffer(uint32_t target, uint32_t name);
 void statecache_glActiveTexture(uint32_t unit);

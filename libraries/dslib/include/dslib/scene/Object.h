@@ -144,9 +144,15 @@ public:
     }
 
 protected:
+    // (box - pivot) x scale + at, corner by corner, each 20.12 product rounded half up; the box is
+    // not reordered when a negative scale swaps its corners.
+    static basic_sBox<int> placeBox(basic_sBox<int> const& box, basic_Vector<int> const& pivot,
+                                    basic_Vector<int> const& scale, basic_Vector<int> const& at);
+
     Object* m_pParent = nullptr;
     ChildList m_children;
-    basic_sBox<int> m_boundingBox;
+    // Mutable: a sprite's const box query stores the frame box it computed.
+    mutable basic_sBox<int> m_boundingBox;
     basic_sVector<int> m_position;
     basic_sVector<int> m_offset;
     mutable basic_sVector<int> m_absPosition;

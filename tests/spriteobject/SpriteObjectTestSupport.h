@@ -1,0 +1,246 @@
+// Sprite resources made by hand for the sprite-object tests: frames with their display time and
+// geometry already known, optional finished textures, and a parameter store built from a list of
+// entries; a factory that serves them by name through the resource manager.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dslib/core/GlobalTable.h"
+#include "dslib/core/math/Math.h"
+#include "dslib/resource/Param.h"
+#include "dslib/resource/ParamsResourceData.h"
+#include "dslib/resource/ResourceFactory.h"
+#include "dslib/resource/ResourceLoader.h"
+#include "dslib/resource/ResourceManager.h"
+#include "dslib/resource/SpriteResourceData.h"
+#include "dslib/scene/RootObject.h"
+#include "resource/ResourceTestSupport.h"
+
+namespace sprite_test {
+
+using Handle = dslib::ResourceRef<dslib::ResourceData, 0>;
+
+inline int px(int pixels) { return pixels * 4096; }
+
+inline dslib::basic_sVector<int> vec(int x, int y, int z) { return dslib::basic_sVector<int>(x, y, z); }
+
+// One parameter entry as the record would carry it.
+struct ParamSpec {
+    std::string name;
+    int16_t frame;
+    int16_t subIndex;
+    uint32_t type;
+    std::vector<uint8_t> bytes;
+
+    static void put32(std::vector<uint8_t>& out, int32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+        }
+    }
+    static ParamSpec point(std::string name, int x, int y, int16_t frame = -1, int16_t sub = -1) {
+        ParamSpec p{std::move(name), frame, sub, dslib::Param::TYPE_POINT, {}};
+        put32(p.bytes, x);
+        put32(p.bytes, y);
+        return p;
+    }
+    static ParamSpec box(std::string name, int x, int y, int w, int h, int16_t frame = -1, int16_t sub = -1) {
+        ParamSpec p{std::move(name), frame, sub, dslib::Param::TYPE_BOX, {}};
+        for (int v : {x, y, w, h}) {
+            put32(p.bytes, v);
+        }
+        return p;
+    }
+    static ParamSpec byte(std::string name, uint8_t value, int16_t frame = -1, int16_t sub = -1) {
+        return ParamSpec{std::move(name), frame, sub, dslib::Param::TYPE_BYTE, {value}};
+    }
+    static ParamSpec text(std::string name, std::string const& value, int16_t frame, int16_t sub = 0) {
+        ParamSpec p{std::move(name), frame, sub, dslib::Param::TYPE_TEXT, {value.begin(), value.end()}};
+        p.bytes.push_back(0);
+        return p;
+    }
+};
+
+struct FrameSpec {
+    uint16_t time;
+    int x = 0, y = 0;  // drawing offset in pixels
+    int w = 8, h = 8;  // drawn size in pixels
+};
+
+struct SpriteSpec {
+    std::vector<FrameSpec> frames;
+    bool hasParams = false;
+    std::vector<ParamSpec> params;
+    // When set, every frame gets a finished RGBA 8888 texture of w × h (powers of two) filled with
+    // this colour (bytes R, G, B, A).
+    bool textured = false;
+    uint8_t rgba[4] = {255, 255, 255, 255};
+};
+
+// What happened to the loaders of one test.
+struct Counters {
+    int spriteLoads = 0;
+    int spriteDataDeleted = 0;
+    int skipLevelAtLoad = -1;
+};
+
+class ParamsLoader : public dslib::ResourceLoader {
+public:
+    explicit ParamsLoader(std::vector<ParamSpec> specs)
+        : ResourceLoader(dslib::ResourceData::KIND_PARAMS), m_specs(std::move(specs)) {}
+    ~ParamsLoader() override { deleteData(); }
+    dslib::ResourceData* loadData() const override {
+        auto* data = new dslib::ParamsResourceData();
+        for (ParamSpec const& s : m_specs) {
+            auto* bytes = new uint8_t[s.bytes.size()];
+            std::memcpy(bytes, s.bytes.data(), s.bytes.size());
+            data->append(dslib::ParamsResourceData::hashName(s.name.c_str(), unsigned(s.name.size())), s.frame,
+                         s.subIndex, new dslib::Param(s.type, bytes, uint32_t(s.bytes.size())));
+        }
+        data->sortLists();
+        return data;
+    }
+
+private:
+    std::vector<ParamSpec> m_specs;
+};
+
+class CountedSpriteData : public dslib::SpriteResourceData {
+public:
+    explicit CountedSpriteData(Counters* c) : m_c(c) {}
+    ~CountedSpriteData() override {
+        if (m_c != nullptr) ++m_c->spriteDataDeleted;
+    }
+
+private:
+    Counters* m_c;
+};
+
+inline uint32_t nextPow2(uint32_t v) {
+    uint32_t p = 8;
+    while (p < v) p <<= 1;
+    return p;
+}
+
+class SpriteLoader : public dslib::ResourceLoader {
+public:
+    explicit SpriteLoader(SpriteSpec spec, Counters* counters = nullptr)
+        : ResourceLoader(dslib::ResourceData::KIND_SPRITE), m_spec(std::move(spec)), m_c(counters) {}
+    ~SpriteLoader() override { deleteData(); }
+
+    dslib::ResourceData* loadData() const override {
+        if (m_c != nullptr) {
+            ++m_c->spriteLoads;
+            m_c->skipLevelAtLoad = dslib::ScopedSkipAutoUpload::ms_skipLevel;
+        }
+        static uint32_t s_nextKey = 0x7F000000u;
+        auto* data = new CountedSpriteData(m_c);
+        data->m_format = 3;
+        data->m_frameCount = uint16_t(m_spec.frames.size());
+        if (!m_spec.frames.empty()) {
+            data->m_frames = new dslib::SpriteResourceData::Frame[m_spec.frames.size()];
+        }
+        size_t total = 0;
+        for (FrameSpec const& f : m_spec.frames) total += size_t(nextPow2(f.w)) * nextPow2(f.h) * 4;
+        if (m_spec.textured && total != 0) {
+            data->m_pixelOwner.reset(new uint8_t[total], std::default_delete<uint8_t[]>());
+        }
+        size_t at = 0;
+        for (size_t i = 0; i < m_spec.frames.size(); ++i) {
+            FrameSpec const& f = m_spec.frames[i];
+            auto& frame = data->m_frames[i];
+            frame.time = f.time;
+            frame.offset = vec(px(f.x), px(f.y), 0);
+            frame.size = vec(px(f.w), px(f.h), 0);
+            frame.dataSize = vec(px(int(nextPow2(f.w))), px(int(nextPow2(f.h))), 0);
+            frame.flags = dslib::SpriteResourceData::FRAME_GEOMETRY;
+            frame.textureKey = s_nextKey++;
+            if (m_spec.textured) {
+                uint8_t* pixels = data->m_pixelOwner.get() + at;
+                size_t const bytes = size_t(nextPow2(f.w)) * nextPow2(f.h) * 4;
+                for (size_t b = 0; b < bytes; b += 4) std::memcpy(pixels + b, m_spec.rgba, 4);
+                frame.pixels = pixels;
+                at += bytes;
+            }
+        }
+        if (m_spec.hasParams) {
+            data->m_params = dslib::ResourceRef<dslib::ParamsResourceData, 0>(new ParamsLoader(m_spec.params));
+            data->m_params.getLoader()->load();  // the sprite data holds this load until it goes
+        }
+        return data;
+    }
+
+private:
+    SpriteSpec m_spec;
+    Counters* m_c;
+};
+
+inline Handle makeSprite(SpriteSpec spec, Counters* counters = nullptr) {
+    return Handle(new SpriteLoader(std::move(spec), counters));
+}
+
+// n frames of the same display time.
+inline SpriteSpec frames(unsigned n, uint16_t time) {
+    SpriteSpec spec;
+    spec.frames.assign(n, FrameSpec{time});
+    return spec;
+}
+
+// Serves the sprites it was given under "/<name>" (names in lower case).
+class SpriteFactoryStub : public dslib::ResourceFactory {
+public:
+    SpriteFactoryStub() : ResourceFactory("sprites") {}
+    void add(std::string const& name, SpriteSpec spec) { m_specs["/" + name] = std::move(spec); }
+    Handle create(std::string const& path) override {
+        auto const it = m_specs.find(path);
+        return it == m_specs.end() ? Handle() : makeSprite(it->second, &counters);
+    }
+    Counters counters;
+
+private:
+    std::map<std::string, SpriteSpec> m_specs;
+};
+
+// A resource manager in the global table, serving the stub's sprites, for the test's lifetime.
+class ResourceScope {
+public:
+    ResourceScope() : m_previous(theDSLib.m_pResourceManager) {
+        m_manager = new dslib::ResourceManager();
+        m_factory = new SpriteFactoryStub();
+        m_manager->appendFactory(m_factory);
+        theDSLib.m_pResourceManager = m_manager;
+    }
+    ~ResourceScope() {
+        theDSLib.m_pResourceManager = m_previous;
+        delete m_manager;
+    }
+    ResourceScope(ResourceScope const&) = delete;
+    ResourceScope& operator=(ResourceScope const&) = delete;
+
+    SpriteFactoryStub& factory() { return *m_factory; }
+    dslib::ResourceManager& manager() { return *m_manager; }
+
+private:
+    restest::EngineScope m_engine;
+    dslib::ResourceManager* m_previous;
+    dslib::ResourceManager* m_manager;
+    SpriteFactoryStub* m_factory;
+};
+
+// Sets the frame loop's frame time for the test's lifetime.
+class FrameTimeScope {
+public:
+    explicit FrameTimeScope(unsigned ticks) : m_previous(dslib::RootObject::ms_frameTime) {
+        dslib::RootObject::overrideFrameTime(ticks);
+    }
+    ~FrameTimeScope() { dslib::RootObject::ms_frameTime = m_previous; }
+
+private:
+    uint8_t m_previous;
+};
+
+}  // namespace sprite_test
