@@ -79,7 +79,7 @@ TEST_F(SpriteAnimation, PlayWithoutEnoughFramesOrWithoutResource) {
     EXPECT_EQ(one.getFrame(), 0u);
     EXPECT_EQ(one.getAnimationFlags(), kLooped);
 
-    NewSpriteObject none(makeSprite(SpriteSpec{}), NewSpriteObject::TYPE_BILLBOARD, false);
+    NewSpriteObject none(makeSprite(SpriteRecipe{}), NewSpriteObject::TYPE_BILLBOARD, false);
     none.playAnim(true, false);
     EXPECT_EQ(none.getAnimationFlags(), kLooped);
 
@@ -131,7 +131,7 @@ TEST_F(SpriteAnimation, FramesWithoutTimeAdvanceAtMostOnePassPerUpdate) {
     EXPECT_EQ(once.getAnimationFlags(), 0);
 
     // Timeless frames beside a timed one just pass through.
-    SpriteSpec mixed = frames(3, 0);
+    SpriteRecipe mixed = frames(3, 0);
     mixed.frames[1].time = 2;
     NewSpriteObject some(makeSprite(mixed), NewSpriteObject::TYPE_BILLBOARD, false);
     some.playAnim(true, false);
@@ -162,21 +162,21 @@ TEST_F(SpriteAnimation, FrameSetBeyondTheLast) {
 TEST_F(SpriteAnimation, PlayDefaultsComeFromTheLoopingParameter) {
     struct Case {
         bool hasParams;
-        std::vector<ParamSpec> params;
+        std::vector<ParamEntry> params;
         bool loops;
     };
     const Case cases[] = {
         {false, {}, false},
         {true, {}, false},
-        {true, {ParamSpec::byte("Looping", 1)}, true},
-        {true, {ParamSpec::byte("looping", 0)}, false},
-        {true, {ParamSpec::byte("looping", 1, 0, 0)}, false},  // a frame's entry is not the sprite's
+        {true, {ParamEntry::byte("Looping", 1)}, true},
+        {true, {ParamEntry::byte("looping", 0)}, false},
+        {true, {ParamEntry::byte("looping", 1, 0, 0)}, false},  // a frame's entry is not the sprite's
     };
     for (const Case& c : cases) {
-        SpriteSpec spec = frames(3, 1);
-        spec.hasParams = c.hasParams;
-        spec.params = c.params;
-        NewSpriteObject sprite(makeSprite(spec), NewSpriteObject::TYPE_BILLBOARD, false);
+        SpriteRecipe recipe = frames(3, 1);
+        recipe.hasParams = c.hasParams;
+        recipe.params = c.params;
+        NewSpriteObject sprite(makeSprite(recipe), NewSpriteObject::TYPE_BILLBOARD, false);
         sprite.playAnimUsingDefaults(true);
         EXPECT_EQ(sprite.getAnimationFlags(),
                   kPlaying | NewSpriteObject::ANIM_REVERSE | (c.loops ? NewSpriteObject::ANIM_LOOPING : 0))

@@ -29,10 +29,10 @@ void expectBox(const Box& got, const Box& want, const char* what) {
 }
 
 // Two frames of different placement.
-SpriteSpec twoFrames() {
-    SpriteSpec spec;
-    spec.frames = {FrameSpec{1, -4, -8, 16, 8}, FrameSpec{1, 2, 3, 10, 20}};
-    return spec;
+SpriteRecipe twoFrames() {
+    SpriteRecipe recipe;
+    recipe.frames = {FrameRecipe{1, -4, -8, 16, 8}, FrameRecipe{1, 2, 3, 10, 20}};
+    return recipe;
 }
 
 class SpriteBoxes : public ::testing::Test {
@@ -62,10 +62,10 @@ TEST_F(SpriteBoxes, BoundingBoxFollowsTheFrameUntilFixed) {
 }
 
 TEST_F(SpriteBoxes, BoundsParameterFixesTheBox) {
-    SpriteSpec spec = twoFrames();
-    spec.hasParams = true;
-    spec.params = {ParamSpec::box("Bounds", 1, 2, 30, 40)};
-    NewSpriteObject sprite(makeSprite(spec), NewSpriteObject::TYPE_BILLBOARD, true);
+    SpriteRecipe recipe = twoFrames();
+    recipe.hasParams = true;
+    recipe.params = {ParamEntry::box("Bounds", 1, 2, 30, 40)};
+    NewSpriteObject sprite(makeSprite(recipe), NewSpriteObject::TYPE_BILLBOARD, true);
     EXPECT_TRUE(sprite.getSpriteFlags() & NewSpriteObject::SPRITE_BOX_FIXED);
     for (unsigned frame : {0u, 1u}) {
         sprite.setFrame(frame);
@@ -80,9 +80,9 @@ TEST_F(SpriteBoxes, SetCenterPutsThePivotOnACornerOrTheMiddle) {
     };
     const Case cases[] = {{0, 0, 0}, {1, 32, 0}, {2, 0, 16}, {3, 32, 16}, {4, 16, 8}, {7, 99, 99}};
     for (const Case& c : cases) {
-        SpriteSpec spec;
-        spec.frames = {FrameSpec{1, 0, 0, 32, 16}};
-        NewSpriteObject sprite(makeSprite(spec), NewSpriteObject::TYPE_BILLBOARD, false);
+        SpriteRecipe recipe;
+        recipe.frames = {FrameRecipe{1, 0, 0, 32, 16}};
+        NewSpriteObject sprite(makeSprite(recipe), NewSpriteObject::TYPE_BILLBOARD, false);
         sprite.getSprite()->m_center = vec(px(99), px(99), px(99));
         sprite.setCenter(static_cast<NewSpriteObject::PivotType>(c.pivot));
         const auto& center = sprite.getSprite()->m_center;
@@ -102,13 +102,13 @@ TEST_F(SpriteBoxes, SetCenterPutsThePivotOnACornerOrTheMiddle) {
 }
 
 TEST_F(SpriteBoxes, AbsoluteBoxesAreMovedByThePivotAndScaled) {
-    SpriteSpec spec = twoFrames();
-    spec.hasParams = true;
-    spec.params = {ParamSpec::point("center", 4, 4), ParamSpec::box("bounds", 0, 0, 8, 8),
-                   ParamSpec::box("attackbox", 2, 2, 2, 2, 0, 0)};
+    SpriteRecipe recipe = twoFrames();
+    recipe.hasParams = true;
+    recipe.params = {ParamEntry::point("center", 4, 4), ParamEntry::box("bounds", 0, 0, 8, 8),
+                   ParamEntry::box("attackbox", 2, 2, 2, 2, 0, 0)};
     dslib::Object parent;
     parent.setPosition(vec(px(10), 0, 0));
-    NewSpriteObject sprite(makeSprite(spec), NewSpriteObject::TYPE_BILLBOARD, true);
+    NewSpriteObject sprite(makeSprite(recipe), NewSpriteObject::TYPE_BILLBOARD, true);
     parent.add(&sprite);
     sprite.setPosition(vec(px(100), px(50), 0));
     sprite.setScale(vec(px(2), px(1), px(1)));
@@ -119,15 +119,15 @@ TEST_F(SpriteBoxes, AbsoluteBoxesAreMovedByThePivotAndScaled) {
 }
 
 TEST_F(SpriteBoxes, PerFrameBoxesFromTheParameters) {
-    SpriteSpec spec = frames(3, 1);
-    spec.hasParams = true;
-    spec.params = {
-        ParamSpec::box("attackbox", 1, 2, 3, 4, 0, 1),       ParamSpec::box("AttackBox", 5, 6, 7, 8, 0, 0),
-        ParamSpec::box("attackbox", 9, 9, 9, 9, 2, 0),       ParamSpec::box("attackbox", 7, 7, 7, 7),  // sprite-wide
-        ParamSpec::box("vulnerablebox", 0, 0, 4, 4, 1, 3),   ParamSpec::box("attackselectbox", 1, 1, 1, 1, 3, 0),
-        ParamSpec::point("attackbox", 1, 1, 1, 0),           // too short for a box
+    SpriteRecipe recipe = frames(3, 1);
+    recipe.hasParams = true;
+    recipe.params = {
+        ParamEntry::box("attackbox", 1, 2, 3, 4, 0, 1),       ParamEntry::box("AttackBox", 5, 6, 7, 8, 0, 0),
+        ParamEntry::box("attackbox", 9, 9, 9, 9, 2, 0),       ParamEntry::box("attackbox", 7, 7, 7, 7),  // sprite-wide
+        ParamEntry::box("vulnerablebox", 0, 0, 4, 4, 1, 3),   ParamEntry::box("attackselectbox", 1, 1, 1, 1, 3, 0),
+        ParamEntry::point("attackbox", 1, 1, 1, 0),           // too short for a box
     };
-    NewSpriteObject sprite(makeSprite(spec), NewSpriteObject::TYPE_BILLBOARD, true);
+    NewSpriteObject sprite(makeSprite(recipe), NewSpriteObject::TYPE_BILLBOARD, true);
 
     ASSERT_EQ(sprite.getAttackBoxes().size(), 3u);
     ASSERT_EQ(sprite.getAttackBoxes()[0].size(), 2u);
@@ -162,11 +162,11 @@ TEST_F(SpriteBoxes, PerFrameBoxesFromTheParameters) {
 }
 
 TEST_F(SpriteBoxes, SpriteWideParameters) {
-    SpriteSpec spec = frames(2, 1);
-    spec.hasParams = true;
-    spec.params = {ParamSpec::point("center", 10, -20), ParamSpec::byte("looping", 1),
-                   ParamSpec::point("center", 1, 1, 0, 0)};
-    NewSpriteObject sprite(makeSprite(spec), NewSpriteObject::TYPE_BILLBOARD, true);
+    SpriteRecipe recipe = frames(2, 1);
+    recipe.hasParams = true;
+    recipe.params = {ParamEntry::point("center", 10, -20), ParamEntry::byte("looping", 1),
+                   ParamEntry::point("center", 1, 1, 0, 0)};
+    NewSpriteObject sprite(makeSprite(recipe), NewSpriteObject::TYPE_BILLBOARD, true);
     EXPECT_EQ(sprite.getSpriteFlags(), NewSpriteObject::SPRITE_CENTER_PARAM | NewSpriteObject::SPRITE_FRAME_TIME);
     const auto& center = sprite.getSprite()->m_center;
     EXPECT_EQ(center.x, px(10));
@@ -175,9 +175,9 @@ TEST_F(SpriteBoxes, SpriteWideParameters) {
     EXPECT_EQ(sprite.getAnimationFlags(), NewSpriteObject::ANIM_LOOPING);
 
     // A value too short for its kind counts as absent; looping is cleared when not set.
-    SpriteSpec shortValues = frames(2, 1);
+    SpriteRecipe shortValues = frames(2, 1);
     shortValues.hasParams = true;
-    shortValues.params = {ParamSpec::byte("center", 1), ParamSpec::byte("bounds", 1)};
+    shortValues.params = {ParamEntry::byte("center", 1), ParamEntry::byte("bounds", 1)};
     NewSpriteObject other(makeSprite(shortValues), NewSpriteObject::TYPE_BILLBOARD, false);
     other.setAnimationFlags(NewSpriteObject::ANIM_LOOPING);
     other.loadParams();
@@ -186,7 +186,7 @@ TEST_F(SpriteBoxes, SpriteWideParameters) {
     EXPECT_EQ(other.getAnimationFlags(), 0);
 
     // Without loadParams nothing of the parameters is read.
-    NewSpriteObject plain(makeSprite(spec), NewSpriteObject::TYPE_BILLBOARD, false);
+    NewSpriteObject plain(makeSprite(recipe), NewSpriteObject::TYPE_BILLBOARD, false);
     EXPECT_EQ(plain.getSpriteFlags(), NewSpriteObject::SPRITE_FRAME_TIME);
     EXPECT_EQ(plain.getAnimationFlags(), 0);
     EXPECT_EQ(plain.getSprite()->m_center.x, 0);
@@ -206,10 +206,10 @@ TEST_F(SpriteBoxes, ResourceChangesKeepTheBookkeeping) {
     sprite->update();
     sprite->setSpriteFlags(0xFF);
     sprite->getSprite()->m_center = vec(px(3), 0, 0);
-    SpriteSpec spec = frames(2, 7);
-    spec.hasParams = true;
-    spec.params = {ParamSpec::box("attackbox", 0, 0, 1, 1, 0, 0)};
-    sprite->setResource(makeSprite(spec, &b), false);
+    SpriteRecipe recipe = frames(2, 7);
+    recipe.hasParams = true;
+    recipe.params = {ParamEntry::box("attackbox", 0, 0, 1, 1, 0, 0)};
+    sprite->setResource(makeSprite(recipe, &b), false);
     EXPECT_EQ(a.spriteDataDeleted, 1) << "the old resource's load is dropped";
     EXPECT_EQ(b.spriteLoads, 1);
     EXPECT_EQ(sprite->getFrame(), 0u);

@@ -30,7 +30,7 @@ inline int px(int pixels) { return pixels * 4096; }
 inline dslib::basic_sVector<int> vec(int x, int y, int z) { return dslib::basic_sVector<int>(x, y, z); }
 
 // One parameter entry as the record would carry it.
-struct ParamSpec {
+struct ParamEntry {
     std::string name;
     int16_t frame;
     int16_t subIndex;
@@ -42,39 +42,39 @@ struct ParamSpec {
             out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
         }
     }
-    static ParamSpec point(std::string name, int x, int y, int16_t frame = -1, int16_t sub = -1) {
-        ParamSpec p{std::move(name), frame, sub, dslib::Param::TYPE_POINT, {}};
+    static ParamEntry point(std::string name, int x, int y, int16_t frame = -1, int16_t sub = -1) {
+        ParamEntry p{std::move(name), frame, sub, dslib::Param::TYPE_POINT, {}};
         put32(p.bytes, x);
         put32(p.bytes, y);
         return p;
     }
-    static ParamSpec box(std::string name, int x, int y, int w, int h, int16_t frame = -1, int16_t sub = -1) {
-        ParamSpec p{std::move(name), frame, sub, dslib::Param::TYPE_BOX, {}};
+    static ParamEntry box(std::string name, int x, int y, int w, int h, int16_t frame = -1, int16_t sub = -1) {
+        ParamEntry p{std::move(name), frame, sub, dslib::Param::TYPE_BOX, {}};
         for (int v : {x, y, w, h}) {
             put32(p.bytes, v);
         }
         return p;
     }
-    static ParamSpec byte(std::string name, uint8_t value, int16_t frame = -1, int16_t sub = -1) {
-        return ParamSpec{std::move(name), frame, sub, dslib::Param::TYPE_BYTE, {value}};
+    static ParamEntry byte(std::string name, uint8_t value, int16_t frame = -1, int16_t sub = -1) {
+        return ParamEntry{std::move(name), frame, sub, dslib::Param::TYPE_BYTE, {value}};
     }
-    static ParamSpec text(std::string name, std::string const& value, int16_t frame, int16_t sub = 0) {
-        ParamSpec p{std::move(name), frame, sub, dslib::Param::TYPE_TEXT, {value.begin(), value.end()}};
+    static ParamEntry text(std::string name, std::string const& value, int16_t frame, int16_t sub = 0) {
+        ParamEntry p{std::move(name), frame, sub, dslib::Param::TYPE_TEXT, {value.begin(), value.end()}};
         p.bytes.push_back(0);
         return p;
     }
 };
 
-struct FrameSpec {
+struct FrameRecipe {
     uint16_t time;
     int x = 0, y = 0;  // drawing offset in pixels
     int w = 8, h = 8;  // drawn size in pixels
 };
 
-struct SpriteSpec {
-    std::vector<FrameSpec> frames;
+struct SpriteRecipe {
+    std::vector<FrameRecipe> frames;
     bool hasParams = false;
-    std::vector<ParamSpec> params;
+    std::vector<ParamEntry> params;
     // When set, every frame gets a finished RGBA 8888 texture of w × h (powers of two) filled with
     // this colour (bytes R, G, B, A).
     bool textured = false;
@@ -90,23 +90,23 @@ struct Counters {
 
 class ParamsLoader : public dslib::ResourceLoader {
 public:
-    explicit ParamsLoader(std::vector<ParamSpec> specs)
-        : ResourceLoader(dslib::ResourceData::KIND_PARAMS), m_specs(std::move(specs)) {}
+    explicit ParamsLoader(std::vector<ParamEntry> entries)
+        : ResourceLoader(dslib::ResourceData::KIND_PARAMS), m_entries(std::move(entries)) {}
     ~ParamsLoader() override { deleteData(); }
     dslib::ResourceData* loadData() const override {
         auto* data = new dslib::ParamsResourceData();
-        for (ParamSpec const& s : m_specs) {
-            auto* bytes = new uint8_t[s.bytes.size()];
-            std::memcpy(bytes, s.bytes.data(), s.bytes.size());
-            data->append(dslib::ParamsResourceData::hashName(s.name.c_str(), unsigned(s.name.size())), s.frame,
-                         s.subIndex, new dslib::Param(s.type, bytes, uint32_t(s.bytes.size())));
+        for (ParamEntry const& e : m_entries) {
+            auto* bytes = new uint8_t[e.bytes.size()];
+            std::memcpy(bytes, e.bytes.data(), e.bytes.size());
+            data->append(dslib::ParamsResourceData::hashName(e.name.c_str(), unsigned(e.name.size())), e.frame,
+                         e.subIndex, new dslib::Param(e.type, bytes, uint32_t(e.bytes.size())));
         }
         data->sortLists();
         return data;
     }
 
 private:
-    std::vector<ParamSpec> m_specs;
+    std::vector<ParamEntry> m_entries;
 };
 
 class CountedSpriteData : public dslib::SpriteResourceData {
@@ -128,8 +128,8 @@ inline uint32_t nextPow2(uint32_t v) {
 
 class SpriteLoader : public dslib::ResourceLoader {
 public:
-    explicit SpriteLoader(SpriteSpec spec, Counters* counters = nullptr)
-        : ResourceLoader(dslib::ResourceData::KIND_SPRITE), m_spec(std::move(spec)), m_c(counters) {}
+    explicit SpriteLoader(SpriteRecipe recipe, Counters* counters = nullptr)
+        : ResourceLoader(dslib::ResourceData::KIND_SPRITE), m_recipe(std::move(recipe)), m_c(counters) {}
     ~SpriteLoader() override { deleteData(); }
 
     dslib::ResourceData* loadData() const override {
@@ -140,18 +140,18 @@ public:
         static uint32_t s_nextKey = 0x7F000000u;
         auto* data = new CountedSpriteData(m_c);
         data->m_format = 3;
-        data->m_frameCount = uint16_t(m_spec.frames.size());
-        if (!m_spec.frames.empty()) {
-            data->m_frames = new dslib::SpriteResourceData::Frame[m_spec.frames.size()];
+        data->m_frameCount = uint16_t(m_recipe.frames.size());
+        if (!m_recipe.frames.empty()) {
+            data->m_frames = new dslib::SpriteResourceData::Frame[m_recipe.frames.size()];
         }
         size_t total = 0;
-        for (FrameSpec const& f : m_spec.frames) total += size_t(nextPow2(f.w)) * nextPow2(f.h) * 4;
-        if (m_spec.textured && total != 0) {
+        for (FrameRecipe const& f : m_recipe.frames) total += size_t(nextPow2(f.w)) * nextPow2(f.h) * 4;
+        if (m_recipe.textured && total != 0) {
             data->m_pixelOwner.reset(new uint8_t[total], std::default_delete<uint8_t[]>());
         }
         size_t at = 0;
-        for (size_t i = 0; i < m_spec.frames.size(); ++i) {
-            FrameSpec const& f = m_spec.frames[i];
+        for (size_t i = 0; i < m_recipe.frames.size(); ++i) {
+            FrameRecipe const& f = m_recipe.frames[i];
             auto& frame = data->m_frames[i];
             frame.time = f.time;
             frame.offset = vec(px(f.x), px(f.y), 0);
@@ -159,50 +159,50 @@ public:
             frame.dataSize = vec(px(int(nextPow2(f.w))), px(int(nextPow2(f.h))), 0);
             frame.flags = dslib::SpriteResourceData::FRAME_GEOMETRY;
             frame.textureKey = s_nextKey++;
-            if (m_spec.textured) {
+            if (m_recipe.textured) {
                 uint8_t* pixels = data->m_pixelOwner.get() + at;
                 size_t const bytes = size_t(nextPow2(f.w)) * nextPow2(f.h) * 4;
-                for (size_t b = 0; b < bytes; b += 4) std::memcpy(pixels + b, m_spec.rgba, 4);
+                for (size_t b = 0; b < bytes; b += 4) std::memcpy(pixels + b, m_recipe.rgba, 4);
                 frame.pixels = pixels;
                 at += bytes;
             }
         }
-        if (m_spec.hasParams) {
-            data->m_params = dslib::ResourceRef<dslib::ParamsResourceData, 0>(new ParamsLoader(m_spec.params));
+        if (m_recipe.hasParams) {
+            data->m_params = dslib::ResourceRef<dslib::ParamsResourceData, 0>(new ParamsLoader(m_recipe.params));
             data->m_params.getLoader()->load();  // the sprite data holds this load until it goes
         }
         return data;
     }
 
 private:
-    SpriteSpec m_spec;
+    SpriteRecipe m_recipe;
     Counters* m_c;
 };
 
-inline Handle makeSprite(SpriteSpec spec, Counters* counters = nullptr) {
-    return Handle(new SpriteLoader(std::move(spec), counters));
+inline Handle makeSprite(SpriteRecipe recipe, Counters* counters = nullptr) {
+    return Handle(new SpriteLoader(std::move(recipe), counters));
 }
 
 // n frames of the same display time.
-inline SpriteSpec frames(unsigned n, uint16_t time) {
-    SpriteSpec spec;
-    spec.frames.assign(n, FrameSpec{time});
-    return spec;
+inline SpriteRecipe frames(unsigned n, uint16_t time) {
+    SpriteRecipe recipe;
+    recipe.frames.assign(n, FrameRecipe{time});
+    return recipe;
 }
 
 // Serves the sprites it was given under "/<name>" (names in lower case).
 class SpriteFactoryStub : public dslib::ResourceFactory {
 public:
     SpriteFactoryStub() : ResourceFactory("sprites") {}
-    void add(std::string const& name, SpriteSpec spec) { m_specs["/" + name] = std::move(spec); }
+    void add(std::string const& name, SpriteRecipe recipe) { m_recipes["/" + name] = std::move(recipe); }
     Handle create(std::string const& path) override {
-        auto const it = m_specs.find(path);
-        return it == m_specs.end() ? Handle() : makeSprite(it->second, &counters);
+        auto const it = m_recipes.find(path);
+        return it == m_recipes.end() ? Handle() : makeSprite(it->second, &counters);
     }
     Counters counters;
 
 private:
-    std::map<std::string, SpriteSpec> m_specs;
+    std::map<std::string, SpriteRecipe> m_recipes;
 };
 
 // A resource manager in the global table, serving the stub's sprites, for the test's lifetime.

@@ -36,16 +36,16 @@ int testLookup(const std::string& name) {
     return -1;
 }
 
-SpriteSpec withTriggers() {
-    SpriteSpec spec = frames(3, 1);
-    spec.hasParams = true;
-    spec.params = {
-        ParamSpec::text("sfxtrigger", "boing;100;64", 1, 0), ParamSpec::text("sfxtrigger", "silent;1;2", 1, 1),
-        ParamSpec::text("sfxtrigger", "boing;x;y", 2, 0),    ParamSpec::text("SfxTrigger", "boing;300;5", 0, 0),
-        ParamSpec::text("sfxtrigger", "plop 9 8", 2, 1),     ParamSpec::text("sfxtrigger", "boing;1;1", 3, 0),
-        ParamSpec::text("sfxtrigger", "boing;1;1", -1, -1),  ParamSpec::text("sfxtrigger", "boing;1", 2, 2),
+SpriteRecipe withTriggers() {
+    SpriteRecipe recipe = frames(3, 1);
+    recipe.hasParams = true;
+    recipe.params = {
+        ParamEntry::text("sfxtrigger", "boing;100;64", 1, 0), ParamEntry::text("sfxtrigger", "silent;1;2", 1, 1),
+        ParamEntry::text("sfxtrigger", "boing;x;y", 2, 0),    ParamEntry::text("SfxTrigger", "boing;300;5", 0, 0),
+        ParamEntry::text("sfxtrigger", "plop 9 8", 2, 1),     ParamEntry::text("sfxtrigger", "boing;1;1", 3, 0),
+        ParamEntry::text("sfxtrigger", "boing;1;1", -1, -1),  ParamEntry::text("sfxtrigger", "boing;1", 2, 2),
     };
-    return spec;
+    return recipe;
 }
 
 TEST_F(SpriteSetup, SoundTriggersFromTheParameters) {
@@ -106,12 +106,12 @@ bool assign(Object& object, const std::string& json) {
     return object.assignFromJsonData(&value);
 }
 
-SpriteSpec withParams() {
-    SpriteSpec spec = frames(3, 2);
-    spec.hasParams = true;
-    spec.params = {ParamSpec::point("center", 5, 6), ParamSpec::box("bounds", 0, 0, 4, 4),
-                   ParamSpec::byte("looping", 1), ParamSpec::box("attackbox", 0, 0, 1, 1, 0, 0)};
-    return spec;
+SpriteRecipe withParams() {
+    SpriteRecipe recipe = frames(3, 2);
+    recipe.hasParams = true;
+    recipe.params = {ParamEntry::point("center", 5, 6), ParamEntry::box("bounds", 0, 0, 4, 4),
+                   ParamEntry::byte("looping", 1), ParamEntry::box("attackbox", 0, 0, 1, 1, 0, 0)};
+    return recipe;
 }
 
 TEST_F(SpriteSetup, JsonResourceWithAndWithoutItsParameters) {

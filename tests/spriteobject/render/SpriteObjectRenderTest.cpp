@@ -41,16 +41,16 @@ protected:
     }
 
     // A textured sprite of two frames: 16 × 8 pixels, then 4 × 4 pixels moved by (20, 0).
-    static SpriteSpec redSprite()
+    static SpriteRecipe redSprite()
     {
-        SpriteSpec spec;
-        spec.frames = {FrameSpec{1, 0, 0, 16, 8}, FrameSpec{1, 20, 0, 4, 4}};
-        spec.textured = true;
-        spec.rgba[0] = 255;
-        spec.rgba[1] = 0;
-        spec.rgba[2] = 0;
-        spec.rgba[3] = 255;
-        return spec;
+        SpriteRecipe recipe;
+        recipe.frames = {FrameRecipe{1, 0, 0, 16, 8}, FrameRecipe{1, 20, 0, 4, 4}};
+        recipe.textured = true;
+        recipe.rgba[0] = 255;
+        recipe.rgba[1] = 0;
+        recipe.rgba[2] = 0;
+        recipe.rgba[3] = 255;
+        return recipe;
     }
 
     static uint32_t keyOfFrame(const NewSpriteObject& sprite, unsigned i)
