@@ -73,13 +73,13 @@ protected:
     SaveScreenTest()
     {
         m_resources.factory().add("ui/loading", sprite_test::frames(4, 1));
-        sprite_test::SpriteSpec cover;
-        cover.frames.push_back(sprite_test::FrameSpec{1, 0, 0, 1, 1});
+        sprite_test::SpriteRecipe cover;
+        cover.frames.push_back(sprite_test::FrameRecipe{1, 0, 0, 1, 1});
         m_resources.factory().add("gui/coverpixel", cover);
         m_resources.factory().add("tools/broken", sprite_test::frames(1, 1));
         m_resources.factory().add("ui/bigcover", [] {
-            sprite_test::SpriteSpec big;
-            big.frames.push_back(sprite_test::FrameSpec{1, 0, 0, 4, 2});
+            sprite_test::SpriteRecipe big;
+            big.frames.push_back(sprite_test::FrameRecipe{1, 0, 0, 4, 2});
             return big;
         }());
 
