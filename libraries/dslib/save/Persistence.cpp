@@ -1,13 +1,22 @@
 #include "dslib/save/Persistence.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "dslib/core/GlobalTable.h"
+#include "dslib/gfx/Screen.h"
+#include "dslib/gfx/ScreenSize.h"
+#include "dslib/gfx/Screens.h"
 #include "dslib/input/Input.h"
 #include "dslib/resource/Localization.h"
+#include "dslib/resource/ResourceManager.h"
+#include "dslib/resource/Strings.h"
 #include "dslib/save/Backup.h"
 #include "dslib/save/BufferedForwardBackupStream.h"
+#include "dslib/scene/NewSpriteObject.h"
+#include "dslib/text/FontObject.h"
+#include "dslib/ui/QuestionDialog.h"
 #include "platform/vblank/PanicScreen.h"
 #include "sdk/sdk.h"
 
@@ -44,6 +53,25 @@ void showPanic(const std::wstring& text)
     PanicScreen::showDirect(text.c_str(), true);
 }
 
+std::wstring saveText(const char* id)
+{
+    if (theDSLib.m_pStrings == nullptr) {
+        return L"Missing:" + std::wstring(id, id + std::char_traits<char>::length(id));
+    }
+    return theDSLib.m_pStrings->get(id, "savegamestrings", -1);
+}
+
+// Scales the sprite so that its frame covers width by height pixels (a one-pixel cover is scaled by
+// the screen size itself).
+void stretchTo(NewSpriteObject& sprite, int width, int height)
+{
+    const basic_sBox<int>& box = sprite.getBoundingBox();
+    const int64_t frameWidth = std::max<int64_t>(1, (static_cast<int64_t>(box.maxX) - box.minX) >> 12);
+    const int64_t frameHeight = std::max<int64_t>(1, (static_cast<int64_t>(box.maxY) - box.minY) >> 12);
+    sprite.setScale(basic_sVector<int>(static_cast<int>((static_cast<int64_t>(width) << 12) / frameWidth),
+                                       static_cast<int>((static_cast<int64_t>(height) << 12) / frameHeight), 4096));
+}
+
 }  // namespace
 
 uint64_t Persistence::ms_saveStartTime = 0;
@@ -54,6 +82,8 @@ Persistence::Persistence(unsigned alignment, unsigned areas)
     m_pHeader = new uint32_t[areas + 2]();
     m_pAreas = new MemArea[areas > 0 ? areas : 1]();
     m_pCleared = new uint8_t[areas > 0 ? areas : 1]();
+    m_pTextObject = new FontObject("/fonts/smallui.fnt");
+    m_pTextObject->setVisible(false);
     m_alignment = nextPowerOfTwo(m_alignment);
     if (Backup::init()) {
         Backup::setErrorCallback(&Persistence::errorCallback);
@@ -76,6 +106,8 @@ Persistence::~Persistence()
     delete[] m_pHeader;
     delete[] m_pAreas;
     delete[] m_pCleared;
+    Object::letGo(m_pTextObject);
+    m_pTextObject = nullptr;
     Backup::deinit();
 }
 
@@ -304,6 +336,130 @@ void Persistence::pauseUpdate()
 {
     if (showingSaveGUI()) {
         forceUpdateSaveGUI();
+    }
+}
+
+void Persistence::receive(Event<QuestionEvent> const&)
+{
+    m_answered[0] = 1;
+    m_answered[1] = 1;
+    deleteSaveGUI();
+}
+
+void Persistence::showSaveGUI()
+{
+    const unsigned flags = getSaveSpriteFlags();
+    if (m_saveType == SAVE_TYPE_INDICATOR && (flags & SAVE_SPRITE_INDICATOR) != 0) {
+        showSaveIndicator(flags);
+        return;
+    }
+    const char* id = "CARD_SAVING_TEXT";
+    if (m_saveType == SAVE_TYPE_ERASE || m_saveType == SAVE_TYPE_REPAIR) {
+        id = "CARD_DELETING_TEXT";
+    } else if (m_saveType == SAVE_TYPE_FORMAT) {
+        id = "CARD_FORMATTING_TEXT";
+    }
+    showDialog(saveText(id), false);
+    if (m_deferred) {
+        // Owned by the dialog, so it goes with it.
+        NewSpriteObject* loading = createSaveAnimSprite(getLoadingSpriteLocation());
+        loading->setPosition(getLoadingSpritePosition());
+        loading->setPriority(m_pDialog->getPriority() + 1);
+        loading->playAnim(true, false);
+        loading->raiseFlags(Object::FLAG_OWNED);
+        m_pDialog->add(loading);
+    }
+}
+
+void Persistence::showSaveIndicator(unsigned flags)
+{
+    // A screen still up is taken down first rather than left behind unreachable.
+    deleteSaveGUI();
+    m_pSaveIndicator = createSaveAnimSprite(getSaveIndicatorSpriteLocation());
+    m_pSaveIndicator->setPosition(getSaveIndicatorSpritePosition());
+    m_pSaveIndicator->setPriority(kSaveScreenPriority);
+    m_pSaveIndicator->playAnim(true, false);
+    const bool bottom = getDisplaySaveSpriteOnBottomScreen();
+    Object* top = m_pSaveIndicator;
+    if ((flags & SAVE_SPRITE_COVER) != 0) {
+        m_pSaveCover = createSaveAnimSprite(getCoverSpriteLocation());
+        m_pSaveCover->setPosition(basic_sVector<int>(0, 0, 0));
+        m_pSaveCover->setColor(0);
+        m_pSaveCover->setOpacity(2048);
+        m_pSaveCover->setPriority(kSaveScreenPriority);
+        stretchTo(*m_pSaveCover, bottom ? BOTTOM_LCD_WIDTH : TOP_LCD_WIDTH, bottom ? BOTTOM_LCD_HEIGHT : TOP_LCD_HEIGHT);
+        m_pSaveIndicator->raiseFlags(Object::FLAG_OWNED);
+        m_pSaveCover->add(m_pSaveIndicator);
+        top = m_pSaveCover;
+    }
+    if (Screens* screens = theDSLib.m_pScreens) {
+        if (Screen* root = bottom ? screens->m_bottomScreen : screens->m_topScreen) {
+            root->add(top);
+        }
+    }
+}
+
+void Persistence::showDialog(std::wstring const& text, bool withOk)
+{
+    // Any earlier dialog goes too: left behind it would stay on screen and keep counting as shown.
+    deleteSaveGUI();
+    m_pDialog = new QuestionDialog(kSaveDialogId, false, true, QuestionDialog::kNoSound);
+    m_pDialog->setBoundingBox(
+        basic_sBox<int>(0, 0, 0, QuestionDialog::ms_width << 12, QuestionDialog::ms_height << 12, 0));
+    m_pDialog->setPosition(basic_sVector<int>(QuestionDialog::ms_posX << 12, QuestionDialog::ms_posY << 12, 0));
+    m_pDialog->setPriority(kSaveScreenPriority);
+    m_pDialog->setHorCentered();
+    m_pDialog->setVertCentered();
+    m_pDialog->setText(text);
+    if (withOk) {
+        if (theDSLib.m_pInput != nullptr) {
+            theDSLib.m_pInput->enable(ALL_SOURCES, ALL);
+        }
+        m_pDialog->setVisibleButtons(1u << QuestionDialog::BUTTON_OK);
+        basic_sVector<int> okPosition;
+        if (getDialogButtonOkPosition(okPosition)) {
+            m_pDialog->setButtonPosition(QuestionDialog::BUTTON_OK, okPosition);
+        }
+        m_pDialog->subscribeOnce(this);
+    }
+    m_pDialog->setVisible(true);
+}
+
+NewSpriteObject* Persistence::createSaveAnimSprite(std::string const& name)
+{
+    ResourceRef<ResourceData, 0> resource;
+    m_indicatorFound = 0;
+    if (ResourceManager* resources = theDSLib.m_pResourceManager) {
+        resource = resources->getNonSafe(name);
+        if (resource) {
+            m_indicatorFound = 1;
+        } else {
+            resource = resources->get(name);
+        }
+    }
+    return new NewSpriteObject(resource, NewSpriteObject::TYPE_BILLBOARD, true);
+}
+
+void Persistence::deleteSaveGUI()
+{
+    Object::letGo(m_pDialog);
+    m_pDialog = nullptr;
+    // The cover owns the indicator: letting the cover go takes the indicator with it, and the dimmed
+    // screen does not outlive the save.
+    Object::letGo(m_pSaveCover != nullptr ? m_pSaveCover : m_pSaveIndicator);
+    m_pSaveCover = nullptr;
+    m_pSaveIndicator = nullptr;
+}
+
+void Persistence::forceUpdateSaveGUI()
+{
+    if (m_pDialog != nullptr) {
+        m_pDialog->update();
+        m_pDialog->updateTree();
+    }
+    if (m_pSaveIndicator != nullptr) {
+        m_pSaveIndicator->update();
+        m_pSaveIndicator->updateTree();
     }
 }
 

@@ -634,6 +634,17 @@ std::string const& Object::getObjectName() const {
     return noName;
 }
 
+void Object::letGo(Object* object) {
+    if (object == nullptr) {
+        return;
+    }
+    if (object->m_pParent != nullptr) {
+        object->m_flags |= FLAG_REMOVE | FLAG_OWNED;
+    } else {
+        delete object;
+    }
+}
+
 void Object::deliverTouches(InputEvent const& event, std::vector<Object*>& hits) {
     Walk walk{nullptr, hits.data(), hits.size(), false, ms_pWalks};
     WalkScope scope(ms_pWalks, walk);

@@ -14,16 +14,7 @@ SpriteFactory::~SpriteFactory() {
     m_sprites.clear();
 }
 
-void SpriteFactory::letGo(NewSpriteObject* sprite) {
-    if (sprite == nullptr) {
-        return;
-    }
-    if (sprite->getParent() != nullptr) {
-        sprite->raiseFlags(Object::FLAG_REMOVE | Object::FLAG_OWNED);
-    } else {
-        delete sprite;
-    }
-}
+void SpriteFactory::letGo(NewSpriteObject* sprite) { Object::letGo(sprite); }
 
 NewSpriteObject* SpriteFactory::createSprite(unsigned id, ResourceRef<BinaryResourceData, 0> resource,
                                              basic_sVector<int> const& position, unsigned priority) {

@@ -8,12 +8,17 @@
 #include <string>
 
 #include "dslib/core/math/Vector.h"
+#include "dslib/scene/Event.h"
 
 namespace dslib {
 
 class BufferedForwardBackupStreamWrite;
+class FontObject;
+class NewSpriteObject;
+class QuestionDialog;
+struct QuestionEvent;
 
-class Persistence {
+class Persistence : public Listener<QuestionEvent> {
 public:
     enum SaveType : int32_t {
         SAVE_TYPE_INDICATOR = 0,
@@ -23,6 +28,14 @@ public:
         SAVE_TYPE_DEFAULT = 4,
     };
 
+    // Bits of getSaveSpriteFlags.
+    enum : unsigned {
+        SAVE_SPRITE_INDICATOR = 0x1,  // save type 0 shows the small indicator instead of the dialog
+        SAVE_SPRITE_COVER = 0x2,      // and dims the screen behind it
+    };
+    static constexpr unsigned kSaveDialogId = 99999;
+    static constexpr int kSaveScreenPriority = 32766;
+
     struct MemArea {
         void* data;
         uint32_t size;
@@ -31,9 +44,12 @@ public:
     };
 
     Persistence(unsigned alignment, unsigned areas);
-    virtual ~Persistence();
+    ~Persistence() override;
     Persistence(const Persistence&) = delete;
     Persistence& operator=(const Persistence&) = delete;
+
+    // The save dialog was answered: takes the save screen down.
+    void receive(Event<QuestionEvent> const& event) override;
 
     virtual bool loadGame();
     virtual void saveGame(bool, SaveType, bool);
@@ -62,9 +78,16 @@ public:
     // The save pump: dormant unless a deferred save was started.
     void preFrame();
     void pauseUpdate();
-    bool showingSaveGUI() const { return false; }
-    void deleteSaveGUI() {}
-    void forceUpdateSaveGUI() {}
+    bool showingSaveGUI() const { return m_pDialog != nullptr || m_pSaveIndicator != nullptr; }
+    void deleteSaveGUI();
+    void forceUpdateSaveGUI();
+    // The save screen for the current save type: the indicator (type 0 with SAVE_SPRITE_INDICATOR) or
+    // the dialog with the text of the save type.
+    void showSaveGUI();
+    void showDialog(std::wstring const& text, bool withOk);
+    // A sprite on the named resource, or on the placeholder when there is none (m_indicatorFound says
+    // which).
+    NewSpriteObject* createSaveAnimSprite(std::string const& name);
 
     static void errorCallback(unsigned code, bool flag);
     void printSaveTime() {}
@@ -79,6 +102,13 @@ public:
     const uint32_t* getHeader() const { return m_pHeader; }
     bool isSaving() const { return m_saving != 0; }
     bool hasLoadError() const { return m_loadError != 0; }
+    SaveType getSaveType() const { return m_saveType; }
+    FontObject* getTextObject() const { return m_pTextObject; }
+    QuestionDialog* getDialog() const { return m_pDialog; }
+    NewSpriteObject* getSaveIndicator() const { return m_pSaveIndicator; }
+    NewSpriteObject* getSaveCover() const { return m_pSaveCover; }
+    bool isAnswered(unsigned index) const { return index < 2 && m_answered[index] != 0; }
+    bool isIndicatorFound() const { return m_indicatorFound != 0; }
 
     static uint64_t ms_saveStartTime;
 
@@ -89,6 +119,11 @@ protected:
     uint32_t* m_pHeader = nullptr;
     MemArea* m_pAreas = nullptr;
     uint8_t* m_pCleared = nullptr;
+    FontObject* m_pTextObject = nullptr;
+    QuestionDialog* m_pDialog = nullptr;
+    NewSpriteObject* m_pSaveIndicator = nullptr;
+    // The dimming cover behind the indicator (its owner), so that taking the screen down removes it too.
+    NewSpriteObject* m_pSaveCover = nullptr;
     uint64_t m_messageEnd = 0;
     SaveType m_saveType = SAVE_TYPE_DEFAULT;
     int32_t m_countdown = 0;
@@ -101,6 +136,8 @@ protected:
 
 private:
     void resetCard(SaveType type);
+    // The indicator, over the dimming cover when the flags ask for it, in a screen root.
+    void showSaveIndicator(unsigned flags);
 };
 
 }  // namespace dslib

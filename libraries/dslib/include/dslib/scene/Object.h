@@ -108,6 +108,10 @@ public:
     void activate() { setActive(true); }
     void deactivate() { setActive(false); }
 
+    // Lets an object go: with a parent it is flagged for removal as an owned child, so the parent
+    // deletes it at its next update; without one it is deleted at once. Null does nothing.
+    static void letGo(Object* object);
+
     // Step 3 of the frame's input dispatch: each object of the hits list, in order, gets touch()
     // while touching or was-touching, then becomes the dragged object and gets drag() while
     // dragging or was-dragging (so the last such object stays the dragged one). Objects destroyed
