@@ -49,7 +49,19 @@ struct Reader {
         target = offset;
         return true;
     }
+    // The same for a field that must not be 0.
+    bool required(uint32_t field, uint64_t length, uint32_t& target, const char* what)
+    {
+        bool null = true;
+        return pointer(field, length, target, null, what) && (!null || fail(what));
+    }
 };
+
+constexpr const char* kLayersOutside = "the layer records lie outside the data";
+constexpr const char* kGroupsOutside = "the spawn groups lie outside the data";
+constexpr const char* kSpawnsOutside = "spawn records lie outside the data";
+constexpr const char* kBlockOutside = "the collision block lies outside the data";
+constexpr const char* kVectorsOutside = "the collision vectors lie outside the data";
 
 }  // namespace
 
@@ -128,10 +140,8 @@ bool LevelResource::readImage(const BlobView& view)
     uint32_t offset = 0;
     bool null = true;
     // Layers.
-    if (m_level.layerCount != 0 &&
-        in.pointer(12, uint64_t(m_level.layerCount) * BGLayerData::kFileSize, offset, null, "the layer records lie outside the data") &&
-        null) {
-        in.fail("the layer records lie outside the data");
+    if (m_level.layerCount != 0) {
+        in.required(12, uint64_t(m_level.layerCount) * BGLayerData::kFileSize, offset, kLayersOutside);
     }
     for (uint32_t i = 0; in.fault == nullptr && i < m_level.layerCount; ++i) {
         const uint32_t at = offset + i * BGLayerData::kFileSize;
@@ -169,24 +179,18 @@ bool LevelResource::readImage(const BlobView& view)
 
     // Spawn groups: the first is read even when the count says there is none.
     uint32_t groups = 0;
-    if (in.fault == nullptr && in.pointer(8, 0, offset, null, "the spawn groups lie outside the data") && !null) {
+    if (in.fault == nullptr && in.pointer(8, 0, offset, null, kGroupsOutside) && !null) {
         groups = m_level.spawnGroupCount != 0 ? m_level.spawnGroupCount : 1;
-        if (uint64_t(offset) + uint64_t(groups) * SpawnGroup::kFileSize > view.size()) {
-            in.fail("the spawn groups lie outside the data");
-        }
+        if (uint64_t(offset) + uint64_t(groups) * SpawnGroup::kFileSize > view.size()) in.fail(kGroupsOutside);
     } else if (in.fault == nullptr && m_level.spawnGroupCount != 0) {
-        in.fail("the spawn groups lie outside the data");
+        in.fail(kGroupsOutside);
     }
     std::vector<uint32_t> firstSpawn;
     for (uint32_t g = 0; in.fault == nullptr && g < groups; ++g) {
         const uint32_t at = offset + g * SpawnGroup::kFileSize;
         const uint32_t count = le32(view.data() + at);
         uint32_t records = 0;
-        bool noRecords = true;
-        if (count != 0 &&
-            (!in.pointer(at + 4, uint64_t(count) * SpawnObject::kFileSize, records, noRecords, "spawn records lie outside the data") ||
-             noRecords)) {
-            in.fail("spawn records lie outside the data");
+        if (count != 0 && !in.required(at + 4, uint64_t(count) * SpawnObject::kFileSize, records, kSpawnsOutside)) {
             break;
         }
         firstSpawn.push_back(uint32_t(m_spawns.size()));
@@ -204,15 +208,12 @@ bool LevelResource::readImage(const BlobView& view)
     }
 
     // Collision.
-    if (in.fault == nullptr && in.pointer(16, CollisionBlock::kFileSize, offset, null, "the collision block lies outside the data") && !null) {
+    if (in.fault == nullptr && in.pointer(16, CollisionBlock::kFileSize, offset, null, kBlockOutside) && !null) {
         m_collision.count = le16(view.data() + offset);
         uint32_t vectors = 0;
-        bool noVectors = true;
-        if (m_collision.count != 0 &&
-            (!in.pointer(offset + 4, uint64_t(m_collision.count) * CollisionVectorData::kFileSize, vectors, noVectors,
-                         "the collision vectors lie outside the data") ||
-             noVectors)) {
-            in.fail("the collision vectors lie outside the data");
+        if (m_collision.count != 0) {
+            in.required(offset + 4, uint64_t(m_collision.count) * CollisionVectorData::kFileSize, vectors,
+                        kVectorsOutside);
         }
         for (uint32_t i = 0; in.fault == nullptr && i < m_collision.count; ++i) {
             const uint8_t* v = view.data() + vectors + i * CollisionVectorData::kFileSize;
