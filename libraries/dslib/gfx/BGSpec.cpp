@@ -33,9 +33,12 @@ void BGLayerDataLoader::load(BGLayer& layer) const
                                     m_data->tilesetParameter);
     }
     Background* background = theDSLib.m_pBackground;
-    if (background == nullptr || layer.m_layerIndex >= Background::kLayers) return;
-    Layer& tileMap = background->getLayer(layer.m_layerIndex);
-    if (layer.m_mainEngine != 0) tileMap.init(layer.m_layerIndex, m_data, true, basic_uVector<int>());
+    if (background == nullptr || layer.m_layerIndex >= 4) return;
+    // The sub engine's slots are the Background's layers 4 to 7: a layer there must not take over the
+    // screen of the main engine's layer in the same slot.
+    const bool main = layer.m_mainEngine != 0;
+    Layer& tileMap = background->getLayer(layer.m_layerIndex + (main ? 0u : 4u));
+    if (main) tileMap.init(layer.m_layerIndex, m_data, true, basic_uVector<int>());
     tileMap.m_screenAddress = layer.getScreenAddress();
     tileMap.m_paletteNumber = layer.m_paletteNumber;
     tileMap.m_screen = layer.m_topScreen != 0 ? Layer::kTop : Layer::kBottom;

@@ -162,6 +162,8 @@ uint16_t Layer::tileAt(int x, int y) const
     if (m_map == nullptr || m_data == nullptr) return 0;
     const uint64_t column = m_maskX & uint32_t(x >> 3);
     const uint64_t row = m_maskY & uint32_t(y >> 3);
+    // A column past the right edge is outside the map, not a tile of the next row.
+    if (column >= m_data->mapWidth) return 0;
     const uint64_t index = column + uint64_t(m_data->mapWidth) * row;
     if (index >= uint64_t(m_data->mapWidth) * m_data->mapHeight) return 0;
     const uint8_t* entry = m_map + index * 2;
