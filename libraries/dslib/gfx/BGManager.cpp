@@ -227,7 +227,9 @@ bool BGManager::readBitmapHeader(const void* file, unsigned size, BitmapHeader& 
             fault = "pixels past the end of the file";
         }
     }
-    if (fault != nullptr) OSi_Printf("BGManager: a bitmap background of %u bytes has %s\n", size, fault);
+    if (fault != nullptr) {
+        OSi_Printf("BGManager: a bitmap background of %u bytes is damaged (%s), treated as missing\n", size, fault);
+    }
     return fault == nullptr;
 }
 
