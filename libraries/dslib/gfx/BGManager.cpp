@@ -342,16 +342,20 @@ void BGManager::vblank()
     for (LayerEntry& entry : m_entries) entry.layer.vblank(BGLayer::kAllChanged);
 }
 
+Layer* BGManager::tileMapOf(const LayerEntry& entry)
+{
+    Background* background = theDSLib.m_pBackground;
+    if (background == nullptr || entry.layer.m_mainEngine == 0 || entry.layer.m_layerIndex >= kSlots) return nullptr;
+    return &background->getLayer(entry.layer.m_layerIndex);
+}
+
 basic_sVector<int> BGManager::getPosition(unsigned index) const
 {
     if (index >= m_entries.size()) return VECTOR_ZERO;
     const LayerEntry& entry = m_entries[index];
     if (isLevelEntry(entry)) {
-        const Background* background = theDSLib.m_pBackground;
-        if (background == nullptr || entry.layer.m_mainEngine == 0 || entry.layer.m_layerIndex >= Background::kLayers) {
-            return VECTOR_ZERO;
-        }
-        return background->getLayer(entry.layer.m_layerIndex).getPosition();
+        const Layer* tileMap = tileMapOf(entry);
+        return tileMap ? basic_sVector<int>(tileMap->getPosition()) : basic_sVector<int>(VECTOR_ZERO);
     }
     return basic_sVector<int>(int(uint32_t(entry.layer.m_x) << 12), int(uint32_t(entry.layer.m_y) << 12), 0);
 }
@@ -359,33 +363,29 @@ basic_sVector<int> BGManager::getPosition(unsigned index) const
 void BGManager::setPosition(unsigned index, const basic_sVector<int>& position)
 {
     if (index >= m_entries.size()) return;
-    BGLayer& layer = m_entries[index].layer;
-    if (isLevelEntry(m_entries[index])) {
-        Background* background = theDSLib.m_pBackground;
-        if (background != nullptr && layer.m_mainEngine != 0 && layer.m_layerIndex < Background::kLayers) {
-            background->getLayer(layer.m_layerIndex).setPos(position, true);
-        }
+    LayerEntry& entry = m_entries[index];
+    if (isLevelEntry(entry)) {
+        if (Layer* tileMap = tileMapOf(entry)) tileMap->setPos(position, true);
         return;
     }
-    layer.m_x = uint16_t(position.x >> 12);
-    layer.m_y = uint16_t(position.y >> 12);
+    entry.layer.m_x = uint16_t(position.x >> 12);
+    entry.layer.m_y = uint16_t(position.y >> 12);
 }
 
 void BGManager::scrollToPosition(unsigned index, const basic_sVector<int>& position)
 {
     if (index >= m_entries.size()) return;
-    BGLayer& layer = m_entries[index].layer;
-    if (isLevelEntry(m_entries[index])) {
-        Background* background = theDSLib.m_pBackground;
-        if (background != nullptr && layer.m_mainEngine != 0 && layer.m_layerIndex < Background::kLayers) {
-            Layer& tileMap = background->getLayer(layer.m_layerIndex);
-            tileMap.m_position = position;
-            tileMap.clampPos();
+    LayerEntry& entry = m_entries[index];
+    if (isLevelEntry(entry)) {
+        // Straight to the position, then clamped: no wrapping here.
+        if (Layer* tileMap = tileMapOf(entry)) {
+            tileMap->m_position = position;
+            tileMap->clampPos();
         }
         return;
     }
-    layer.m_x = uint16_t(position.x >> 12);
-    layer.m_y = uint16_t(position.y >> 12);
+    entry.layer.m_x = uint16_t(position.x >> 12);
+    entry.layer.m_y = uint16_t(position.y >> 12);
 }
 
 const BGLayerData* BGManager::getBGLayerData(unsigned index) const

@@ -19,6 +19,7 @@
 namespace dslib {
 
 struct BGLayerData;
+class Layer;
 
 struct LayerEntry {
     BGSpec spec;
@@ -112,6 +113,8 @@ public:
 
 private:
     static bool isLevelEntry(const LayerEntry& entry);
+    // The tile map of a level entry on the main engine, or null.
+    static Layer* tileMapOf(const LayerEntry& entry);
     // The whole file in a 32-byte aligned buffer, or null when it is missing or cannot be read.
     static void* loadBgFile(const std::string& path, unsigned& size);
 
