@@ -1,5 +1,5 @@
 // Fuzz target of tiled backgrounds (.nbfs, .nbfc, .nbfp): the bytes hold a palette number and the
-// three files, which the background manager loads into a tiled layer and a spec sizes itself from.
+// three files, which the background manager loads into a tiled layer and a BGSpec sizes itself from.
 // Layout of an input: u8 palette number, u16 screen size, u16 character size, the screen file, the
 // character file, then the palette file.
 #include <algorithm>

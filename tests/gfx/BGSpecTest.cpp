@@ -62,7 +62,7 @@ TEST(BGSpecTest, SettersKeepTheirRanges)
     spec.forceLayerIndex(4);
     EXPECT_EQ(spec.m_forcedLayer, -1);
 
-    // Palette numbers: a tiled spec takes 0 to 15; a bitmap spec takes only 0, and forgets on others.
+    // Palette numbers: a tiled BGSpec takes 0 to 15; a bitmap one takes only 0, and forgets on others.
     spec.paletteNumber(15).paletteNumber(16);
     EXPECT_EQ(spec.m_paletteNumber, 15);
     EXPECT_EQ(spec.m_paletteSet, 1);

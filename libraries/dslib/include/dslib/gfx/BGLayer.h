@@ -18,7 +18,7 @@ enum BGMode : uint32_t {
     BG_MODE_AFFINE_EXTENDED = 3,
     BG_MODE_LARGE_BMP = 4,
     BG_MODE_GL_PICTURE = 5,  // a tiled layer that was given a bitmap texture
-    BG_MODE_GL_BMP = 6,      // a bitmap spec
+    BG_MODE_GL_BMP = 6,      // asked for by a bitmap BGSpec
     BG_MODE_UNSET = 7,
 };
 

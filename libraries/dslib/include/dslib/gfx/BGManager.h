@@ -1,6 +1,6 @@
 // The background manager: the handheld-style background layers of the two screens. Clients describe
 // each layer with a BGSpec; the manager chooses a mode, claims one of the four layer slots of the
-// spec's screen, configures the layer's emulated control word and runs the spec's loader. A layer
+// BGSpec's screen, configures the layer's emulated control word and runs the BGSpec's loader. A layer
 // reaches the display only as one GL texture drawn as a rectangle: a bitmap background file (.ibit)
 // loaded into it, or a texture handed over by the animation player. Level layers route their
 // positions to the tile-map background.
@@ -57,7 +57,7 @@ public:
         if (configure()) load();
     }
 
-    // The new spec's number, or -1 once configured or for a shared tileset that is not an earlier spec.
+    // The new BGSpec's number, or -1 once configured or for a shared tileset that names no earlier one.
     int addSpec(const BGSpec& spec);
     bool configure();
     void load();

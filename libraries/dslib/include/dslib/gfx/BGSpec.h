@@ -60,7 +60,7 @@ public:
 
     BGSpec(ScreenChoice screen, Preset preset);
 
-    // Setters ignore values outside their ranges and return the spec, so that calls chain.
+    // Setters ignore values outside their ranges and return the BGSpec, so that calls chain.
     BGSpec& screenTileLimit(unsigned short n);
     BGSpec& screenSize(unsigned short w, unsigned short h);
     BGSpec& bpp(unsigned char b);
@@ -82,7 +82,7 @@ public:
     BGSpec& load(const std::string& name);
 
     Ref<BGLoader> m_loader;
-    int32_t m_sharedTileset = -1;  // an earlier spec of the same manager, -1 none
+    int32_t m_sharedTileset = -1;  // an earlier BGSpec of the same manager, -1 none
     int32_t m_screenOverrideIndex = -1;
     uint32_t m_screenOverrideValue = 0xFFFFFFFFu;
     int32_t m_charOverrideIndex = -1;
