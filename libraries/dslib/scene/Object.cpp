@@ -98,6 +98,9 @@ Object::~Object() {
         m_pParent->remove(this);
     }
     clear();
+    // The effect lists would end their effects after this body; an effect's deinit may still set
+    // this object's position (a shake goes back to rest), so they end here, while it is whole.
+    clearEffects(nullptr);
 }
 
 void Object::forgetInWalks(Object* dying) {
