@@ -20,7 +20,7 @@ TEST(EffectMath, QuotientTruncatesThenShiftsDown) {
         {INT_MAX, 1, -4096},    // wraps to 32 bits
     };
     for (Case const& c : cases) {
-        EXPECT_EQ(divFx(c.a, c.b), c.expected) << c.a << " / " << c.b;
+        EXPECT_EQ(quotient(c.a, c.b), c.expected) << c.a << " / " << c.b;
     }
 }
 
@@ -39,7 +39,7 @@ TEST(EffectMath, ProgressThroughAFrameRange) {
     }
 }
 
-TEST(EffectMath, InterpolationRoundsHalvesUpAndSineDropsHighBits) {
+TEST(EffectMath, InterpolationRoundsHalvesUpAndSineReadsTheTable) {
     struct Case {
         int from, to, fraction, expected;
     };
@@ -51,11 +51,11 @@ TEST(EffectMath, InterpolationRoundsHalvesUpAndSineDropsHighBits) {
         {INT_MAX, INT_MIN, 4096, INT_MIN},  // the difference wraps, the result lands on the target
     };
     for (Case const& c : cases) {
-        EXPECT_EQ(lerp(c.from, c.to, c.fraction), c.expected) << c.from << " -> " << c.to << " at " << c.fraction;
+        EXPECT_EQ(interpolate(c.from, c.to, c.fraction), c.expected) << c.from << " -> " << c.to << " at " << c.fraction;
     }
-    EXPECT_EQ(sine16(0), 0);
-    EXPECT_EQ(sine16(16384), 4096);
-    EXPECT_EQ(sine16(49152), -4096);
-    EXPECT_EQ(sine16(65536 + 16384), 4096);
-    EXPECT_EQ(sine16(16384 + 15), 4096);  // the low four bits select nothing
+    EXPECT_EQ(sine(0), 0);
+    EXPECT_EQ(sine(16384), 4096);
+    EXPECT_EQ(sine(49152), -4096);
+    EXPECT_EQ(sine(8192), 2896);
+    EXPECT_EQ(sine(16384 + 15), 4096);  // the low four bits select nothing
 }

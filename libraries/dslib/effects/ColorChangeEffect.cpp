@@ -26,7 +26,7 @@ void ColorChangeEffect::init() {
         int const from = channel(m_fromColor, c);
         int const to = channel(m_toColor, c);
         if (from != to && frames != 0) {
-            m_rates[c] = divFx((to - from) * ONE, frames);
+            m_rates[c] = quotient((to - from) * 4096, frames);
         }
     }
 }
@@ -37,7 +37,7 @@ void ColorChangeEffect::run() {
     for (int c = 0; c < 3; ++c) {
         // The step is rounded down, so a channel falling to 0 would reach -1 at the end frame and
         // spill into its neighbours: each channel stays within 0 .. 31.
-        int const value = channel(m_fromColor, c) + (mulFx(elapsed, m_rates[c]) >> 12);
+        int const value = channel(m_fromColor, c) + (X<int, 12u>::mulRound(elapsed, m_rates[c]) >> 12);
         color |= static_cast<unsigned>(std::clamp(value, 0, 31)) << (5 * c);
     }
     m_pTarget->setColor(static_cast<unsigned short>(color));

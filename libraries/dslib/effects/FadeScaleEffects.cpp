@@ -23,9 +23,11 @@ void startFade(Object* target, int16_t& startOpacity) {
 }
 
 // base + (sine × amplitude) >> 12: the product of two 16-bit values shifted, not rounded.
-int sineAround(int base, int amplitude, uint32_t angle) { return base + ((sine16(angle) * amplitude) >> 12); }
+int sineAround(int base, int amplitude, uint32_t angle) {
+    return base + ((sine(static_cast<uint16_t>(angle)) * amplitude) >> 12);
+}
 
-basic_sVector<int> uniformScale(int s) { return basic_sVector<int>(s, s, ONE); }
+basic_sVector<int> uniformScale(int s) { return basic_sVector<int>(s, s, 4096); }
 
 }  // namespace
 
@@ -36,7 +38,7 @@ void FadeEffect::init() { startFade(m_pTarget, m_startOpacity); }
 
 void FadeEffect::run() {
     if (m_counter < m_endFrame) {
-        m_pTarget->setOpacity(lerp(m_startOpacity, m_targetOpacity, progress(m_counter, m_startFrame, m_endFrame)));
+        m_pTarget->setOpacity(interpolate(m_startOpacity, m_targetOpacity, progress(m_counter, m_startFrame, m_endFrame)));
     } else {
         m_pTarget->setOpacity(m_targetOpacity);
     }
@@ -52,7 +54,7 @@ ScaleEffect::ScaleEffect(unsigned startFrame, unsigned endFrame, basic_uVector<i
     : EffectObject(startFrame, endFrame), m_from(from), m_to(to) {}
 
 void ScaleEffect::run() {
-    m_pTarget->setScale(lerp(m_from, m_to, progress(m_counter, m_startFrame, m_endFrame)));
+    m_pTarget->setScale(interpolate(m_from, m_to, progress(m_counter, m_startFrame, m_endFrame)));
 }
 
 FadeScaleEffect::FadeScaleEffect(unsigned startFrame, unsigned endFrame, basic_uVector<int> const& from,
@@ -67,8 +69,8 @@ void FadeScaleEffect::init() { startFade(m_pTarget, m_startOpacity); }
 
 void FadeScaleEffect::run() {
     int const p = progress(m_counter, m_startFrame, m_endFrame);
-    m_pTarget->setOpacity(lerp(m_startOpacity, m_targetOpacity, p));
-    m_pTarget->setScale(lerp(m_from, m_to, p));
+    m_pTarget->setOpacity(interpolate(m_startOpacity, m_targetOpacity, p));
+    m_pTarget->setScale(interpolate(m_from, m_to, p));
 }
 
 ScalePulseEffect::ScalePulseEffect(int amplitude, unsigned speed, int baseScale)
@@ -105,8 +107,8 @@ void ScalePulseDelayEffect::run() {
     int s = m_fromScale;
     if (b < m_pulseFrames) {
         uint32_t const angle = ((b << 16) / m_pulseFrames - 16384u) & 0xFFFFu;
-        int const weight = (sine16(angle) + ONE) >> 1;  // 0 at the pulse's edges, 1.0 in its middle
-        s = lerp(m_fromScale, m_toScale, weight);
+        int const weight = (sine(static_cast<uint16_t>(angle)) + 4096) >> 1;  // 0 at the pulse's edges, 1.0 in its middle
+        s = interpolate(m_fromScale, m_toScale, weight);
     }
     m_pTarget->setScale(uniformScale(s));
 }

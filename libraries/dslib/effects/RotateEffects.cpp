@@ -25,7 +25,7 @@ int axisAngle(Object const* target, unsigned axis) {
 
 void setAxisAngle(Object* target, unsigned axis, int angle) {
     basic_sVector<int> rotation = target->getRotation();
-    int const whole = (angle >> 12) * ONE;
+    int const whole = (angle >> 12) * 4096;
     switch (axis) {
     case 0:
         rotation.x = whole;
@@ -62,7 +62,7 @@ void RotateEffect::init() {
 
 void RotateEffect::run() {
     // An empty range counts as complete: the target angle at once.
-    setRotation(lerp(m_startAngle, m_targetAngle, progress(m_counter, m_startFrame, m_endFrame)));
+    setRotation(interpolate(m_startAngle, m_targetAngle, progress(m_counter, m_startFrame, m_endFrame)));
 }
 
 int RotateEffect::getRotation() const { return axisAngle(m_pTarget, m_axis); }
@@ -98,7 +98,7 @@ RotateSineEffect::RotateSineEffect(basic_uVector<int> const& amplitude, bool sta
     : BaseRotateEffect(amplitude, startFromObject, startFrame, endFrame), m_speed(speed), m_phase(phase) {}
 
 void RotateSineEffect::run() {
-    int const s = sine16(m_phase);
+    int const s = sine(m_phase);
     m_pTarget->setRotation(m_centre + m_amplitude * X<int, 12u>::fromRaw(s));
     m_phase = static_cast<uint16_t>(m_phase + m_speed);
 }

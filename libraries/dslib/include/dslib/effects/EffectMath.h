@@ -1,63 +1,44 @@
-// The 20.12 arithmetic that the frame-counted effects share: the rounded product, the quotient, the
-// progress through a frame range, the sine of a 16-bit angle and straight interpolation. Effect
-// paths depend on these roundings bit for bit. Nothing here traps: a zero divisor gives 0.
+// The arithmetic that object effects share: how far through its frame range an effect is, straight
+// interpolation, the 16-bit sine and the wide 20.12 quotient. Results are the effects' positions,
+// opacities and scales bit for bit, so the roundings below are kept exactly.
 #pragma once
 
 #include <cstdint>
 
-#include "dslib/core/math/AngleTables.h"
 #include "dslib/core/math/FixedPoint.h"
 #include "dslib/core/math/Vector.h"
 
 namespace dslib {
 namespace effect_math {
 
-constexpr int ONE = 4096;
+// The 20.12 fraction of the range start..end at counter: ((counter - start) << 12 << 32) divided by
+// (end - start) << 12 in 64 bits, then shifted right by 20, so floor(4096 (counter - start) /
+// (end - start)). Exact while counter - start stays below 2^19. A range of zero length is complete at
+// once (4096) instead of dividing by zero.
+int progress(uint32_t counter, uint32_t start, uint32_t end);
 
-// a × b rounded to nearest (halves up), 64-bit intermediate.
-constexpr int mulFx(int a, int b) { return X<int, 12u>::mulRound(a, b); }
+// The same fraction as the emulated divider gives it: (counter - start) << 24 over (end - start) << 12,
+// truncated. A range of zero length is complete at once (4096).
+int progressOnDivider(uint32_t counter, uint32_t start, uint32_t end);
 
-// ((a << 32) / b) >> 20 with a signed 64-bit division truncating toward zero, then an arithmetic
-// shift (so a negative quotient rounds down). A zero divisor gives 0; the one overflowing division
-// (INT64_MIN / -1) keeps INT64_MIN.
-constexpr int divFx(int a, int b) {
-    if (b == 0) {
-        return 0;
-    }
-    int64_t const numerator = static_cast<int64_t>(a) * (int64_t(1) << 32);
-    int64_t const quotient = (b == -1) ? static_cast<int64_t>(0 - static_cast<uint64_t>(numerator)) : numerator / b;
-    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(quotient >> 20)));
-}
+// ((a << 32) / b) >> 20: the 20.12 quotient with 32 extra fraction bits, truncated toward zero, then
+// shifted arithmetically (so a negative quotient rounds toward -infinity). A zero divisor gives 0.
+int quotient(int a, int b);
 
-// ⌊4096 · (counter − start) / (end − start)⌋ as the frame-range division computes it (exact while
-// counter − start stays below 2^19). An empty range (end = start) counts as complete, 4096: its only
-// run is its end frame, and it must not divide by zero.
-constexpr int progress(uint32_t counter, uint32_t start, uint32_t end) {
-    if (end == start) {
-        return ONE;
-    }
-    return divFx(static_cast<int>((counter - start) << 12), static_cast<int>((end - start) << 12));
-}
+// The sine half of entry angle >> 4 of the 4096-entry table (65536 = one turn), 4096 = 1.0.
+int sine(uint16_t angle);
 
-// The sine half of entry angle >> 4 of SinCosTable16: a 20.12 value for a 16-bit angle (65536 per
-// turn; higher bits are dropped).
-inline int sine16(uint32_t angle) { return SinCosTable16[(angle & 0xFFFFu) >> 4][0]; }
+// from + (to - from) x p with the rounded 20.12 product, wrapping in 32 bits.
+int interpolate(int from, int to, int p);
 
-// from + (to − from) × fraction, wrapping in 32 bits.
-constexpr int lerp(int from, int to, int fraction) {
-    return static_cast<int>(static_cast<uint32_t>(from) +
-                            static_cast<uint32_t>(mulFx(static_cast<int>(static_cast<uint32_t>(to) -
-                                                                         static_cast<uint32_t>(from)),
-                                                        fraction)));
-}
-
-// The same, component by component.
 template <typename V>
-V lerp(V const& from, basic_Vector<int> const& to, int fraction) {
-    V result(from);
-    result.set(lerp(from.x, to.x, fraction), lerp(from.y, to.y, fraction), lerp(from.z, to.z, fraction));
-    return result;
+V interpolate(V const& from, basic_Vector<int> const& to, int p) {
+    return from + (V(to) - from) * X<int, 12u>::fromRaw(p);
 }
 
-}  // namespace effect_math
-}  // namespace dslib
+// One step along delta (whose length is length) of at most speed: delta x (min(length, speed) /
+// length), so the whole delta once it is within reach. A zero length gives no step.
+basic_uVector<int> stepOf(basic_uVector<int> const& delta, int length, int speed);
+
+} // namespace effect_math
+} // namespace dslib
