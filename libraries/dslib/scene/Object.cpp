@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "ObjectWalk.h"
 #include "ScreenAccess.h"
 #include "dslib/core/Utils.h"
 #include "dslib/input/InputEvent.h"
@@ -13,32 +14,9 @@
 
 namespace dslib {
 
-// A walk over a list of objects that callbacks may change: the update walk's snapshot of the
-// children, the hits list of an input dispatch, an object's own drag step. The destructor of every
-// object nulls its entries in all walks in progress and marks the walks it owns, so a walk skips
-// what was destroyed and stops when its owner was.
-struct Object::Walk {
-    Object* owner;
-    Object** items;
-    size_t count;
-    bool ownerGone;
-    Walk* outer;
-};
-
 Object::Walk* Object::ms_pWalks = nullptr;
 
 namespace {
-
-// Walks nest strictly (each lives in one stack frame), so the chain is popped on every way out.
-class WalkScope {
-public:
-    WalkScope(Object::Walk*& head, Object::Walk& walk) : m_head(head), m_outer(walk.outer) { m_head = &walk; }
-    ~WalkScope() { m_head = m_outer; }
-
-private:
-    Object::Walk*& m_head;
-    Object::Walk* m_outer;
-};
 
 basic_sVector<int> makeVector(int x, int y, int z) {
     basic_sVector<int> v;

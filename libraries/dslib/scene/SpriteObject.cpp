@@ -1,0 +1,16 @@
+#include "dslib/scene/SpriteObject.h"
+
+#include "dslib/gfx/Sprite.h"
+
+namespace dslib {
+
+SpriteObject::~SpriteObject() {
+    clearEffects(nullptr);
+    delete m_pSprite;
+}
+
+bool SpriteObject::instanceOf(unsigned id) const { return id == 1 || Object::instanceOf(id); }
+
+std::string SpriteObject::toString() const { return Object::toString() + "::<SpriteObject>"; }
+
+} // namespace dslib
