@@ -1,9 +1,9 @@
 #include "dslib/scene/ScriptPlayer.h"
 
-#include "ObjectWalk.h"
 #include "dslib/core/GlobalTable.h"
 #include "dslib/gfx/FLCPlayer.h"
 #include "dslib/input/Input.h"
+#include "dslib/scene/Object.h"
 #include "dslib/ui/QuestionDialog.h"
 #include "sdk/fx.h"
 #include "sdk/os.h"
@@ -13,11 +13,9 @@ namespace dslib {
 std::map<std::string, int> ScriptPlayer::ms_globalVariables;
 
 // One run on this player (a frame or an expression): the player's destructor clears `alive`, and
-// the object watch nulls the run's object pointer when that object is destroyed.
+// the watch tells when the run's object was destroyed.
 struct ScriptPlayer::Guard {
-    Guard(ScriptPlayer* player, Object*& object)
-        : m_player(player), outer(player->m_pGuards), watch{nullptr, &object, 1, false, Object::ms_pWalks},
-          scope(Object::ms_pWalks, watch) {
+    Guard(ScriptPlayer* player, Object* object) : m_player(player), outer(player->m_pGuards), watch(object) {
         player->m_pGuards = this;
     }
     ~Guard() {
@@ -28,11 +26,17 @@ struct ScriptPlayer::Guard {
     Guard(Guard const&) = delete;
     Guard& operator=(Guard const&) = delete;
 
+    // Nulls the run's object pointer once the object is gone.
+    void forgetGone(Object*& object) const {
+        if (watch.gone()) {
+            object = nullptr;
+        }
+    }
+
     ScriptPlayer* m_player;
     Guard* outer;
     bool alive = true;
-    Object::Walk watch;
-    WalkScope scope;
+    Object::Watch watch;
 };
 
 namespace {
@@ -148,6 +152,7 @@ void ScriptPlayer::update(Object* object) {
                 if (!guard.alive) {
                     return;
                 }
+                guard.forgetGone(object);
             }
         }
         if (position < m_stack.size() && m_stack[position].counter == index) {
@@ -170,6 +175,7 @@ bool ScriptPlayer::expression(ScriptCommand const* command, Object*& object, int
         if (!guard.alive) {
             return false;
         }
+        guard.forgetGone(object);
     }
     value = m_accumulator;
     return true;

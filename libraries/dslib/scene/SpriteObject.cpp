@@ -1,6 +1,7 @@
 #include "dslib/scene/SpriteObject.h"
 
 #include "dslib/gfx/Sprite.h"
+#include "dslib/scene/ClassId.h"
 
 namespace dslib {
 
@@ -9,7 +10,7 @@ SpriteObject::~SpriteObject() {
     delete m_pSprite;
 }
 
-bool SpriteObject::instanceOf(unsigned id) const { return id == 1 || Object::instanceOf(id); }
+bool SpriteObject::instanceOf(unsigned id) const { return id == CLASS_SPRITE_OBJECT || Object::instanceOf(id); }
 
 std::string SpriteObject::toString() const { return Object::toString() + "::<SpriteObject>"; }
 

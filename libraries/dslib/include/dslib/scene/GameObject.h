@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "dslib/core/math/Vector.h"
+#include "dslib/scene/ClassId.h"
 #include "dslib/scene/Object.h"
 
 namespace dslib {
@@ -15,7 +16,7 @@ public:
     GameObject() = default;
     ~GameObject() override = default;
 
-    bool instanceOf(unsigned id) const override { return id == 2 || Object::instanceOf(id); }
+    bool instanceOf(unsigned id) const override { return id == CLASS_GAME_OBJECT || Object::instanceOf(id); }
     // Notes the move since the previous update.
     void update() override;
 
