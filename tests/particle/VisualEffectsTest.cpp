@@ -152,7 +152,7 @@ TEST_F(SparklePresets, WhatEachPresetAttaches) {
         EXPECT_EQ(sparkles->system.startDelay, 0u);
         auto* renderer = dynamic_cast<AnimSpriteRenderer*>(sparkles->system.renderer.get());
         ASSERT_NE(renderer, nullptr);
-        EXPECT_EQ(renderer->flags.get(), 4);
+        EXPECT_EQ(renderer->flags.value(), 4);
         ASSERT_EQ(renderer->getNumResources(), 3u);
         EXPECT_EQ(renderer->animInfos[0].frames.size(), 3u) << "the sparkle animation";
         ASSERT_EQ(sparkles->system.actions.size(), 3u);
