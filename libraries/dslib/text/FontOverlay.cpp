@@ -42,6 +42,12 @@ unsigned parameterCount(uint32_t c)
     }
 }
 
+void reportUnreadable(const FontOverlay::FontRef& font)
+{
+    const std::string& name = font.getLoader()->getName();
+    OSi_Printf("FontOverlay: %s is not a readable font; treated as missing\n", name.empty() ? "a font" : name.c_str());
+}
+
 // The glyph records start at the first multiple of 4 after the character map.
 uint64_t recordsOffset(uint32_t mapCount) { return (FontOverlay::kHeaderSize + uint64_t(mapCount) * 4 + 3) & ~uint64_t(3); }
 
@@ -114,7 +120,7 @@ FontOverlay* FontOverlay::construct(const FontRef& font)
     if (data == nullptr)
         return nullptr;
     if (!isValidFont(data->data(), data->size())) {
-        OSi_Printf("FontOverlay: %s is not a readable font; treated as missing\n", font.getLoader()->getName().c_str());
+        reportUnreadable(font);
         return nullptr;
     }
     switch (data->data()[14]) {
@@ -159,7 +165,7 @@ void FontOverlay::attach(const FontRef& font)
     const BinaryResourceData* data = font.getData();
     if (data == nullptr || !isValidFont(data->data(), data->size())) {
         if (data != nullptr)
-            OSi_Printf("FontOverlay: %s is not a readable font; treated as missing\n", font.getLoader()->getName().c_str());
+            reportUnreadable(font);
         m_font.reset();
         return;
     }
