@@ -13,19 +13,28 @@
 
 namespace dslib {
 
-// A walk over a list of objects that callbacks may change: the update walk's snapshot of the
-// children, the hits list of an input dispatch, an object's own drag step. The destructor of every
-// object nulls its entries in all walks in progress and marks the walks it owns, so a walk skips
-// what was destroyed and stops when its owner was.
-struct Object::Walk {
-    Object* owner;
-    Object** items;
-    size_t count;
-    bool ownerGone;
-    Walk* outer;
-};
-
+// Walks: the update walk's snapshot of the children, the hits list of an input dispatch, an
+// object's own drag step, watches. The destructor of every object nulls its entries in all walks in
+// progress and marks the walks it owns, so a walk skips what was destroyed and stops when its owner
+// was.
 Object::Walk* Object::ms_pWalks = nullptr;
+
+Object::Watch::Watch(Object const* object)
+    : m_walk{const_cast<Object*>(object), nullptr, 0, false, ms_pWalks} {
+    ms_pWalks = &m_walk;
+}
+
+Object::Watch::~Watch() { ms_pWalks = m_walk.outer; }
+
+Object::JsonPasses::JsonPasses(Object& object, Json::JsonValue const* value) {
+    unsigned const passes = object.getNumPassesForJsonData(value, m_inherited);
+    if (passes == 2) {
+        m_passes[m_count++] = &m_inherited;
+    }
+    if (passes != 0) {
+        m_passes[m_count++] = value;
+    }
+}
 
 namespace {
 
@@ -98,6 +107,9 @@ Object::~Object() {
         m_pParent->remove(this);
     }
     clear();
+    // The effect lists would end their effects after this body; an effect's deinit may still set
+    // this object's position (a shake goes back to rest), so they end here, while it is whole.
+    clearEffects(nullptr);
 }
 
 void Object::forgetInWalks(Object* dying) {
@@ -119,10 +131,9 @@ bool Object::assignFromJsonData(Json::JsonValue const* value) {
     if (value == nullptr) {
         return false;
     }
-    Json::JsonValue inherited;
-    unsigned const passes = getNumPassesForJsonData(value, inherited);
-    for (unsigned pass = 0; pass < passes; ++pass) {
-        Json::JsonValue const& v = (passes == 2 && pass == 0) ? inherited : *value;
+    JsonPasses const passes(*this, value);
+    for (Json::JsonValue const* pass : passes) {
+        Json::JsonValue const& v = *pass;
 
         Json::JsonValue const& relative = v.findObject(KEY_POSITION_RELATIVE);
         if (!relative.isMissing()) {

@@ -4,6 +4,7 @@
 // (touchTree, drag); objects read their common settings from JSON (assignFromJsonData).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -12,13 +13,11 @@
 #include "dslib/core/math/Box.h"
 #include "dslib/core/math/Vector.h"
 #include "dslib/effects/TemplateEffectObject.h"
+#include "dslib/json/JsonValue.h"
 
 namespace dslib {
 
 struct InputEvent;
-namespace Json {
-class JsonValue;
-}
 
 class Object : public TemplateEffectObject<Object> {
 public:
@@ -171,9 +170,48 @@ protected:
     int8_t m_swappedCameraIndex = -1;
 
 public:
-    // Walks in progress over lists of objects (internal to the scene code; see Object.cpp).
-    struct Walk;
+    // A walk in progress over a list of objects that callbacks may change: the destructor of every
+    // object nulls its entries in all walks and marks the walks it owns (see Object.cpp).
+    struct Walk {
+        Object* owner;
+        Object** items;
+        size_t count;
+        bool ownerGone;
+        Walk* outer;
+    };
     static Walk* ms_pWalks;
+
+    // The passes of a JSON description, in the order they apply: its inheritable part first when
+    // it has one, then the description itself; none for null.
+    //   for (Json::JsonValue const* pass : JsonPasses(*this, value)) { ... }
+    class JsonPasses {
+    public:
+        JsonPasses(Object& object, Json::JsonValue const* value);
+        JsonPasses(JsonPasses const&) = delete;
+        JsonPasses& operator=(JsonPasses const&) = delete;
+        Json::JsonValue const* const* begin() const { return m_passes; }
+        Json::JsonValue const* const* end() const { return m_passes + m_count; }
+        unsigned size() const { return m_count; }
+
+    private:
+        Json::JsonValue m_inherited;
+        Json::JsonValue const* m_passes[2] = {nullptr, nullptr};
+        unsigned m_count = 0;
+    };
+
+    // Watches one object across a call that may destroy it (a listener, a handler); watches nest
+    // with the walks, so each lives in one stack frame.
+    class Watch {
+    public:
+        explicit Watch(Object const* object);
+        ~Watch();
+        Watch(Watch const&) = delete;
+        Watch& operator=(Watch const&) = delete;
+        bool gone() const { return m_walk.ownerGone; }
+
+    private:
+        Walk m_walk;
+    };
 
 private:
     static void forgetInWalks(Object* dying);
