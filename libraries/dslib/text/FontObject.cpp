@@ -4,6 +4,7 @@
 #include "dslib/core/Utils.h"
 #include "dslib/gfx/Camera3D.h"
 #include "dslib/gfx/CommandBufferGLES.h"
+#include "dslib/scene/ClassId.h"
 #include "dslib/text/FontOverlays.h"
 
 namespace dslib {
@@ -36,7 +37,7 @@ FontObject::~FontObject()
 
 bool FontObject::instanceOf(unsigned id) const
 {
-    return id == 3 || Object::instanceOf(id);
+    return id == CLASS_FONT_OBJECT || Object::instanceOf(id);
 }
 
 void FontObject::renderOverlay(int dx, int dy, int depth)
