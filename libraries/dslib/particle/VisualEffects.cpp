@@ -1,6 +1,7 @@
 #include "dslib/particle/VisualEffects.h"
 
 #include "dslib/gfx/NewSprite.h"
+#include "dslib/scene/NewSpriteGameObject.h"
 #include "dslib/scene/NewSpriteObject.h"
 
 namespace dslib {
@@ -39,9 +40,23 @@ void applySuperSparklyEffect(NewSpriteObject* sprite) {
     }
 }
 
+void applySparklyEffect(NewSpriteGameObject* object) {
+    if (object != nullptr) {
+        basicSparkly(object, -object->getCenter(), 60, 30);
+    }
+}
+
+void applySuperSparklyEffect(NewSpriteGameObject* object) {
+    if (object != nullptr) {
+        basicSparkly(object, -object->getCenter(), 10, 5);
+    }
+}
+
 void applyBoundSparklyEffect(Object* object) { boundSparkly(object, 10, 5); }
 
 void applyBoundSparklyEffect(NewSpriteObject* sprite) { boundSparkly(sprite, 10, 5); }
+
+void applyBoundSparklyEffect(NewSpriteGameObject* object) { boundSparkly(object, 10, 5); }
 
 }  // namespace visual_effects
 }  // namespace dslib

@@ -13,32 +13,9 @@
 
 namespace dslib {
 
-// A walk over a list of objects that callbacks may change: the update walk's snapshot of the
-// children, the hits list of an input dispatch, an object's own drag step. The destructor of every
-// object nulls its entries in all walks in progress and marks the walks it owns, so a walk skips
-// what was destroyed and stops when its owner was.
-struct Object::Walk {
-    Object* owner;
-    Object** items;
-    size_t count;
-    bool ownerGone;
-    Walk* outer;
-};
-
 Object::Walk* Object::ms_pWalks = nullptr;
 
 namespace {
-
-// Walks nest strictly (each lives in one stack frame), so the chain is popped on every way out.
-class WalkScope {
-public:
-    WalkScope(Object::Walk*& head, Object::Walk& walk) : m_head(head), m_outer(walk.outer) { m_head = &walk; }
-    ~WalkScope() { m_head = m_outer; }
-
-private:
-    Object::Walk*& m_head;
-    Object::Walk* m_outer;
-};
 
 basic_sVector<int> makeVector(int x, int y, int z) {
     basic_sVector<int> v;
@@ -216,8 +193,7 @@ void Object::updateTree() {
     } else {
         std::copy(m_children.begin(), m_children.end(), stackItems);
     }
-    Walk walk{this, items, count, false, ms_pWalks};
-    WalkScope scope(ms_pWalks, walk);
+    WalkScope walk(this, items, count);
 
     // Back to front. After every call into a child the walk checks that this object still exists
     // and that the child was not destroyed meanwhile (a finish listener may do either).
@@ -228,21 +204,21 @@ void Object::updateTree() {
         }
         if ((child->m_flags & FLAG_ACTIVE) != 0) {
             child->update();
-            if (walk.ownerGone) {
+            if (walk.ownerGone()) {
                 return;
             }
             if (items[i] == nullptr) {
                 continue;
             }
             child->runEffects();
-            if (walk.ownerGone) {
+            if (walk.ownerGone()) {
                 return;
             }
             if (items[i] == nullptr) {
                 continue;
             }
             child->updateTree();
-            if (walk.ownerGone) {
+            if (walk.ownerGone()) {
                 return;
             }
             if (items[i] == nullptr) {
@@ -251,7 +227,7 @@ void Object::updateTree() {
         }
         if ((child->m_flags & FLAG_REMOVE) != 0) {
             remove(child);
-            if (walk.ownerGone) {
+            if (walk.ownerGone()) {
                 return;
             }
         }
@@ -480,21 +456,20 @@ void Object::drag(InputEvent const& event) {
     }
     // The hooks may destroy this object or the drop target; both are watched.
 
-    Walk watch{this, &target, 1, false, ms_pWalks};
-    WalkScope scope(ms_pWalks, watch);
+    WalkScope watch(this, &target, 1);
     if ((m_flags & FLAG_WAS_DRAGGING) == 0) {
         startDragging(event);
-        if (watch.ownerGone) {
+        if (watch.ownerGone()) {
             return;
         }
         m_flags |= FLAG_WAS_DRAGGING;
     }
     dragging(event, target);
-    if (watch.ownerGone) {
+    if (watch.ownerGone()) {
         return;
     }
     bool const droppable = target != nullptr && target->canDrop(event, this);
-    if (watch.ownerGone) {
+    if (watch.ownerGone()) {
         return;
     }
     if (event.touching || !event.lastTouching) {
@@ -502,12 +477,12 @@ void Object::drag(InputEvent const& event) {
     }
     if (droppable && target != nullptr) {
         target->drop(event, this);
-        if (watch.ownerGone) {
+        if (watch.ownerGone()) {
             return;
         }
     }
     endDragging(event, target);
-    if (watch.ownerGone) {
+    if (watch.ownerGone()) {
         return;
     }
     m_flags &= ~(FLAG_TOUCHING | FLAG_DRAGGING);
@@ -646,16 +621,17 @@ void Object::letGo(Object* object) {
 }
 
 void Object::deliverTouches(InputEvent const& event, std::vector<Object*>& hits) {
-    Walk walk{nullptr, hits.data(), hits.size(), false, ms_pWalks};
-    WalkScope scope(ms_pWalks, walk);
-    for (size_t i = 0; i < walk.count; ++i) {
-        Object* const object = walk.items[i];
+    Object** const items = hits.data();
+    size_t const count = hits.size();
+    WalkScope walk(nullptr, items, count);
+    for (size_t i = 0; i < count; ++i) {
+        Object* const object = items[i];
         if (object == nullptr) {
             continue;
         }
         if ((object->m_flags & (FLAG_TOUCHING | FLAG_WAS_TOUCHING)) != 0) {
             object->touch(event);
-            if (walk.items[i] == nullptr) {
+            if (items[i] == nullptr) {
                 continue;
             }
         }

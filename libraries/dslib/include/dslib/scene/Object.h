@@ -171,9 +171,35 @@ protected:
     int8_t m_swappedCameraIndex = -1;
 
 public:
-    // Walks in progress over lists of objects (internal to the scene code; see Object.cpp).
-    struct Walk;
+    // A walk over a list of objects that callbacks may change: the update walk's snapshot of the
+    // children, the hits list of an input dispatch, a cell of the space partition, a collision pair.
+    // The destructor of every object nulls its entries in all walks in progress and marks the walks
+    // it owns, so a walk skips what was destroyed and stops when its owner was.
+    struct Walk {
+        Object* owner;
+        Object** items;
+        size_t count;
+        bool ownerGone;
+        Walk* outer;
+    };
     static Walk* ms_pWalks;
+
+    // Keeps a walk in the chain for its lifetime. Walks nest strictly (each lives in one stack
+    // frame), so the chain is popped on every way out.
+    class WalkScope {
+    public:
+        WalkScope(Object* owner, Object** items, size_t count) : m_walk{owner, items, count, false, ms_pWalks} {
+            ms_pWalks = &m_walk;
+        }
+        ~WalkScope() { ms_pWalks = m_walk.outer; }
+        WalkScope(WalkScope const&) = delete;
+        WalkScope& operator=(WalkScope const&) = delete;
+
+        bool ownerGone() const { return m_walk.ownerGone; }
+
+    private:
+        Walk m_walk;
+    };
 
 private:
     static void forgetInWalks(Object* dying);
