@@ -28,6 +28,21 @@ titlekit::LevelDescription levelWith(std::vector<titlekit::LevelSegment> segment
     return description;
 }
 
+// A segment as a game object would publish it.
+CollisionVector segmentOf(titlekit::LevelSegment const& s) {
+    CollisionVector out;
+    out.centerX = s.centerX;
+    out.centerY = s.centerY;
+    out.dirX = s.dirX;
+    out.dirY = s.dirY;
+    out.halfLength = s.halfLength;
+    out.type = s.type;
+    out.flags = s.flags;
+    return out;
+}
+
+CollisionVector dynamicFloor(int x0, int x1, int y) { return segmentOf(floorAt(x0, x1, y)); }
+
 std::vector<uint8_t> typesOf(VectorCollision::HitList const& hits) {
     std::vector<uint8_t> types;
     for (CollisionVector const* hit : hits) {
@@ -37,12 +52,13 @@ std::vector<uint8_t> typesOf(VectorCollision::HitList const& hits) {
 }
 
 TEST(VectorCollision, LevelSegmentsAreReadIntoBuckets) {
-    LevelFile file(levelWith({floorAt(0, 200, 100), floorAt(500, 600, 250, kThin)}));
+    LevelFile file(levelWith({floorAt(0, 200, 100), floorAt(500, 600, 250, kThin),
+                              titlekit::segmentBetween(0, 10, 380, 200, kFloor)}));
     VectorCollision segments;
     segments.loadLevel(file.level(), false);
     EXPECT_EQ(segments.getBucketCols(), 8u);
     EXPECT_EQ(segments.getBucketRows(), 3u);
-    ASSERT_EQ(segments.getSegmentCount(), 2u);
+    ASSERT_EQ(segments.getSegmentCount(), 3u);
     CollisionVector const& first = segments.getSegments()[0];
     EXPECT_EQ(first.centerX, px(100));
     EXPECT_EQ(first.centerY, px(100));
@@ -51,12 +67,12 @@ TEST(VectorCollision, LevelSegmentsAreReadIntoBuckets) {
     EXPECT_EQ(first.type, kFloor);
     EXPECT_EQ(segments.getSegments()[1].flags, kThin);
     EXPECT_EQ(segments.getWorldMax(), vec(px(1000), px(300)));
-    // x 0..200 at y 100 lies in bucket columns 0 and 1 of row 0; 500..600 at y 250 in columns 3 and 4
-    // of row 1.
+    // x 0..200 at y 100 lies in buckets (0, 0) and (1, 0); 500..600 at y 250 in (3, 1) and (4, 1); the
+    // slope y = 10 + x / 2 crosses (0, 0), (1, 0), (1, 1) and (2, 1), not the rest of its bounding range.
+    size_t const expected[3][8] = {{2, 2, 0, 0, 0, 0, 0, 0}, {0, 1, 1, 1, 1, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
     for (uint32_t row = 0; row < 3; ++row) {
         for (uint32_t column = 0; column < 8; ++column) {
-            size_t const expected = (row == 0 && column <= 1) || (row == 1 && (column == 3 || column == 4)) ? 1 : 0;
-            EXPECT_EQ(segments.getBucket(column, row)->size(), expected) << column << "," << row;
+            EXPECT_EQ(segments.getBucket(column, row)->size(), expected[row][column]) << column << "," << row;
         }
     }
     EXPECT_EQ(segments.getBucket(8, 0), nullptr);
@@ -187,13 +203,7 @@ TEST(VectorCollision, DynamicSegmentsLastOneFrameAndAlwaysCount) {
     LevelFile file(levelWith({}));
     VectorCollision segments;
     segments.loadLevel(file.level(), false);
-    CollisionVector edge;
-    edge.centerX = px(100);
-    edge.centerY = px(100);
-    edge.dirX = 4096;
-    edge.halfLength = px(100);
-    edge.type = kFloor;
-    segments.addDynamicSegment(edge);
+    segments.addDynamicSegment(dynamicFloor(0, 200, 100));
     dslib::basic_sVector<int> position;
     segments.handleCollision(position, pxBox(50, 80, 60, 90), vec(0, px(15)), true, false, 0xFF);
     EXPECT_EQ(position.y, px(10));
@@ -244,14 +254,7 @@ TEST(VectorCollision, BoxAndLineQueries) {
 
 TEST(VectorCollision, SegmentsMeetWhenTheyCrossOrLieOnOneLine) {
     auto seg = [](int x0, int y0, int x1, int y1) {
-        titlekit::LevelSegment s = titlekit::segmentBetween(x0, y0, x1, y1, kFloor);
-        dslib::CollisionSegment2d out;
-        out.centerX = s.centerX;
-        out.centerY = s.centerY;
-        out.dirX = s.dirX;
-        out.dirY = s.dirY;
-        out.halfLength = s.halfLength;
-        return out;
+        return dslib::CollisionSegment2d(segmentOf(titlekit::segmentBetween(x0, y0, x1, y1, kFloor)));
     };
     struct Case {
         const char* name;
@@ -277,13 +280,7 @@ TEST(VectorCollision, GroundIsTheNearestFloorBelow) {
                               titlekit::segmentBetween(300, 100, 500, 200, kFloor)}));
     VectorCollision segments;
     segments.loadLevel(file.level(), false);
-    CollisionVector platform;
-    platform.centerX = px(100);
-    platform.centerY = px(20);
-    platform.dirX = 4096;
-    platform.halfLength = px(100);
-    platform.type = kFloor;
-    segments.addDynamicSegment(platform);
+    segments.addDynamicSegment(dynamicFloor(0, 200, 20));
     struct Case {
         const char* name;
         int x, y;

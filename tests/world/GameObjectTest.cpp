@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "WorldTestSupport.h"
 #include "collision/CollisionTestSupport.h"
 #include "dslib/gfx/Camera2D.h"
 #include "dslib/resource/BlobView.h"
@@ -18,17 +19,9 @@ using dslib::CollisionVector;
 using dslib::GameObject;
 using dslib::Object;
 using namespace collision_test;
+using world_test::ClassFlags;
 
 namespace {
-
-class ClassFlags {
-public:
-    explicit ClassFlags(uint8_t flags) : m_saved(GameObject::ms_flags) { GameObject::ms_flags = flags; }
-    ~ClassFlags() { GameObject::ms_flags = m_saved; }
-
-private:
-    uint8_t m_saved;
-};
 
 class GravityScope {
 public:
@@ -165,7 +158,12 @@ protected:
         a->setBox(0, -10, 10, 0);  // the position is the bottom-left corner
         return a;
     }
-    void loadLevel(titlekit::LevelDescription description) {
+    // A level of 1000 by 300 pixels with these segments, for the grid and the segment collision.
+    void loadLevel(std::vector<titlekit::LevelSegment> segments = {}) {
+        titlekit::LevelDescription description;
+        description.width = 1000;
+        description.height = 300;
+        description.segments = std::move(segments);
         m_file.reset(new LevelFile(description));
         scope.segments().loadLevel(m_file->level(), false);
         scope.grid().loadLevel(m_file->level());
@@ -179,10 +177,7 @@ protected:
 };
 
 TEST_F(GameObjectInWorld, TheGridEntryFollowsMovesUnlessTheObjectStaysOut) {
-    titlekit::LevelDescription level;
-    level.width = 1000;
-    level.height = 300;
-    loadLevel(level);
+    loadLevel();
     auto a = actor("a");
     a->place(0, 0);  // unchanged: the grid is not touched
     EXPECT_EQ(a->getPartitionKey().valid, 0);
@@ -210,10 +205,7 @@ TEST_F(GameObjectInWorld, TheGridEntryFollowsMovesUnlessTheObjectStaysOut) {
 }
 
 TEST_F(GameObjectInWorld, DestructionLeavesTheGridTheListAndTheFrameSegments) {
-    titlekit::LevelDescription level;
-    level.width = 1000;
-    level.height = 300;
-    loadLevel(level);
+    loadLevel();
     auto a = actor("a");
     a->place(100, 100);
     a->setCheckObjectCollision(true, false, false);
@@ -267,13 +259,7 @@ TEST_F(GameObjectInWorld, PublishedEdgesFaceOutwards) {
 }
 
 TEST_F(GameObjectInWorld, LandingOnAFloorStopsTheFallAndReportsTheFloor) {
-    loadLevel([] {
-        titlekit::LevelDescription level;
-        level.width = 1000;
-        level.height = 300;
-        level.segments = {floorAt(0, 200, 100)};
-        return level;
-    }());
+    loadLevel({floorAt(0, 200, 100)});
     auto a = actor("a");
     a->place(50, 80);
     a->raiseGameObjectFlags(GameObject::FLAG_PHYSICS | GameObject::FLAG_VECTOR_COLLISION);
@@ -319,11 +305,7 @@ TEST_F(GameObjectInWorld, TheSegmentsFlagsAreReportedInTheCollisionState) {
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        titlekit::LevelDescription level;
-        level.width = 1000;
-        level.height = 300;
-        level.segments = {floorAt(0, 200, 100, c.flags)};
-        loadLevel(level);
+        loadLevel({floorAt(0, 200, 100, c.flags)});
         auto a = actor("a");
         a->place(50, 100);
         a->raiseGameObjectFlags(GameObject::FLAG_PHYSICS | GameObject::FLAG_VECTOR_COLLISION);
@@ -343,11 +325,7 @@ TEST_F(GameObjectInWorld, TheSegmentsFlagsAreReportedInTheCollisionState) {
 TEST_F(GameObjectInWorld, TheLedgeGuardStopsAtTheEndOfTheFloor) {
     for (bool guarded : {true, false}) {
         SCOPED_TRACE(guarded ? "guarded" : "unguarded");
-        titlekit::LevelDescription level;
-        level.width = 1000;
-        level.height = 300;
-        level.segments = {floorAt(0, 200, 100)};
-        loadLevel(level);
+        loadLevel({floorAt(0, 200, 100)});
         auto a = actor("a");
         a->place(170, 100);
         a->raiseGameObjectFlags(GameObject::FLAG_PHYSICS | GameObject::FLAG_VECTOR_COLLISION |
@@ -371,10 +349,7 @@ TEST_F(GameObjectInWorld, TheLedgeGuardStopsAtTheEndOfTheFloor) {
 }
 
 TEST_F(GameObjectInWorld, ARiderMovesWithThePlatformItStandsOn) {
-    titlekit::LevelDescription level;
-    level.width = 1000;
-    level.height = 300;
-    loadLevel(level);
+    loadLevel();
     auto platform = actor("platform");
     platform->setBox(0, 0, 100, 10);
     platform->place(0, 100);
@@ -405,10 +380,7 @@ TEST_F(GameObjectInWorld, ARiderMovesWithThePlatformItStandsOn) {
 }
 
 TEST_F(GameObjectInWorld, ACallbackMayDestroyTheObjectItIsAbout) {
-    titlekit::LevelDescription level;
-    level.width = 1000;
-    level.height = 300;
-    loadLevel(level);
+    loadLevel();
     auto platform = actor("platform");
     platform->setBox(0, 0, 100, 10);
     platform->place(0, 100);

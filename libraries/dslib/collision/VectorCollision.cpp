@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <utility>
 
 #include "dslib/core/math/FixedPoint.h"
 #include "dslib/gfx/LevelData.h"
@@ -118,7 +120,30 @@ void VectorCollision::loadLevel(LevelData const* level, bool wrap) {
         uint32_t const firstRow = clampTo(std::min(y0, y1) >> kBucketShift, m_bucketRows);
         uint32_t const lastRow = clampTo(std::max(y0, y1) >> kBucketShift, m_bucketRows);
         for (uint32_t row = firstRow; row <= lastRow; ++row) {
-            for (uint32_t column = firstColumn; column <= lastColumn; ++column) {
+            // Only the columns the segment can reach within this row (a pixel and a column of margin
+            // for rounding) are tested: testing its whole bounding range would make a file of long
+            // diagonal segments over a big level take hours.
+            uint32_t fromColumn = firstColumn;
+            uint32_t toColumn = lastColumn;
+            if (y0 != y1) {
+                double const bandTop = double(int64_t(row) << kBucketShift) - 4096.0;
+                double const bandBottom = double(int64_t(row + 1) << kBucketShift) + 4096.0;
+                double a = (bandTop - double(y0)) / double(y1 - y0);
+                double b = (bandBottom - double(y0)) / double(y1 - y0);
+                if (a > b) std::swap(a, b);
+                a = std::max(a, 0.0);
+                b = std::min(b, 1.0);
+                if (a > b) {
+                    continue;
+                }
+                double const xa = double(x0) + a * double(x1 - x0);
+                double const xb = double(x0) + b * double(x1 - x0);
+                int64_t const left = (int64_t(std::floor(std::min(xa, xb))) >> kBucketShift) - 1;
+                int64_t const right = (int64_t(std::floor(std::max(xa, xb))) >> kBucketShift) + 1;
+                fromColumn = std::max(firstColumn, clampTo(left, m_bucketCols));
+                toColumn = std::min(lastColumn, clampTo(right, m_bucketCols));
+            }
+            for (uint32_t column = fromColumn; column <= toColumn; ++column) {
                 CollisionAABB2d square;
                 square.centerX = static_cast<int32_t>((column << kBucketShift) + (64u << 12));
                 square.centerY = static_cast<int32_t>((row << kBucketShift) + (64u << 12));

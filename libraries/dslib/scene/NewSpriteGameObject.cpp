@@ -606,8 +606,7 @@ basic_sBox<int> const& NewSpriteGameObject::getBoundingBox() const {
     if ((m_animFlags & ANIM_FIXED_BOUNDS) != 0 || data == nullptr) {
         return m_boundingBox;
     }
-    basic_sVector<int> const& offset = data->getDataOffset(m_frame);
-    m_boundingBox = basic_sBox<int>(offset, offset + data->getSize(m_frame));
+    m_boundingBox = data->getFrameBox(m_frame);
     return m_boundingBox;
 }
 

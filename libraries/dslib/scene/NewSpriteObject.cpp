@@ -327,8 +327,7 @@ basic_sBox<int> const& NewSpriteObject::getBoundingBox() const {
     if ((m_spriteFlags & SPRITE_BOX_FIXED) != 0 || sprite == nullptr) {
         return m_boundingBox;
     }
-    basic_sVector<int> const& offset = sprite->getDataOffset(m_frame);
-    m_boundingBox = basic_sBox<int>(offset, offset + sprite->getSize(m_frame));
+    m_boundingBox = sprite->getFrameBox(m_frame);
     return m_boundingBox;
 }
 
