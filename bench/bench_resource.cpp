@@ -38,7 +38,7 @@ struct Setup {
         std::string error;
         titlekit::writeRdt(table, titlekit::RdtForm::Trie, rdt, error);
         theDSLib.m_pFileMan->registerRamFile("/game.rdt", rdt.data(), unsigned(rdt.size()));
-        manager.appendFactory(new dslib::CarvossaSystemResourceFactory("CarvossaSystemResource", 0x400000u));
+        manager.appendFactory(new dslib::CarvossaSystemResourceFactory());
         manager.appendFactory(new dslib::FileResourceFactory());
         manager.addRdtLoader("/Game.rdt");
         for (const std::string& name : names) held.push_back(manager.getNonSafe(name));

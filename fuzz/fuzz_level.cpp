@@ -1,12 +1,16 @@
-// Fuzz target of level files: the level record, its spawn groups and its collision block, read by the
-// space partition, the vector collision (with a sweep, a box and a ground query) and the spawner.
+// Fuzz target of level files: the blob is loaded as a binary resource, its records read, and every
+// record, text and parameter the readers reach is walked; the space partition, the segment collision
+// (with a sweep, a box and a ground query) and the spawner are built over the level.
 #include <string>
 #include <vector>
 
 #include "dslib/collision/SpacePartition.h"
 #include "dslib/collision/VectorCollision.h"
+#include "dslib/core/file/RamFile.h"
 #include "dslib/gfx/LevelData.h"
-#include "dslib/resource/BlobView.h"
+#include "dslib/gfx/TilesetManager.h"
+#include "dslib/resource/BinaryResourceData.h"
+#include "dslib/resource/BinaryResourceLoader.h"
 #include "dslib/scene/GameObjectSpawner.h"
 #include "engine_setup.h"
 #include "fuzz_target.h"
@@ -14,73 +18,101 @@
 
 namespace {
 
-// Reads each record as a 16-byte spawn record and follows its parameter pointers; builds nothing.
-class ReadingSpawner : public dslib::GameObjectSpawner {
+// Builds nothing; records of type 0 claim another length, to walk the stop rules.
+class CountingSpawner : public dslib::GameObjectSpawner {
 public:
-    uint32_t spawnObject(const dslib::BlobView& level, uint32_t record, uint32_t available) override {
-        uint32_t type = 0;
-        level.readU32(record, type);
-        uint32_t params = 0;
-        if (level.resolveOffset(record + 12, 4, params)) {
-            const uint8_t* first = level.resolve(params, 1);
-            sum += first != nullptr ? first[0] : 0;
-        }
-        // Records of type 0 claim another length, to walk the stop rules.
-        return type == 0 ? (available & 7) : 16;
+    uint32_t spawnObject(const dslib::SpawnObject& record) override {
+        ++count;
+        return record.type == 0 ? uint32_t(record.x) & 63 : 16;
     }
-    unsigned sum = 0;
+    unsigned count = 0;
 };
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    prepareEngineOnce();
-    const std::vector<uint8_t> bytes(data, data + size);
-    dslib::BlobView view;
-    if (view.open(bytes.data(), uint32_t(bytes.size())) == dslib::BlobView::BAD) {
-        return 0;
-    }
-    const dslib::LevelData level(view);
-
+void buildWorld(const dslib::LevelData* level, bool wrap) {
     dslib::SpacePartition grid(128, 128);
-    grid.loadLevel(&level);
+    grid.loadLevel(level);
     grid.moveActivation(dslib::basic_uBox<int>(0, 0, 0, 256 << 12, 192 << 12, 0));
-
     dslib::VectorCollision segments;
-    segments.loadLevel(&level, size > 0 && (data[0] & 1) != 0);
+    segments.loadLevel(level, wrap);
     dslib::basic_sVector<int> position;
     segments.handleCollision(position, dslib::basic_sBox<int>(40 << 12, 40 << 12, 0, 56 << 12, 64 << 12, 0),
                              dslib::basic_sVector<int>(3 << 12, 20 << 12, 0), true, false, 0xFF);
     segments.checkForCollision(dslib::basic_uBox<int>(0, 0, 0, 100 << 12, 100 << 12, 0), 0xFF);
     segments.findGround(48 << 12, 0, true, true);
+    CountingSpawner spawner;
+    spawner.loadLevel(level);
+}
 
-    ReadingSpawner spawner;
-    spawner.loadLevel(&level);
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    prepareEngineOnce();
+    if (size > 0xFFFFFFFFu) return 0;
+    const std::vector<uint8_t> bytes(data, data + size);
+    Ref<dslib::File> file(new dslib::RamFile(bytes.data(), unsigned(bytes.size())));
+    dslib::BinaryResourceLoader loader(file, 4, -1);
+    loader.load();
+    const auto* binary = dynamic_cast<const dslib::BinaryResourceData*>(loader.getData());
+    dslib::LevelResource resource;
+    if (binary != nullptr && resource.read(*binary)) {
+        const dslib::LevelData* level = resource.getLevelData();
+        volatile unsigned sum = level->width + level->height;
+        for (unsigned i = 0; i < level->layerCount; ++i) {
+            const dslib::BGLayerData& layer = level->layers[i];
+            for (const char* p = layer.mapName; *p; ++p) sum = sum + uint8_t(*p);
+            for (const char* p = dslib::TileVramManager::pathOf(layer.tileset); *p; ++p) sum = sum + uint8_t(*p);
+        }
+        for (uint32_t i = 0; i < resource.getSpawnCount(); ++i) {
+            const dslib::SpawnObject& spawn = resource.getSpawns()[i];
+            for (uint32_t k = 0; k < 4; ++k) {
+                if (const char* text = spawn.params.getString(k)) sum = sum + uint8_t(text[0]);
+            }
+            uint8_t flag = 0;
+            if (spawn.params.read(8, flag)) sum = sum + flag;
+        }
+        if (level->collision != nullptr) {
+            for (unsigned i = 0; i < level->collision->count; ++i) {
+                sum = sum + unsigned(level->collision->vectors[i].type);
+            }
+        }
+        buildWorld(level, (size & 1) != 0);
+    }
+    loader.unload();
     return 0;
 }
 
 std::vector<std::vector<uint8_t>> fuzzSeeds() {
-    titlekit::LevelDescription level;
-    level.width = 640;
-    level.height = 480;
-    level.spawnGroups = {{{1, 10, 20, {"hero"}}, {2, 30, 40, {}}}, {{0, 5, 5, {"a", "b"}}}};
-    level.segments = {titlekit::segmentBetween(0, 100, 600, 100, 0x01), titlekit::segmentBetween(0, 300, 640, 460, 0x01, 0x02),
-                      titlekit::segmentBetween(300, 400, 300, 0, 0x08), titlekit::segmentBetween(200, 90, 100, 90, 0x02, 0x01)};
-    std::string error;
-    const std::vector<uint8_t> blob = titlekit::buildLevel(level, error);
-    std::vector<std::vector<uint8_t>> seeds{blob};
-    titlekit::LevelDescription bare;
-    bare.hasCollision = false;
-    seeds.push_back(titlekit::buildLevel(bare, error));
-    std::vector<uint8_t> cut = blob;
-    cut.resize(cut.size() - 30);  // the last segment runs past the end
-    seeds.push_back(cut);
-    std::vector<uint8_t> huge = blob;
-    const uint32_t dataStart = huge[4] | huge[5] << 8;
-    huge[dataStart + 2] = huge[dataStart + 3] = 0xFF;  // a level of 65535 pixels square
-    huge[dataStart + 4] = huge[dataStart + 5] = 0xFF;
-    huge[dataStart + 6] = 0xFF;  // more spawn groups than the file holds
-    seeds.push_back(huge);
-    seeds.push_back(std::vector<uint8_t>(blob.begin(), blob.begin() + 20));
+    std::vector<std::vector<uint8_t>> seeds;
+    const char* sources[] = {
+        "level main=1 width=640 height=480\n"
+        "layer map=maps/home0 tileset=tiles/home width=64 height=32 tiles=300 priority=1\n"
+        "layer map=maps/home1 tileset=tiles/home width=64 height=32 wrap=1\n"
+        "spawn type=41 x=32 y=240 params=npc/orlet|base bytes=1\n"
+        "spawn type=7 x=5 y=6\n"
+        "group\n"
+        "spawn type=9 x=1 y=2 params=door\n"
+        "segment centre=4096,8192 direction=4096,0 half=40960 type=1 flags=1\n"
+        "segment centre=819200,819200 direction=2896,2896 half=4096000 type=1 flags=2\n",
+        "level main=0 width=256 height=192\n",
+        "level width=8 height=8\ncollision\n",
+    };
+    for (const char* source : sources) {
+        titlekit::LevelSpec level;
+        std::string error;
+        std::vector<uint8_t> blob;
+        if (titlekit::parseLevelSource(source, level, error) && titlekit::writeLevel(level, blob, &error))
+            seeds.push_back(blob);
+    }
+    // Damaged forms of the first: counts and pointers sent away, the end cut off.
+    const std::vector<uint8_t> good = seeds.front();
+    const size_t image = good[4] | good[5] << 8;
+    for (size_t at : {image, image + 2, image + 4, image + 6, image + 8, image + 12, image + 16, image + 20 + 256}) {
+        std::vector<uint8_t> bad = good;
+        bad[at] = 0xFF;
+        bad[at + 1] = 0xFF;
+        seeds.push_back(bad);
+    }
+    seeds.emplace_back(good.begin(), good.end() - 3);
+    seeds.emplace_back(good.begin() + long(image), good.end());
     return seeds;
 }

@@ -3,7 +3,9 @@
 // level files written by titlekit.
 #pragma once
 
+#include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,11 @@
 #include "dslib/collision/SpacePartition.h"
 #include "dslib/collision/VectorCollision.h"
 #include "dslib/core/GlobalTable.h"
+#include "dslib/core/Memory.h"
+#include "dslib/core/file/RamFile.h"
 #include "dslib/gfx/LevelData.h"
-#include "dslib/resource/BlobView.h"
+#include "dslib/resource/BinaryResourceData.h"
+#include "dslib/resource/BinaryResourceLoader.h"
 #include "dslib/scene/GameObject.h"
 #include "dslib/scene/RootObject.h"
 #include "titlekit/level.h"
@@ -120,33 +125,66 @@ struct Tracked : dslib::Object {
     std::function<void(bool)> onSetActive;
 };
 
-// A level file written by titlekit, viewed as the level base would view it.
+// A level file written by titlekit and read as the level base reads it; null level data when the file
+// is refused.
 class LevelFile {
 public:
-    explicit LevelFile(titlekit::LevelDescription const& description) {
+    explicit LevelFile(titlekit::LevelSpec const& spec) {
+        dslib::Memory::init(true);  // the file's block comes from the engine heap
         std::string error;
-        m_bytes = titlekit::buildLevel(description, error);
-        EXPECT_TRUE(error.empty()) << error;
-        open();
+        EXPECT_TRUE(titlekit::writeLevel(spec, m_bytes, &error)) << error;
+        m_loader.reset(new dslib::BinaryResourceLoader(
+            Ref<dslib::File>(new dslib::RamFile(m_bytes.data(), unsigned(m_bytes.size()))), 4, -1));
+        m_loader->load();
+        auto const* binary = dynamic_cast<dslib::BinaryResourceData const*>(m_loader->getData());
+        m_read = binary != nullptr && m_resource.read(*binary);
     }
-    explicit LevelFile(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) { open(); }
+    ~LevelFile() {
+        m_resource.release();
+        m_loader->unload();
+    }
+    LevelFile(LevelFile const&) = delete;
+    LevelFile& operator=(LevelFile const&) = delete;
 
-    dslib::LevelData const* level() const { return &m_level; }
-    std::vector<uint8_t> const& bytes() const { return m_bytes; }
+    dslib::LevelData const* level() const { return m_read ? m_resource.getLevelData() : nullptr; }
 
 private:
-    void open() {
-        m_view.open(m_bytes.data(), uint32_t(m_bytes.size()));
-        m_level = dslib::LevelData(m_view);
-    }
-
     std::vector<uint8_t> m_bytes;
-    dslib::BlobView m_view;
-    dslib::LevelData m_level{dslib::BlobView()};
+    std::unique_ptr<dslib::BinaryResourceLoader> m_loader;
+    dslib::LevelResource m_resource;
+    bool m_read = false;
 };
 
-inline titlekit::LevelSegment floorAt(int x0, int x1, int y, uint8_t flags = 0) {
-    return titlekit::segmentBetween(x0, y, x1, y, dslib::CollisionVector::TYPE_FLOOR, flags);
+// A level of that size with these segments (and a collision block even without any).
+inline titlekit::LevelSpec levelWith(std::vector<titlekit::LevelSegmentSpec> segments, uint16_t width = 1000,
+                                     uint16_t height = 300) {
+    titlekit::LevelSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.hasCollision = true;
+    spec.segments = std::move(segments);
+    return spec;
+}
+
+// The segment from (x0, y0) to (x1, y1), whole pixels, as centre, unit direction and half-length.
+inline titlekit::LevelSegmentSpec segmentBetween(int x0, int y0, int x1, int y1, uint8_t type, uint8_t flags = 0) {
+    double const dx = x1 - x0;
+    double const dy = y1 - y0;
+    double const length = std::sqrt(dx * dx + dy * dy);
+    titlekit::LevelSegmentSpec s;
+    s.centreX = int32_t(std::lround((x0 + x1) * 2048.0));
+    s.centreY = int32_t(std::lround((y0 + y1) * 2048.0));
+    s.directionX = length > 0 ? int32_t(std::lround(dx / length * 4096.0)) : 0;
+    s.directionY = length > 0 ? int32_t(std::lround(dy / length * 4096.0)) : 0;
+    s.halfLength = int32_t(std::lround(length * 2048.0));
+    s.type = type;
+    s.flags = flags;
+    return s;
+}
+
+// A floor from x0 to x1 at y: its normal faces up.
+inline titlekit::LevelSegmentSpec floorAt(int x0, int x1, int y, uint8_t flags = 0) {
+    return segmentBetween(x0, y, x1, y, dslib::CollisionVector::TYPE_FLOOR, flags);
 }
 
 }  // namespace collision_test

@@ -71,19 +71,11 @@ TEST(SpacePartition, LevelsHalveDownToOneCell) {
 }
 
 TEST(SpacePartition, LevelSizeComesFromTheLevelRecord) {
-    titlekit::LevelDescription description;
-    description.width = 1000;
-    description.height = 300;
-    LevelFile file(description);
+    LevelFile file(levelWith({}, 1000, 300));
     SpacePartition grid(128, 128);
     grid.loadLevel(file.level());
     ASSERT_EQ(grid.getLevels().size(), 4u);
     EXPECT_EQ(grid.getLevels()[0].cols, 8u);
-
-    // A record cut short reads as a level without size.
-    LevelFile shortFile(std::vector<uint8_t>(file.bytes().begin(), file.bytes().begin() + 8 + 4 * 2 + 10));
-    grid.loadLevel(shortFile.level());
-    EXPECT_TRUE(grid.getLevels().empty());
     grid.loadLevel(static_cast<dslib::LevelData const*>(nullptr));
     EXPECT_TRUE(grid.getLevels().empty());
 }

@@ -19,22 +19,13 @@ constexpr uint8_t kCeiling = CollisionVector::TYPE_CEILING;
 constexpr uint8_t kWallB = CollisionVector::TYPE_WALL_B;
 constexpr uint8_t kThin = CollisionVector::FLAG_THIN;
 
-titlekit::LevelDescription levelWith(std::vector<titlekit::LevelSegment> segments, uint16_t width = 1000,
-                                     uint16_t height = 300) {
-    titlekit::LevelDescription description;
-    description.width = width;
-    description.height = height;
-    description.segments = std::move(segments);
-    return description;
-}
-
 // A segment as a game object would publish it.
-CollisionVector segmentOf(titlekit::LevelSegment const& s) {
+CollisionVector segmentOf(titlekit::LevelSegmentSpec const& s) {
     CollisionVector out;
-    out.centerX = s.centerX;
-    out.centerY = s.centerY;
-    out.dirX = s.dirX;
-    out.dirY = s.dirY;
+    out.centerX = s.centreX;
+    out.centerY = s.centreY;
+    out.dirX = s.directionX;
+    out.dirY = s.directionY;
     out.halfLength = s.halfLength;
     out.type = s.type;
     out.flags = s.flags;
@@ -53,7 +44,7 @@ std::vector<uint8_t> typesOf(VectorCollision::HitList const& hits) {
 
 TEST(VectorCollision, LevelSegmentsAreReadIntoBuckets) {
     LevelFile file(levelWith({floorAt(0, 200, 100), floorAt(500, 600, 250, kThin),
-                              titlekit::segmentBetween(0, 10, 380, 200, kFloor)}));
+                              segmentBetween(0, 10, 380, 200, kFloor)}));
     VectorCollision segments;
     segments.loadLevel(file.level(), false);
     EXPECT_EQ(segments.getBucketCols(), 8u);
@@ -82,23 +73,17 @@ TEST(VectorCollision, LevelSegmentsAreReadIntoBuckets) {
     EXPECT_EQ(segments.getBucketCols(), 0u);
 }
 
-TEST(VectorCollision, ALevelWithoutOrWithADamagedCollisionBlockChangesNothing) {
+TEST(VectorCollision, ALevelWithoutACollisionBlockChangesNothing) {
     LevelFile good(levelWith({floorAt(0, 200, 100)}));
-    titlekit::LevelDescription noCollision = levelWith({});
+    titlekit::LevelSpec noCollision = levelWith({});
     noCollision.hasCollision = false;
     LevelFile none(noCollision);
-    LevelFile cut(levelWith({floorAt(0, 200, 100), floorAt(0, 200, 150)}));
-    std::vector<uint8_t> bytes = cut.bytes();
-    bytes.resize(bytes.size() - 20);  // the second segment no longer fits
-    LevelFile damaged(bytes);
 
     VectorCollision segments;
     segments.loadLevel(good.level(), false);
-    for (LevelFile const* file : {&none, &damaged}) {
-        segments.loadLevel(file->level(), true);
-        EXPECT_EQ(segments.getSegmentCount(), 1u);
-        EXPECT_FALSE(segments.isWrapping());
-    }
+    segments.loadLevel(none.level(), true);
+    EXPECT_EQ(segments.getSegmentCount(), 1u);
+    EXPECT_FALSE(segments.isWrapping());
     segments.loadLevel(nullptr, true);
     EXPECT_EQ(segments.getSegmentCount(), 1u);
 
@@ -111,7 +96,7 @@ TEST(VectorCollision, ALevelWithoutOrWithADamagedCollisionBlockChangesNothing) {
 
 struct SweepCase {
     const char* name;
-    std::vector<titlekit::LevelSegment> segments;
+    std::vector<titlekit::LevelSegmentSpec> segments;
     dslib::basic_sBox<int> box;
     dslib::basic_sVector<int> move;
     bool acceptThin;
@@ -121,8 +106,8 @@ struct SweepCase {
 };
 
 TEST(VectorCollision, SweepsStopPushOutAndSlide) {
-    std::vector<titlekit::LevelSegment> const floor{floorAt(0, 200, 100)};
-    std::vector<titlekit::LevelSegment> const thin{floorAt(0, 200, 100, kThin)};
+    std::vector<titlekit::LevelSegmentSpec> const floor{floorAt(0, 200, 100)};
+    std::vector<titlekit::LevelSegmentSpec> const thin{floorAt(0, 200, 100, kThin)};
     SweepCase const cases[] = {
         {"falling onto a floor stops on it", floor, pxBox(50, 80, 60, 90), vec(0, px(15)), true, false,
          vec(0, px(10)), {kFloor}},
@@ -143,9 +128,9 @@ TEST(VectorCollision, SweepsStopPushOutAndSlide) {
          vec(0, px(1)), {}},
         {"two-sided: stopped from below as well", floor, pxBox(50, 110, 60, 120), vec(0, px(-15)), true, true,
          vec(0, px(-10)), {kFloor}},
-        {"a ceiling stops a rise", {titlekit::segmentBetween(200, 50, 0, 50, kCeiling)}, pxBox(50, 60, 60, 70),
+        {"a ceiling stops a rise", {segmentBetween(200, 50, 0, 50, kCeiling)}, pxBox(50, 60, 60, 70),
          vec(0, px(-15)), true, false, vec(0, px(-10)), {kCeiling}},
-        {"a wall stops a walk", {titlekit::segmentBetween(100, 200, 100, 0, kWallB)}, pxBox(80, 50, 90, 60),
+        {"a wall stops a walk", {segmentBetween(100, 200, 100, 0, kWallB)}, pxBox(80, 50, 90, 60),
          vec(px(15), 0), true, false, vec(px(10), 0), {kWallB}},
     };
     for (SweepCase const& c : cases) {
@@ -174,7 +159,7 @@ TEST(VectorCollision, AFallAtAnAngleKeepsItsHorizontalMotion) {
 }
 
 TEST(VectorCollision, AWallAndThenAFloorAreBothMetInOrder) {
-    LevelFile file(levelWith({floorAt(0, 200, 104), titlekit::segmentBetween(100, 200, 100, 0, kWallB)}));
+    LevelFile file(levelWith({floorAt(0, 200, 104), segmentBetween(100, 200, 100, 0, kWallB)}));
     VectorCollision segments;
     segments.loadLevel(file.level(), false);
     dslib::basic_sVector<int> position;
@@ -254,7 +239,7 @@ TEST(VectorCollision, BoxAndLineQueries) {
 
 TEST(VectorCollision, SegmentsMeetWhenTheyCrossOrLieOnOneLine) {
     auto seg = [](int x0, int y0, int x1, int y1) {
-        return dslib::CollisionSegment2d(segmentOf(titlekit::segmentBetween(x0, y0, x1, y1, kFloor)));
+        return dslib::CollisionSegment2d(segmentOf(segmentBetween(x0, y0, x1, y1, kFloor)));
     };
     struct Case {
         const char* name;
@@ -277,7 +262,7 @@ TEST(VectorCollision, SegmentsMeetWhenTheyCrossOrLieOnOneLine) {
 
 TEST(VectorCollision, GroundIsTheNearestFloorBelow) {
     LevelFile file(levelWith({floorAt(0, 200, 100), floorAt(0, 200, 200), floorAt(0, 200, 50, kThin),
-                              titlekit::segmentBetween(300, 100, 500, 200, kFloor)}));
+                              segmentBetween(300, 100, 500, 200, kFloor)}));
     VectorCollision segments;
     segments.loadLevel(file.level(), false);
     segments.addDynamicSegment(dynamicFloor(0, 200, 20));

@@ -14,6 +14,7 @@
 #include "dslib/resource/RdtParamsResourceLoader.h"
 #include "dslib/resource/RdtResourceFactory.h"
 #include "dslib/resource/ResourceManager.h"
+#include "dslib/resource/SpriteResourceData.h"
 #include "titlekit/rdt.h"
 
 namespace {
@@ -356,7 +357,8 @@ TEST(RdtWriterTest, SourceTextAndRefusals) {
 
 namespace {
 
-// The sample title's source builds a table in which the engine finds every record, in both forms.
+// The sample title's source builds a table in which the engine finds every record, in both forms, and
+// reads each sprite with its parameters.
 TEST_F(RdtTest, TheSampleTitleTableReadsBack) {
     std::ifstream in(std::string(BOWSHOP_SOURCE_DIR) + "/sample-title/resources.txt");
     ASSERT_TRUE(in);
@@ -373,11 +375,24 @@ TEST_F(RdtTest, TheSampleTitleTableReadsBack) {
         for (size_t i = 0; i < resources.size(); ++i) {
             const std::string path = "/" + titlekit::rdtName(resources[i].name);
             ASSERT_EQ(factory.findResource(path.c_str(), int(path.size())), offsets[i]) << path;
-            dslib::ResourceRef<ParamsResourceData, 1> params{dslib::ResourceRef<dslib::ResourceData, 0>(
-                new RdtParamsResourceLoader(&factory, factory.getFile().get(), offsets[i]))};
-            ASSERT_NE(params.getData(), nullptr) << path;
+            // Sprites carry their parameters in a record of their own; bare parameter records are read
+            // directly.
+            dslib::ResourceRef<dslib::SpriteResourceData, 1> sprite;
+            dslib::ResourceRef<ParamsResourceData, 1> params;
+            if (resources[i].kind == titlekit::RdtRecordKind::Sprite) {
+                sprite = factory.create(path);
+                ASSERT_NE(sprite.getData(), nullptr) << path;
+                EXPECT_EQ(sprite->getFrameCount(), resources[i].sprite.frames.size()) << path;
+                params = sprite->m_params;
+            } else {
+                params = dslib::ResourceRef<dslib::ResourceData, 0>(
+                    new RdtParamsResourceLoader(&factory, factory.getFile().get(), offsets[i]));
+            }
+            ASSERT_EQ(params.getData() != nullptr, !resources[i].params.empty()) << path;
             size_t count = 0;
-            for (const auto& entry : params->getParams()) count += entry.second.size();
+            if (params.getData() != nullptr) {
+                for (const auto& entry : params->getParams()) count += entry.second.size();
+            }
             EXPECT_EQ(count, resources[i].params.size()) << path;
         }
     }

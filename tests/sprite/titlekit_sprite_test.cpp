@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "titlekit/art.h"
+#include "titlekit/rdt.h"
 #include "titlekit/sprite.h"
 
 namespace {
@@ -146,6 +147,60 @@ TEST(TitlekitArt, PlaceholderIsTheNamedColourWithText) {
     titlekit::placeholderColour("tools/fixed", other);
     EXPECT_FALSE(other[0] == rgb[0] && other[1] == rgb[1] && other[2] == rgb[2]);
     EXPECT_TRUE(titlekit::placeholderArt("x", 0, 5).rgba.empty());
+}
+
+// Sprite records in a table's text source: placeholder frames (numbered for an animation), plain
+// squares, parameters, and the listing of the written table.
+TEST(TitlekitSprite, TableSourceMakesSpriteRecords) {
+    std::vector<titlekit::RdtResource> resources;
+    std::string error;
+    ASSERT_TRUE(titlekit::parseRdtSource("sprite ui/loading Loading\n"
+                                         "art 32x16 frames 3 time 6\n"
+                                         "param looping byte -1 -1 1\n"
+                                         "sprite gui/cover\n"
+                                         "art 2x2 colour FF8000\n"
+                                         "record plain\n",
+                                         resources, error))
+        << error;
+    ASSERT_EQ(resources.size(), 3u);
+    const titlekit::SpriteSpec& loading = resources[0].sprite;
+    EXPECT_EQ(resources[0].kind, titlekit::RdtRecordKind::Sprite);
+    ASSERT_EQ(loading.frames.size(), 3u);
+    EXPECT_EQ(loading.frames[2].time, 6);
+    EXPECT_EQ(loading.frames[0].image.width, 32u);
+    EXPECT_EQ(loading.frames[0].image.height, 16u);
+    EXPECT_NE(loading.frames[0].image.rgba, loading.frames[1].image.rgba) << "the frames of an animation differ";
+    EXPECT_EQ(resources[0].params.size(), 1u);
+    ASSERT_EQ(resources[1].sprite.frames.size(), 1u);
+    Bytes orange;
+    for (int i = 0; i < 4; ++i) orange.insert(orange.end(), {0xFF, 0x80, 0, 0xFF});
+    EXPECT_EQ(resources[1].sprite.frames[0].image.rgba, orange);
+    EXPECT_EQ(resources[2].kind, titlekit::RdtRecordKind::Params);
+
+    Bytes table;
+    ASSERT_TRUE(titlekit::writeRdt(resources, titlekit::RdtForm::Trie, table, error)) << error;
+    std::string listing;
+    ASSERT_TRUE(titlekit::dumpRdt(table, listing, error)) << error;
+    EXPECT_NE(listing.find("sprite, format 3, 3 frames, times 6 6 6"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("record 'Loading', 1 parameters"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("frame 0: 2x2 at 0,0"), std::string::npos) << listing;
+
+    const char* bad[] = {
+        "art 4x4\n",                          // before any sprite
+        "record a\nart 4x4\n",               // on a parameter record
+        "sprite a\n",                        // no art
+        "sprite a\nart 4x4\nart 4x4\n",      // twice
+        "sprite a\nart 0x4\n",
+        "sprite a\nart 4x16384\n",
+        "sprite a\nart 4x4 frames 0\n",
+        "sprite a\nart 4x4 time 4096\n",
+        "sprite a\nart 4x4 colour FFF\n",
+        "sprite a\nart 4x4 shade 3\n",
+        "sprite a\nart 4x4 frames\n",
+    };
+    for (const char* text : bad) {
+        EXPECT_FALSE(titlekit::parseRdtSource(text, resources, error)) << text;
+    }
 }
 
 }  // namespace

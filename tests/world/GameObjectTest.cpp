@@ -10,7 +10,6 @@
 #include "WorldTestSupport.h"
 #include "collision/CollisionTestSupport.h"
 #include "dslib/gfx/Camera2D.h"
-#include "dslib/resource/BlobView.h"
 #include "dslib/scene/Accelerator.h"
 #include "dslib/scene/GameObjectSpawner.h"
 
@@ -159,12 +158,9 @@ protected:
         return a;
     }
     // A level of 1000 by 300 pixels with these segments, for the grid and the segment collision.
-    void loadLevel(std::vector<titlekit::LevelSegment> segments = {}) {
-        titlekit::LevelDescription description;
-        description.width = 1000;
-        description.height = 300;
-        description.segments = std::move(segments);
-        m_file.reset(new LevelFile(description));
+    void loadLevel(std::vector<titlekit::LevelSegmentSpec> segments = {}) {
+        m_file.reset();
+        m_file.reset(new LevelFile(levelWith(std::move(segments))));
         scope.segments().loadLevel(m_file->level(), false);
         scope.grid().loadLevel(m_file->level());
     }
@@ -452,74 +448,56 @@ TEST(Accelerator, RampsInWholeStepsTowardsTheFinalSpeed) {
     EXPECT_EQ(ramp.getSpeed().x, px(7));
 }
 
-// Spawns one Actor per 16-byte spawn record, placed at its x and y.
+// Spawns one Actor per spawn record, placed at its x and y.
 class ActorSpawner : public dslib::GameObjectSpawner {
 public:
-    uint32_t spawnObject(dslib::BlobView const& level, uint32_t record, uint32_t available) override {
-        records.push_back(record);
-        if (available < 16) return 0;
-        int32_t x = 0, y = 0;
-        level.read(record + 4, x);
-        level.read(record + 8, y);
+    uint32_t spawnObject(dslib::SpawnObject const& record) override {
+        types.push_back(record.type);
         auto* a = new Actor("spawned", nullptr);
-        a->setPosition(vec(px(x), px(y)));
+        a->setPosition(vec(px(record.x), px(record.y)));
         addGameObject(a);
         return recordSize;
     }
     uint32_t recordSize = 16;
-    std::vector<uint32_t> records;
+    std::vector<uint32_t> types;
 };
 
-TEST(GameObjectSpawner, BuildsEveryRecordOfEveryGroup) {
-    titlekit::LevelDescription description;
-    description.width = 100;
-    description.height = 100;
-    description.spawnGroups = {{{1, 10, 20, {"a"}}, {2, 30, 40, {}}}, {}, {{3, 50, 60, {"b", "c"}}}};
-    LevelFile file(description);
-    ActorSpawner spawner;
-    spawner.loadLevel(file.level());
-    ASSERT_EQ(spawner.getGameObjects().size(), 3u);
-    std::vector<dslib::basic_sVector<int>> positions;
-    for (GameObject* object : spawner.getGameObjects()) {
-        positions.push_back(object->getPosition());
+TEST(GameObjectSpawner, BuildsTheRecordsOfEveryGroupAsLongAsTheyTell) {
+    titlekit::LevelSpec spec;
+    spec.width = 100;
+    spec.height = 100;
+    spec.spawnGroups = {{{1, 10, 20, {"a"}, {}}, {2, 30, 40, {}, {}}, {3, 1, 1, {}, {}}},
+                        {},
+                        {{4, 50, 60, {"b", "c"}, {}}}};
+    LevelFile file(spec);
+    ASSERT_NE(file.level(), nullptr);
+    struct Case {
+        const char* name;
+        uint32_t recordSize;
+        std::vector<uint32_t> types;
+    };
+    Case const cases[] = {
+        {"one record each", 16, {1, 2, 3, 4}},
+        {"two records long: the next is skipped", 32, {1, 3, 4}},
+        {"a part of a record counts as a whole one", 17, {1, 3, 4}},
+        {"no length ends the group", 0, {1, 4}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActorSpawner spawner;
+        spawner.recordSize = c.recordSize;
+        spawner.loadLevel(file.level());
+        EXPECT_EQ(spawner.types, c.types);
+        EXPECT_EQ(spawner.getGameObjects().size(), c.types.size());
+        if (c.recordSize == 16) {
+            EXPECT_EQ(spawner.getGameObjects().front()->getPosition(), vec(px(10), px(20)));
+            EXPECT_EQ(spawner.getGameObjects().back()->getPosition(), vec(px(50), px(60)));
+        }
+        // Loading again starts afresh.
+        spawner.types.clear();
+        spawner.loadLevel(nullptr);
+        EXPECT_TRUE(spawner.getGameObjects().empty());
     }
-    EXPECT_EQ(positions, (std::vector<dslib::basic_sVector<int>>{vec(px(10), px(20)), vec(px(30), px(40)),
-                                                                 vec(px(50), px(60))}));
-    EXPECT_EQ(spawner.records[1], spawner.records[0] + 16);
-    spawner.clearLevel();
-    EXPECT_TRUE(spawner.getGameObjects().empty());
-
-    // A record that tells no length ends its group; the next group is read.
-    spawner.records.clear();
-    spawner.recordSize = 0;
-    spawner.loadLevel(file.level());
-    EXPECT_EQ(spawner.getGameObjects().size(), 2u);
-    EXPECT_EQ(spawner.records.size(), 2u);
-}
-
-TEST(GameObjectSpawner, GroupsOutsideTheFileAreSkipped) {
-    titlekit::LevelDescription description;
-    description.spawnGroups = {{{1, 10, 20, {}}}};
-    LevelFile good(description);
-    // The group count raised past what the file holds.
-    std::vector<uint8_t> bytes = good.bytes();
-    uint32_t const dataStart = bytes[4] | bytes[5] << 8;
-    bytes[dataStart + 6] = 200;
-    LevelFile damaged(bytes);
-    ActorSpawner spawner;
-    spawner.loadLevel(damaged.level());
-    EXPECT_TRUE(spawner.getGameObjects().empty());
-    // A record count far beyond the file: the records run out at the file's end.
-    bytes = good.bytes();
-    uint32_t groups = 0;
-    std::memcpy(&groups, &bytes[dataStart + 8], 4);
-    bytes[dataStart + groups] = 0xFF;
-    bytes[dataStart + groups + 1] = 0xFF;
-    LevelFile longCount(bytes);
-    spawner.loadLevel(longCount.level());
-    EXPECT_LE(spawner.records.size(), bytes.size() / 16 + 1);
-    spawner.loadLevel(nullptr);
-    EXPECT_TRUE(spawner.getGameObjects().empty());
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "WorldTestSupport.h"
+#include "dslib/effects/StagingEffects.h"
 #include "dslib/gfx/NewSprite.h"
 #include "dslib/scene/BroadcastMember.h"
+#include "dslib/scene/ClassId.h"
 #include "dslib/scene/NewSpriteGameObject.h"
 #include "spriteobject/SpriteObjectTestSupport.h"
 
@@ -212,6 +214,20 @@ TEST_F(SpriteGameObject, OtherConstructors) {
     NSGO none{Handle()};
     EXPECT_FALSE(none.getResource());
     EXPECT_EQ(none.getFrameCount(), 0u);
+}
+
+TEST_F(SpriteGameObject, SpriteObjectEffectsLeaveItAlone) {
+    // It answers the sprite object's class id, but the sprite object's effects must not take it for one.
+    NSGO object(makeSprite(durations({1, 1, 1})));
+    object.playAnim(true, false);
+    EXPECT_TRUE(object.instanceOf(dslib::CLASS_SPRITE_OBJECT));
+    object.pushEffect(new dslib::StopAnimationEffect(true));
+    object.pushEffect(new dslib::AnimateEffect(false, true));
+    for (int i = 0; i < 3; ++i) {
+        object.runEffects();
+    }
+    EXPECT_TRUE(object.isAnimPlaying());
+    EXPECT_FALSE(object.isAnimReversed());
 }
 
 TEST_F(SpriteGameObject, FramesStepByTheAnimationSpeed) {

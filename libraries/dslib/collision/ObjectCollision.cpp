@@ -36,7 +36,7 @@ bool ObjectCollision::test(GameObject* object, basic_sBox<int> const& box, GameO
     }
     // Either callback may destroy either object; the pair is watched so that neither is used after.
     Object* pair[2] = {object, candidate};
-    Object::WalkScope watch(nullptr, pair, 2);
+    Object::WatchList watch(pair, 2);
     object->collidedWith(candidate);
     if (pair[0] != nullptr && pair[1] != nullptr) {
         candidate->collidedWith(object);

@@ -4,7 +4,6 @@
 
 #include "dslib/gfx/LevelData.h"
 #include "dslib/scene/Object.h"
-#include "sdk/os.h"
 
 namespace dslib {
 
@@ -71,14 +70,7 @@ SpacePartition::SpacePartition(int cellWidth, int cellHeight)
 SpacePartition::~SpacePartition() { unloadLevel(); }
 
 void SpacePartition::loadLevel(LevelData const* level) {
-    if (level == nullptr || !level->isValid()) {
-        if (level != nullptr) {
-            OSi_Printf("SpacePartition: the level record is too short\n");
-        }
-        loadLevel(0, 0);
-        return;
-    }
-    loadLevel(level->getWidth(), level->getHeight());
+    loadLevel(level != nullptr ? level->width : 0, level != nullptr ? level->height : 0);
 }
 
 void SpacePartition::loadLevel(int widthPx, int heightPx) {
@@ -317,7 +309,7 @@ bool SpacePartition::visitCell(uint32_t level, uint32_t cell, Visitor visitor, v
     uint32_t const generation = m_generation;
     bool go = true;
     {
-        Object::WalkScope walk(nullptr, copy.data(), copy.size());
+        Object::WatchList watch(copy.data(), copy.size());
         for (size_t i = 0; i < copy.size() && go; ++i) {
             Object* const object = copy[i];
             if (object == nullptr) {

@@ -7,7 +7,6 @@
 
 #include "dslib/core/math/FixedPoint.h"
 #include "dslib/gfx/LevelData.h"
-#include "sdk/os.h"
 
 namespace dslib {
 
@@ -32,10 +31,6 @@ int32_t fxDiv(int32_t a, int32_t b) { return (Fx::fromRaw(a) / Fx::fromRaw(b)).r
 
 int64_t abs64(int64_t v) { return v < 0 ? -v : v; }
 
-uint32_t readLE32(uint8_t const* b) {
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
-
 int32_t whole(int64_t v) { return wrap32((v >> 12) << 12); }
 
 // Moves v by whole periods into [min, max), as repeated steps of one period would.
@@ -55,40 +50,31 @@ int64_t wrapInto(int64_t v, int64_t min, int64_t max) {
 
 }  // namespace
 
-CollisionVector CollisionVector::fromRecord(uint8_t const* record) {
+CollisionVector CollisionVector::fromLevel(CollisionVectorData const& data) {
     CollisionVector segment;
-    segment.centerX = static_cast<int32_t>(readLE32(record));
-    segment.centerY = static_cast<int32_t>(readLE32(record + 4));
-    segment.dirX = static_cast<int32_t>(readLE32(record + 8));
-    segment.dirY = static_cast<int32_t>(readLE32(record + 12));
-    segment.halfLength = static_cast<int32_t>(readLE32(record + 16));
-    segment.type = record[24];
-    segment.flags = record[25];
+    segment.centerX = data.centreX;
+    segment.centerY = data.centreY;
+    segment.dirX = data.directionX;
+    segment.dirY = data.directionY;
+    segment.halfLength = data.halfLength;
+    segment.type = data.type;
+    segment.flags = data.flags;
     return segment;
 }
 
 void VectorCollision::loadLevel(LevelData const* level, bool wrap) {
-    if (level == nullptr || !level->isValid() || level->isNull(LevelData::kCollisionField)) {
+    if (level == nullptr || level->collision == nullptr) {
         return;
     }
-    uint32_t block = 0;
-    uint16_t count = 0;
-    uint32_t records = 0;
-    if (!level->target(LevelData::kCollisionField, 8, block) || !level->view().read(block, count) ||
-        (count != 0 && !level->target(block + 4, uint32_t(count) * CollisionVector::kRecordSize, records))) {
-        OSi_Printf("VectorCollision: the level's collision block does not fit its file\n");
-        return;
-    }
+    // The level's records were checked when its file was read.
     std::vector<CollisionVector> segments;
-    segments.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        segments.push_back(
-            CollisionVector::fromRecord(level->view().at(records + i * CollisionVector::kRecordSize,
-                                                         CollisionVector::kRecordSize)));
+    segments.reserve(level->collision->count);
+    for (uint32_t i = 0; i < level->collision->count; ++i) {
+        segments.push_back(CollisionVector::fromLevel(level->collision->vectors[i]));
     }
 
-    uint32_t const width = level->getWidth();
-    uint32_t const height = level->getHeight();
+    uint32_t const width = level->width;
+    uint32_t const height = level->height;
     m_segments.swap(segments);
     m_dynamicSegments.clear();
     m_hits.clear();
@@ -357,7 +343,7 @@ VectorCollision::HitList const& VectorCollision::handleCollision(basic_sVector<i
         CollisionVector const* best = nullptr;
         CollisionInfo bestInfo;
         auto consider = [&](CollisionVector const& segment) {
-            if (!types.any(segment.type) || std::find(m_hits.begin(), m_hits.end(), &segment) != m_hits.end()) {
+            if (!types.test(segment.type) || std::find(m_hits.begin(), m_hits.end(), &segment) != m_hits.end()) {
                 return;
             }
             CollisionInfo info;

@@ -94,8 +94,7 @@ void GlobalTable::postInitCommon()
     create(m_pFileMan, kFileMan);
     create(m_pFileResourceFactory, kFileResourceFactory);
     create(m_pCarvSound, kCarvSound);
-    create(m_pSystemResourceFactory, kCarvossaSystemResourceFactory, std::string("CarvossaSystemResource"),
-           CarvossaSystemResourceFactory::kTextureKeyOffset);
+    create(m_pSystemResourceFactory, kCarvossaSystemResourceFactory);
     create(m_pCommandBuffer, kCommandBufferGLES);
     create(m_pResourceManager, kResourceManager);
     create(m_pLocalization, kLocalization);

@@ -7,6 +7,7 @@
 #include "dslib/core/GlobalTable.h"
 #include "dslib/core/file/FileMan.h"
 #include "dslib/core/math/Math.h"
+#include "dslib/resource/RdtiPhoneSpriteResourceLoader.h"
 #include "sdk/crc32.h"
 #include "sdk/os.h"
 
@@ -297,9 +298,7 @@ ResourceRef<ResourceData, 0> RdtResourceFactory::create(unsigned offset, const s
 
 ResourceRef<ResourceData, 0> RdtResourceFactory::createSpriteLoader(unsigned offset)
 {
-    // Sprite records are not read yet: until their loader exists, a sprite record gives no loader.
-    (void)offset;
-    return ResourceRef<ResourceData, 0>();
+    return ResourceRef<ResourceData, 0>(new RdtiPhoneSpriteResourceLoader(this, m_file.get(), offset));
 }
 
 uint8_t* RdtResourceFactory::getFromCache(unsigned key)
@@ -312,10 +311,20 @@ uint8_t* RdtResourceFactory::getFromCache(unsigned key)
     return it->second.bytes;
 }
 
-void RdtResourceFactory::addToCache(unsigned key, uint8_t* bytes)
+uint8_t* RdtResourceFactory::getFromCache(unsigned key, uint32_t size)
+{
+    auto it = m_cache.find(key);
+    if (it == m_cache.end() || it->second.size != size) {
+        return nullptr;
+    }
+    ++it->second.refCount;
+    return it->second.bytes;
+}
+
+void RdtResourceFactory::addToCache(unsigned key, uint8_t* bytes, uint32_t size)
 {
     // Callers add only keys that are not cached; a second block under a key in use is not taken.
-    m_cache.emplace(key, CacheEntry{1, bytes});
+    m_cache.emplace(key, CacheEntry{1, bytes, size});
 }
 
 void RdtResourceFactory::removeFromCache(unsigned key, unsigned)

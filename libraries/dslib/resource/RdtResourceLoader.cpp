@@ -1,5 +1,8 @@
 #include "dslib/resource/RdtResourceLoader.h"
 
+#include "dslib/resource/SpriteFrameCodec.h"
+#include "sdk/os.h"
+
 namespace dslib {
 
 RdtResourceLoader::RdtResourceLoader(RdtResourceFactory* factory, const File* file, unsigned offset,
@@ -11,6 +14,20 @@ RdtResourceLoader::RdtResourceLoader(RdtResourceFactory* factory, const File* fi
 RdtResourceLoader::~RdtResourceLoader()
 {
     delete m_file;
+}
+
+File* RdtResourceLoader::openSpriteRecord(sprite_codec::Record& record, const char* who) const
+{
+    if (m_factory == nullptr || m_file == nullptr || (!m_file->isOpen() && !m_file->open(nullptr))) {
+        OSi_Printf("%s: no table to read the sprite at %u from\n", who, m_offset);
+        return nullptr;
+    }
+    if (!sprite_codec::readRecord(*m_file, m_offset, record)) {
+        OSi_Printf("%s: sprite record at %u does not fit its file\n", who, m_offset);
+        m_file->close();
+        return nullptr;
+    }
+    return m_file;
 }
 
 }  // namespace dslib

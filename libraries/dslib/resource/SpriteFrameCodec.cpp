@@ -193,20 +193,42 @@ bool readRecord(File& file, uint32_t offset, Record& record)
     return true;
 }
 
-bool readBlock(File& file, uint32_t offset, std::vector<uint8_t>& bytes, uint32_t& dataOffset)
+bool readBlockHead(File& file, uint32_t offset, uint32_t& size, uint32_t& dataOffset)
 {
     const uint64_t length = file.getLength();
     if (uint64_t(offset) + kBlockHeadSize > length || offset > 0x7FFFFFFFu) return fail("block beyond the file");
     file.setPosition(static_cast<int>(offset), File::Start);
     uint8_t head[kBlockHeadSize];
     if (file.readRaw(head, kBlockHeadSize) != kBlockHeadSize) return fail("block head unreadable");
-    const uint32_t size = get32(head + 2);
+    size = get32(head + 2);
     if (uint64_t(offset) + kBlockHeadSize + size > length) return fail("block beyond the file");
+    dataOffset = offset + kBlockHeadSize;
+    return true;
+}
+
+bool readBlock(File& file, uint32_t offset, std::vector<uint8_t>& bytes, uint32_t& dataOffset)
+{
+    uint32_t size = 0;
+    uint32_t at = 0;
+    if (!readBlockHead(file, offset, size, at)) return false;
     std::vector<uint8_t> data(size);
     if (size && file.readRaw(data.data(), size) != size) return fail("block unreadable");
     bytes.swap(data);
-    dataOffset = offset + kBlockHeadSize;
+    dataOffset = at;
     return true;
+}
+
+bool readTableBlock(File& file, uint32_t offset, std::vector<uint8_t>& unpacked)
+{
+    std::vector<uint8_t> block;
+    uint32_t at = 0;
+    return readBlock(file, offset, block, at) &&
+           unpackBlock(block.data(), static_cast<uint32_t>(block.size()), kMaxTableBlock, unpacked);
+}
+
+uint16_t displayTime(const std::vector<uint8_t>& times, uint32_t i)
+{
+    return uint64_t(i) * 2 + 2 <= times.size() ? static_cast<uint16_t>(get16(&times[2 * i]) >> 4) : 0;
 }
 
 }  // namespace sprite_codec

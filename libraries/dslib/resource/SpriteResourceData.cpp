@@ -36,6 +36,10 @@ SpriteResourceData::~SpriteResourceData()
     if (m_factory != nullptr) {
         const auto& cache = m_factory->getCache();
         for (unsigned i = 0; i < m_frameCount; ++i) {
+            // A damaged frame got no block and holds no reference.
+            if (m_frames[i].pixels == nullptr) {
+                continue;
+            }
             const uint32_t key = m_frames[i].textureKey;
             // Frames of several sprites can share one block and its texture: only the last user's
             // release deletes the texture.
@@ -127,7 +131,7 @@ ResourceData* SpriteResourceData::clone() const
         for (unsigned i = 0; i < m_frameCount; ++i) {
             copy->m_frames[i] = m_frames[i];
             // The copy releases each frame's block when it goes, so it holds a reference of its own.
-            if (m_factory != nullptr) {
+            if (m_factory != nullptr && m_frames[i].pixels != nullptr) {
                 m_factory->getFromCache(m_frames[i].textureKey);
             }
         }

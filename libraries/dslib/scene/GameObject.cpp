@@ -9,6 +9,7 @@
 #include "dslib/gfx/Camera3D.h"
 #include "dslib/gfx/Primitives.h"
 #include "dslib/scene/Accelerator.h"
+#include "dslib/scene/ClassId.h"
 #include "dslib/scene/RootObject.h"
 
 namespace dslib {
@@ -68,7 +69,7 @@ GameObject::~GameObject() {
     }
 }
 
-bool GameObject::instanceOf(unsigned id) const { return id == 2 || Object::instanceOf(id); }
+bool GameObject::instanceOf(unsigned id) const { return id == CLASS_GAME_OBJECT || Object::instanceOf(id); }
 
 void GameObject::update() {
     Object::update();
@@ -80,10 +81,9 @@ void GameObject::update() {
     // Moves made by effects since the last update count too.
     m_positionDelta = m_position - m_lastPosition;
     // The collision callbacks of the position step may destroy this object.
-    Object* self = this;
-    WalkScope watch(nullptr, &self, 1);
+    Watch self(this);
     updatePhysicsPosition();
-    if (self == nullptr) {
+    if (self.gone()) {
         return;
     }
     m_positionDelta = m_position - m_lastPosition;
@@ -272,10 +272,9 @@ void GameObject::updateDefaultPhysicsPosition() {
         setRotation(getRotation() + turn);
     }
     if ((m_gameObjectFlags & FLAG_OBJECT_COLLISION) != 0) {
-        Object* self = this;
-        WalkScope watch(nullptr, &self, 1);
+        Watch self(this);
         handleObjectCollision();
-        if (self == nullptr) {
+        if (self.gone()) {
             return;
         }
     }
@@ -347,7 +346,7 @@ void GameObject::handleVectorCollision(basic_sVector<int> const& position, basic
         touched[i] = *hits[i];
         watched[i + 1] = touched[i].owner;
     }
-    WalkScope watch(nullptr, watched, count + 1);
+    WatchList watch(watched, count + 1);
 
     unsigned typesTouched = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -362,7 +361,7 @@ void GameObject::handleVectorCollision(basic_sVector<int> const& position, basic
             }
         }
         uint8_t const type = segment.type;
-        if (mask.any(type)) {
+        if (mask.test(type)) {
             switch (type) {
             case CollisionVector::TYPE_FLOOR:
             case CollisionVector::TYPE_FLOOR_2:

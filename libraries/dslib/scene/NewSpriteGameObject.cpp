@@ -11,6 +11,7 @@
 #include "dslib/resource/ResourceManager.h"
 #include "dslib/resource/SpriteResourceData.h"
 #include "dslib/scene/BroadcastMember.h"
+#include "dslib/scene/ClassId.h"
 
 namespace dslib {
 
@@ -81,7 +82,11 @@ NewSpriteGameObject::~NewSpriteGameObject() {
     m_pSprite = nullptr;
 }
 
-bool NewSpriteGameObject::instanceOf(unsigned id) const { return id == 1 || GameObject::instanceOf(id); }
+// Answers the sprite object's id too, though it is no NewSpriteObject: code that asks for sprites
+// finds both kinds.
+bool NewSpriteGameObject::instanceOf(unsigned id) const {
+    return id == CLASS_SPRITE_OBJECT || GameObject::instanceOf(id);
+}
 
 SpriteResourceData* NewSpriteGameObject::loadedData() const {
     return m_loaded ? dynamic_cast<SpriteResourceData*>(m_resource.getData()) : nullptr;
@@ -252,10 +257,9 @@ void NewSpriteGameObject::switchTo(ResourceInfo const& state) {
     m_currentStateId = id;
     setAnimation(resource);
     playAnim(false, false);
-    Object* self = this;
-    WalkScope watch(nullptr, &self, 1);
+    Watch self(this);
     BroadcastMember<SpriteGameObjectEvent>::broadcast(SpriteGameObjectEvent{this, id, previous});
-    if (self != nullptr) {
+    if (!self.gone()) {
         raiseGameObjectFlags(FLAG_REFRESH_PARTITION);
     }
 }
@@ -481,13 +485,12 @@ bool NewSpriteGameObject::stepFrame(unsigned frameCount) {
 
 void NewSpriteGameObject::update() {
     // The collision callbacks of the world update may destroy this object.
-    Object* self = this;
     {
-        WalkScope watch(nullptr, &self, 1);
+        Watch self(this);
         GameObject::update();
-    }
-    if (self == nullptr) {
-        return;
+        if (self.gone()) {
+            return;
+        }
     }
     SpriteResourceData const* data = loadedData();
     if (data == nullptr || !isAnimPlaying()) {

@@ -425,10 +425,9 @@ bool NewSpriteObject::assignFromJsonData(Json::JsonValue const* value) {
     if (!Object::assignFromJsonData(value)) {
         return false;
     }
-    Json::JsonValue inherited;
-    unsigned const passes = getNumPassesForJsonData(value, inherited);
-    for (unsigned pass = 0; pass < passes; ++pass) {
-        Json::JsonValue const& v = (passes == 2 && pass == 0) ? inherited : *value;
+    JsonPasses const passes(*this, value);
+    for (Json::JsonValue const* pass : passes) {
+        Json::JsonValue const& v = *pass;
 
         Json::JsonValue const& resource = v.findObject(KEY_RESOURCE);
         if (!resource.isMissing()) {

@@ -13,9 +13,41 @@
 
 namespace dslib {
 
+// Walks: the update walk's snapshot of the children, the hits list of an input dispatch, an
+// object's own drag step, watches. The destructor of every object nulls its entries in all walks in
+// progress and marks the walks it owns, so a walk skips what was destroyed and stops when its owner
+// was.
 Object::Walk* Object::ms_pWalks = nullptr;
 
+Object::Watch::Watch(Object const* object)
+    : m_walk{const_cast<Object*>(object), nullptr, 0, false, ms_pWalks} {
+    ms_pWalks = &m_walk;
+}
+
+Object::Watch::~Watch() { ms_pWalks = m_walk.outer; }
+
+Object::JsonPasses::JsonPasses(Object& object, Json::JsonValue const* value) {
+    unsigned const passes = object.getNumPassesForJsonData(value, m_inherited);
+    if (passes == 2) {
+        m_passes[m_count++] = &m_inherited;
+    }
+    if (passes != 0) {
+        m_passes[m_count++] = value;
+    }
+}
+
 namespace {
+
+// Walks nest strictly (each lives in one stack frame), so the chain is popped on every way out.
+class WalkScope {
+public:
+    WalkScope(Object::Walk*& head, Object::Walk& walk) : m_head(head), m_outer(walk.outer) { m_head = &walk; }
+    ~WalkScope() { m_head = m_outer; }
+
+private:
+    Object::Walk*& m_head;
+    Object::Walk* m_outer;
+};
 
 basic_sVector<int> makeVector(int x, int y, int z) {
     basic_sVector<int> v;
@@ -75,6 +107,9 @@ Object::~Object() {
         m_pParent->remove(this);
     }
     clear();
+    // The effect lists would end their effects after this body; an effect's deinit may still set
+    // this object's position (a shake goes back to rest), so they end here, while it is whole.
+    clearEffects(nullptr);
 }
 
 void Object::forgetInWalks(Object* dying) {
@@ -96,10 +131,9 @@ bool Object::assignFromJsonData(Json::JsonValue const* value) {
     if (value == nullptr) {
         return false;
     }
-    Json::JsonValue inherited;
-    unsigned const passes = getNumPassesForJsonData(value, inherited);
-    for (unsigned pass = 0; pass < passes; ++pass) {
-        Json::JsonValue const& v = (passes == 2 && pass == 0) ? inherited : *value;
+    JsonPasses const passes(*this, value);
+    for (Json::JsonValue const* pass : passes) {
+        Json::JsonValue const& v = *pass;
 
         Json::JsonValue const& relative = v.findObject(KEY_POSITION_RELATIVE);
         if (!relative.isMissing()) {
@@ -193,7 +227,8 @@ void Object::updateTree() {
     } else {
         std::copy(m_children.begin(), m_children.end(), stackItems);
     }
-    WalkScope walk(this, items, count);
+    Walk walk{this, items, count, false, ms_pWalks};
+    WalkScope scope(ms_pWalks, walk);
 
     // Back to front. After every call into a child the walk checks that this object still exists
     // and that the child was not destroyed meanwhile (a finish listener may do either).
@@ -204,21 +239,21 @@ void Object::updateTree() {
         }
         if ((child->m_flags & FLAG_ACTIVE) != 0) {
             child->update();
-            if (walk.ownerGone()) {
+            if (walk.ownerGone) {
                 return;
             }
             if (items[i] == nullptr) {
                 continue;
             }
             child->runEffects();
-            if (walk.ownerGone()) {
+            if (walk.ownerGone) {
                 return;
             }
             if (items[i] == nullptr) {
                 continue;
             }
             child->updateTree();
-            if (walk.ownerGone()) {
+            if (walk.ownerGone) {
                 return;
             }
             if (items[i] == nullptr) {
@@ -227,7 +262,7 @@ void Object::updateTree() {
         }
         if ((child->m_flags & FLAG_REMOVE) != 0) {
             remove(child);
-            if (walk.ownerGone()) {
+            if (walk.ownerGone) {
                 return;
             }
         }
@@ -456,20 +491,21 @@ void Object::drag(InputEvent const& event) {
     }
     // The hooks may destroy this object or the drop target; both are watched.
 
-    WalkScope watch(this, &target, 1);
+    Walk watch{this, &target, 1, false, ms_pWalks};
+    WalkScope scope(ms_pWalks, watch);
     if ((m_flags & FLAG_WAS_DRAGGING) == 0) {
         startDragging(event);
-        if (watch.ownerGone()) {
+        if (watch.ownerGone) {
             return;
         }
         m_flags |= FLAG_WAS_DRAGGING;
     }
     dragging(event, target);
-    if (watch.ownerGone()) {
+    if (watch.ownerGone) {
         return;
     }
     bool const droppable = target != nullptr && target->canDrop(event, this);
-    if (watch.ownerGone()) {
+    if (watch.ownerGone) {
         return;
     }
     if (event.touching || !event.lastTouching) {
@@ -477,12 +513,12 @@ void Object::drag(InputEvent const& event) {
     }
     if (droppable && target != nullptr) {
         target->drop(event, this);
-        if (watch.ownerGone()) {
+        if (watch.ownerGone) {
             return;
         }
     }
     endDragging(event, target);
-    if (watch.ownerGone()) {
+    if (watch.ownerGone) {
         return;
     }
     m_flags &= ~(FLAG_TOUCHING | FLAG_DRAGGING);
@@ -621,17 +657,16 @@ void Object::letGo(Object* object) {
 }
 
 void Object::deliverTouches(InputEvent const& event, std::vector<Object*>& hits) {
-    Object** const items = hits.data();
-    size_t const count = hits.size();
-    WalkScope walk(nullptr, items, count);
-    for (size_t i = 0; i < count; ++i) {
-        Object* const object = items[i];
+    Walk walk{nullptr, hits.data(), hits.size(), false, ms_pWalks};
+    WalkScope scope(ms_pWalks, walk);
+    for (size_t i = 0; i < walk.count; ++i) {
+        Object* const object = walk.items[i];
         if (object == nullptr) {
             continue;
         }
         if ((object->m_flags & (FLAG_TOUCHING | FLAG_WAS_TOUCHING)) != 0) {
             object->touch(event);
-            if (items[i] == nullptr) {
+            if (walk.items[i] == nullptr) {
                 continue;
             }
         }

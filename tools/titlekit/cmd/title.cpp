@@ -3,6 +3,7 @@
 // writes its part of the title; a failing step stops the build.
 #include "titlekit/Command.h"
 #include "titlekit/archive.h"
+#include "titlekit/art.h"
 #include "titlekit/clip.h"
 #include "titlekit/rdt.h"
 #include "titlekit/strings.h"
@@ -47,8 +48,8 @@ bool packArchive(const fs::path& source, const fs::path& out, std::string& error
     return error.empty();
 }
 
-// resources.txt: the parameter records of the resource table, written as game.rdt in trie form (the
-// engine asks for "/Game.rdt" and looks files up by their lower-cased paths).
+// resources.txt: the sprites (placeholder art) and parameter records of the resource table, written as
+// game.rdt in trie form (the engine asks for "/Game.rdt" and looks files up by their lower-cased paths).
 bool writeResourceTable(const fs::path& source, const fs::path& out, std::string& error) {
     std::FILE* in = std::fopen((source / "resources.txt").c_str(), "rb");
     if (!in) return true;
@@ -127,6 +128,30 @@ bool writeStringTables(const fs::path& source, const fs::path& out, std::string&
     return true;
 }
 
+// system/art/: the platform's own pictures, which the engine serves as sprites named
+// "carvossasys/<picture>" (the stand-in's art folder defaults to this folder of the title).
+bool writeSystemArt(const fs::path&, const fs::path& out, std::string& error) {
+    static const struct {
+        const char* name;
+        uint32_t width, height;
+    } kPictures[] = {
+        {"icon", 32, 32},
+    };
+    std::error_code ec;
+    fs::create_directories(out / "system" / "art", ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    for (const auto& picture : kPictures) {
+        const std::string path = (out / "system" / "art" / (std::string(picture.name) + ".png")).string();
+        if (!titlekit::writePng(path, titlekit::placeholderArt(picture.name, picture.width, picture.height), &error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // In build order. Later formats add their steps here.
 const TitleStep kSteps[] = {
     {"copy files", copyFiles},
@@ -134,6 +159,7 @@ const TitleStep kSteps[] = {
     {"string tables", writeStringTables},
     {"pack the asset archive", packArchive},
     {"resource table", writeResourceTable},
+    {"system art", writeSystemArt},
 };
 
 int runTitle(const std::vector<std::string>& args) {

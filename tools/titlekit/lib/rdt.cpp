@@ -2,8 +2,11 @@
 
 #include <zlib.h>
 
+#include "titlekit/art.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -249,8 +252,19 @@ bool writeRdt(const std::vector<RdtResource>& resources, RdtForm form, std::vect
 
     std::vector<uint32_t> offsets(resources.size());
     for (size_t i = 0; i < resources.size(); ++i) {
+        const RdtResource& r = resources[i];
         offsets[i] = uint32_t(out.size());
-        const std::vector<uint8_t> record = encodeParamRecord(resources[i].recordName, resources[i].params);
+        std::vector<uint8_t> record;
+        if (r.kind == RdtRecordKind::Sprite) {
+            const std::vector<uint8_t> params = r.params.empty() ? std::vector<uint8_t>() : encodeParamRecord(r.recordName, r.params);
+            std::string why;
+            if (!encodeSpriteRecord(r.sprite, offsets[i], params, record, &why)) {
+                error = "sprite '" + names[i] + "': " + why;
+                return false;
+            }
+        } else {
+            record = encodeParamRecord(r.recordName, r.params);
+        }
         out.insert(out.end(), record.begin(), record.end());
     }
     for (const LeafPatch& leaf : leaves) patch32(out, dirAt + leaf.at, offsets[leaf.record]);
@@ -321,6 +335,28 @@ private:
 
     bool record(const std::string& name, uint32_t offset, std::string& error) {
         line("%s -> %u", name.c_str(), offset);
+        if (uint64_t(offset) + 10 <= m_b.size() && get32(&m_b[offset + 6]) == kSpriteRecordType) {
+            return sprite(name, offset, error);
+        }
+        return params(name, offset, error);
+    }
+
+    bool sprite(const std::string& name, uint32_t offset, std::string& error) {
+        SpriteRecordInfo info;
+        std::string why;
+        if (!readSpriteRecord(m_b, offset, info, &why)) return fail(error, "sprite " + name + ": " + why);
+        std::string times;
+        for (uint16_t t : info.times) times += " " + std::to_string(t);
+        line("  sprite, format %u, %u frames, times%s", info.format, info.frameCount, times.c_str());
+        for (uint32_t i = 0; i < info.frameCount; ++i) {
+            DecodedSpriteFrame f;
+            if (!decodeSpriteFrame(m_b, info, i, f, &why)) return fail(error, "sprite " + name + ": " + why);
+            line("  frame %u: %ux%u at %d,%d", i, f.width, f.height, f.x, f.y);
+        }
+        return info.subRecords.size() != 1 || params(name, info.subRecords[0], error);
+    }
+
+    bool params(const std::string& name, uint32_t offset, std::string& error) {
         if (uint64_t(offset) + 6 > m_b.size()) return fail(error, "record of " + name + " past the end");
         const uint32_t size = get32(&m_b[offset + 2]);
         if (uint64_t(offset) + 6 + size > m_b.size()) return fail(error, "record body of " + name + " past the end");
@@ -378,6 +414,57 @@ bool parseNumber(const std::string& text, int64_t& value) {
     return end && *end == '\0';
 }
 
+// "<w>x<h> [frames <n>] [time <t>] [colour <RRGGBB>]" of an art line: the sprite's frames.
+bool parseArt(std::istream& in, RdtResource& resource, std::string& error) {
+    std::string size, word;
+    unsigned long w = 0, h = 0;
+    char x = 0, tail = 0;
+    if (!(in >> size) || std::sscanf(size.c_str(), "%lu%c%lu%c", &w, &x, &h, &tail) != 3 || x != 'x' || w == 0 ||
+        h == 0 || w > kSpriteMaxSide || h > kSpriteMaxSide) {
+        error = "art needs a size <w>x<h>, sides 1 to " + std::to_string(kSpriteMaxSide);
+        return false;
+    }
+    int64_t frames = 1, time = 1;
+    bool plain = false;
+    uint8_t colour[4] = {0, 0, 0, 255};
+    while (in >> word) {
+        std::string value;
+        int64_t number = 0;
+        if (!(in >> value)) {
+            error = "art option '" + word + "' needs a value";
+            return false;
+        }
+        if (word == "frames" && parseNumber(value, number) && number >= 1 && number <= 256) {
+            frames = number;
+        } else if (word == "time" && parseNumber(value, number) && number >= 0 && number <= 4095) {
+            time = number;
+        } else if (word == "colour" && value.size() == 6 && value.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos) {
+            const unsigned long rgb = std::strtoul(value.c_str(), nullptr, 16);
+            colour[0] = uint8_t(rgb >> 16);
+            colour[1] = uint8_t(rgb >> 8);
+            colour[2] = uint8_t(rgb);
+            plain = true;
+        } else {
+            error = "bad art option '" + word + " " + value + "'";
+            return false;
+        }
+    }
+    for (int64_t i = 0; i < frames; ++i) {
+        SpriteFrameSpec frame;
+        frame.time = uint16_t(time);
+        if (plain) {
+            frame.image.width = uint32_t(w);
+            frame.image.height = uint32_t(h);
+            for (unsigned long p = 0; p < w * h; ++p) frame.image.rgba.insert(frame.image.rgba.end(), colour, colour + 4);
+        } else {
+            const std::string label = frames == 1 ? resource.name : resource.name + "-" + std::to_string(i + 1);
+            frame.image = placeholderArt(label, uint32_t(w), uint32_t(h));
+        }
+        resource.sprite.frames.push_back(std::move(frame));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool dumpRdt(const std::vector<uint8_t>& bytes, std::string& out, std::string& error) {
@@ -396,14 +483,26 @@ bool parseRdtSource(const std::string& text, std::vector<RdtResource>& resources
         std::istringstream in(lineText);
         std::string word;
         if (!(in >> word) || word[0] == '#') continue;
-        if (word == "record") {
+        if (word == "record" || word == "sprite") {
             RdtResource r;
+            r.kind = word == "sprite" ? RdtRecordKind::Sprite : RdtRecordKind::Params;
             if (!(in >> r.name)) {
-                error = where + "record without a name";
+                error = where + word + " without a name";
                 return false;
             }
             in >> r.recordName;
             resources.push_back(r);
+            continue;
+        }
+        if (word == "art") {
+            if (resources.empty() || resources.back().kind != RdtRecordKind::Sprite || !resources.back().sprite.frames.empty()) {
+                error = where + "art belongs once to a sprite";
+                return false;
+            }
+            if (!parseArt(in, resources.back(), error)) {
+                error = where + error;
+                return false;
+            }
             continue;
         }
         if (word != "param") {
@@ -453,6 +552,12 @@ bool parseRdtSource(const std::string& text, std::vector<RdtResource>& resources
             }
         }
         resources.back().params.push_back(p);
+    }
+    for (const RdtResource& r : resources) {
+        if (r.kind == RdtRecordKind::Sprite && r.sprite.frames.empty()) {
+            error = "sprite '" + r.name + "' has no art line";
+            return false;
+        }
     }
     return true;
 }

@@ -1,4 +1,4 @@
-// Sprite records: writing and reading back.
+// Sprite records (and the older palette-indexed ones): writing and reading back.
 #include "titlekit/sprite.h"
 
 #include <map>
@@ -271,6 +271,64 @@ bool decodeSpriteFrame(const Bytes& file, const SpriteRecordInfo& info, uint32_t
             }
         }
     }
+    return true;
+}
+
+bool encodeIndexedSpriteRecord(const IndexedSpriteSpec& sprite, uint32_t base, Bytes& out,
+                               std::vector<uint32_t>* blockOffsets, std::string* error) {
+    Bytes info;
+    put16(info, sprite.frameCount);
+    put16(info, 0);
+    put16(info, 0);
+    put16(info, sprite.bits);
+    Bytes times;
+    for (const IndexedSpriteFrame& f : sprite.frames) put16(times, uint32_t(f.time) << 4);
+    std::vector<Bytes> contents = {info, times, sprite.palette};
+    for (size_t i = 0; i < sprite.frames.size(); ++i) {
+        const IndexedSpriteFrame& f = sprite.frames[i];
+        if (i > 0) contents.push_back(info);
+        Bytes frame;
+        put16(frame, f.width);
+        put16(frame, f.height);
+        put16(frame, static_cast<uint16_t>(f.x));
+        put16(frame, static_cast<uint16_t>(f.y));
+        frame.insert(frame.end(), f.rows.begin(), f.rows.end());
+        contents.push_back(frame);
+    }
+    if (contents.size() > 0xFFFF) {
+        if (error) *error = "too many frames";
+        return false;
+    }
+    Bytes b;
+    put16(b, 0);
+    put32(b, 0);
+    put32(b, kSpriteRecordType);
+    put16(b, 0);
+    put16(b, static_cast<uint32_t>(contents.size()));
+    uint64_t at = uint64_t(base) + b.size() + 4 * contents.size();
+    std::vector<Bytes> blocks;
+    std::vector<uint32_t> offsets;
+    for (const Bytes& c : contents) {
+        blocks.emplace_back();
+        if (!writeCompressedBlock(c.data(), c.size(), sprite.blocks, blocks.back())) {
+            if (error) *error = "a block larger than a block head can say";
+            return false;
+        }
+        if (at > 0xFFFFFFFFu) {
+            if (error) *error = "record beyond 4 GB";
+            return false;
+        }
+        offsets.push_back(static_cast<uint32_t>(at));
+        put32(b, static_cast<uint32_t>(at));
+        at += 6 + blocks.back().size();
+    }
+    for (const Bytes& block : blocks) {
+        put16(b, 0);
+        put32(b, static_cast<uint32_t>(block.size()));
+        b.insert(b.end(), block.begin(), block.end());
+    }
+    out.swap(b);
+    if (blockOffsets) *blockOffsets = offsets;
     return true;
 }
 

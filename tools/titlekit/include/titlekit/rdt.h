@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "titlekit/sprite.h"
+
 namespace titlekit {
 
 enum class RdtForm { Hash, Trie };
@@ -58,14 +60,16 @@ struct RdtParam {
                           int16_t subIndex = kWholeSprite);
 };
 
-// Kinds of records the writer makes. Sprite records join with their own kind and members.
-enum class RdtRecordKind { Params };
+// Kinds of records the writer makes: a bare parameter record, or a sprite record (titlekit/sprite.h)
+// whose parameters, when it has any, follow it as its parameter record.
+enum class RdtRecordKind { Params, Sprite };
 
 struct RdtResource {
     std::string name;  // as the engine looks it up, e.g. "sprites/foo"; stored lower-case
     RdtRecordKind kind = RdtRecordKind::Params;
     std::string recordName;  // the name inside a parameter record (not read by the engine)
     std::vector<RdtParam> params;
+    SpriteSpec sprite;  // sprite records only
 };
 
 // The name as the table stores it: A to Z lowered, without a leading "/".
@@ -89,12 +93,17 @@ bool dumpRdt(const std::vector<uint8_t>& bytes, std::string& out, std::string& e
 
 // The text source of a table, one line each ('#' starts a comment):
 //   record <name> [<record name>]
+//   sprite <name> [<record name>]
+//   art <w>x<h> [frames <n>] [time <t>] [colour <RRGGBB>]
 //   param <name> text|text2 <frame> <sub> <text to the end of the line>
 //   param <name> int|byte <frame> <sub> <value>
 //   param <name> point <frame> <sub> <x> <y>
 //   param <name> box <frame> <sub> <x> <y> <w> <h>
 //   param <name> <type number> <frame> <sub> <u32 value>
-// A param line belongs to the record above it.
+// A param line belongs to the record above it. An art line gives the sprite above it n frames (1 unless
+// given) of w x h pixels, each shown t frames (1 unless given): placeholder art of the sprite's name
+// (frames of an animation are told apart by their number in the name), or plain squares of the colour.
+// A sprite record needs its art line.
 bool parseRdtSource(const std::string& text, std::vector<RdtResource>& resources, std::string& error);
 
 }  // namespace titlekit

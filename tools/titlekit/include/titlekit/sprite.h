@@ -95,6 +95,32 @@ bool readSpriteRecord(const Bytes& file, uint32_t offset, SpriteRecordInfo& info
 bool decodeSpriteFrame(const Bytes& file, const SpriteRecordInfo& info, uint32_t frame, DecodedSpriteFrame& out,
                        std::string* error = nullptr);
 
+// The older palette-indexed sprite records: the same head and offset tables; blocks [0] information
+// {u16 frame count, u16 0, u16 0, u16 index bits b}, [1] display times, [2] the palette record {u16 0,
+// u32 B, a compressed block of one extra byte and the colours}, then frame i at 3 + 2 i (the entries in
+// between name the information block again): a compressed block of {u16 w, u16 h, s16 x, s16 y} and
+// rows of indices. No sub-records.
+struct IndexedSpriteFrame {
+    uint16_t width = 0;
+    uint16_t height = 0;
+    int16_t x = 0;
+    int16_t y = 0;
+    uint16_t time = 1;
+    Bytes rows;  // the stored rows of indices, as they are
+};
+
+struct IndexedSpriteSpec {
+    uint16_t frameCount = 0;  // as the information block says (normally the number of frames)
+    uint16_t bits = 4;
+    Bytes palette;            // the palette block's content: the extra byte, then the colours
+    std::vector<IndexedSpriteFrame> frames;
+    BlockKind blocks = BlockKind::Zlib;
+};
+
+// The record for file offset `base`; blockOffsets (when given) receives the block table.
+bool encodeIndexedSpriteRecord(const IndexedSpriteSpec& sprite, uint32_t base, Bytes& out,
+                               std::vector<uint32_t>* blockOffsets = nullptr, std::string* error = nullptr);
+
 // PNG files as 8-bit RGBA.
 bool readPng(const std::string& path, Image& out, std::string* error = nullptr);
 bool writePng(const std::string& path, const Image& image, std::string* error = nullptr);

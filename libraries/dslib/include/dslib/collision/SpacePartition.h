@@ -12,7 +12,7 @@
 
 namespace dslib {
 
-class LevelData;
+struct LevelData;
 class Object;
 
 class SpacePartition {

@@ -16,7 +16,8 @@
 namespace dslib {
 
 class GameObject;
-class LevelData;
+struct CollisionVectorData;
+struct LevelData;
 
 // Centre, unit direction and half-length, all 20.12. The normal is (dirY, -dirX).
 struct CollisionSegment2d {
@@ -49,11 +50,8 @@ struct CollisionVector : CollisionSegment2d {
         FLAG_MARK_3 = 0x10,
         FLAG_MARK_4 = 0x20,
     };
-    // Bytes of a segment record in a level file.
-    static constexpr uint32_t kRecordSize = 28;
-
-    // One record of a level file (its owner field is not read).
-    static CollisionVector fromRecord(uint8_t const* record);
+    // A segment of a level file (which has no owner).
+    static CollisionVector fromLevel(CollisionVectorData const& data);
 
     static bool isFloorOrCeiling(uint8_t type) {
         return type == TYPE_FLOOR || type == TYPE_CEILING || type == TYPE_FLOOR_2 || type == TYPE_CEILING_2;
@@ -108,8 +106,8 @@ public:
     VectorCollision(const VectorCollision&) = delete;
     VectorCollision& operator=(const VectorCollision&) = delete;
 
-    // Takes the level's size and its segments (copied out of the level file). A level without a
-    // collision block, or with one that does not fit its file, changes nothing.
+    // Takes the level's size and its segments (copied out of the level's records). A level without a
+    // collision block changes nothing.
     void loadLevel(LevelData const* level, bool wrap);
     void unloadLevel();
 
@@ -184,7 +182,7 @@ private:
     int32_t wrapShift(int32_t center, int axis) const;
     static int32_t add(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 
-    // The level's segments, copied out of the level file (which keeps 32-bit owner fields).
+    // The level's segments, copied out of its records with an owner field of their own.
     std::vector<CollisionVector> m_segments;
     std::vector<Bucket> m_buckets;
     uint32_t m_bucketCols = 0;

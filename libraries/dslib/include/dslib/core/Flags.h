@@ -1,4 +1,5 @@
-// A set of option bits passed by value.
+// A word of option bits passed by value; built straight from its integer, so callers write the
+// bits they want.
 #pragma once
 
 namespace dslib {
@@ -6,16 +7,17 @@ namespace dslib {
 template <typename T>
 class Flags {
 public:
-    constexpr Flags(T bits = 0) : m_bits(bits) {}
+    constexpr Flags() = default;
+    constexpr Flags(T bits) : m_bits(bits) {}
 
+    // True when any of the bits given is set.
+    constexpr bool test(T bits) const { return (m_bits & bits) != 0; }
+    constexpr void set(T bits) { m_bits = static_cast<T>(m_bits | bits); }
+    constexpr void clear(T bits) { m_bits = static_cast<T>(m_bits & ~bits); }
     constexpr T value() const { return m_bits; }
-    // Whether any of the bits given is set.
-    constexpr bool any(T bits) const { return (m_bits & bits) != 0; }
-    void set(T bits) { m_bits = static_cast<T>(m_bits | bits); }
-    void clear(T bits) { m_bits = static_cast<T>(m_bits & ~bits); }
 
 private:
-    T m_bits;
+    T m_bits = 0;
 };
 
-}  // namespace dslib
+} // namespace dslib

@@ -67,6 +67,9 @@ public:
     void updateTree();
     void renderScreens(uint32_t renderType);
     void renderCameras();
+    // The view of one screen of the two-screen layout, a quarter turn on the display at x (240 for
+    // the top screen, 0 for the bottom one); the background manager draws its layers through it too.
+    void viewTwoScreen(int x) const;
 
     uint32_t addCamera(Camera3D::CameraMode mode, const basic_uBox<int>& box, bool is2D, const std::string& name);
     // The first camera for an index or name that no camera bears; null only while the list is empty.
@@ -107,7 +110,6 @@ private:
     void deleteRoots();
     // New roots for the configuration: one shared in the single display, three otherwise.
     void createRoots(ScreensConfig config);
-    void viewTwoScreen(int x) const;
 };
 
 }  // namespace dslib

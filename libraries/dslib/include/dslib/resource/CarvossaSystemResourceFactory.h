@@ -1,27 +1,40 @@
-// The system-art factory: serves the platform's own art as sprites.
+// The system-art factory: any resource name containing "carvossasys" names a picture of the platform's
+// own art, found and decoded by the platform and served as a one-frame sprite.
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 #include "dslib/resource/ResourceFactory.h"
 
-#include <string>
-
 namespace dslib {
 
-// Least form: the named factory with its texture-key offset; it recognises no name yet.
+constexpr char CARVOSSASYS_PREFIX[] = "carvossasys";
+constexpr char PNG_SUFFIX[] = ".png";
+
 class CarvossaSystemResourceFactory : public ResourceFactory {
 public:
-    // Texture keys of system art start here, clear of the resource table's key range.
-    static constexpr unsigned kTextureKeyOffset = 0x400000u;
+    // Each factory gets its own range of texture keys of this size.
+    static constexpr uint32_t kTexKeyRange = 0x400000u;
+    // Pictures wider or higher than this are refused: their texture could not be made.
+    static constexpr uint32_t kMaxSide = 4096;
 
-    CarvossaSystemResourceFactory(const std::string& name, unsigned textureKeyOffset)
-        : ResourceFactory(name), m_textureKeyOffset(textureKeyOffset) {}
+    CarvossaSystemResourceFactory();
 
+    // A system sprite loader for a path containing the prefix whose picture the platform has: the rest
+    // of the path after the prefix, with ".png", names the picture. Empty otherwise.
     ResourceRef<ResourceData, 0> create(const std::string& path) override;
 
-    unsigned getTextureKeyOffset() const { return m_textureKeyOffset; }
+    uint32_t getTexKeyOffset() const { return m_texKeyOffset; }
+    // The texture key of a new system sprite. A counter within the factory's range stands in for the
+    // address of the sprite's pixel copy, which would not fit a key on a 64-bit build.
+    uint32_t nextTextureKey();
+
+    static uint32_t ms_lastTexKeyOffset;
 
 private:
-    unsigned m_textureKeyOffset;
+    uint32_t m_texKeyOffset;
+    uint32_t m_lastKey = 0;
 };
 
 }  // namespace dslib

@@ -35,6 +35,7 @@ public:
     struct CacheEntry {
         uint32_t refCount;
         uint8_t* bytes;  // allocated as an array
+        uint32_t size;   // bytes of the block, so users can tell it is the block they expect
     };
 
     struct RecursePrefix {
@@ -66,7 +67,12 @@ public:
     ResourceRef<ResourceData, 0> create(unsigned offset, const std::string& path);
 
     uint8_t* getFromCache(unsigned key);
-    void addToCache(unsigned key, uint8_t* bytes);
+    // The block cached under key when it holds exactly size bytes, with one more reference; null
+    // otherwise. A damaged file can name one position as blocks of different sizes (or kinds): such a
+    // block is not handed out, so nobody reads past it.
+    uint8_t* getFromCache(unsigned key, uint32_t size);
+    bool isCached(unsigned key) const { return m_cache.count(key) != 0; }
+    void addToCache(unsigned key, uint8_t* bytes, uint32_t size = 0);
     void removeFromCache(unsigned key, unsigned);
     const std::map<uint32_t, CacheEntry>& getCache() const { return m_cache; }
 

@@ -10,6 +10,9 @@
 namespace dslib {
 
 class RdtResourceFactory;
+namespace sprite_codec {
+struct Record;
+}
 
 class RdtResourceLoader : public ResourceLoader {
 public:
@@ -20,6 +23,12 @@ public:
     RdtResourceFactory* getFactory() const { return m_factory; }
     File* getFile() const { return m_file; }
     unsigned getOffset() const { return m_offset; }
+
+protected:
+    // Opens the file and reads the sprite record at the offset (its two offset tables). Null, with the
+    // file closed and a message naming `who`, when there is no factory to share blocks through, no
+    // file, or the record does not fit the file.
+    File* openSpriteRecord(sprite_codec::Record& record, const char* who) const;
 
 private:
     RdtResourceFactory* m_factory;

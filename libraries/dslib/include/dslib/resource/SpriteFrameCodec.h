@@ -45,6 +45,13 @@ bool readRecord(File& file, uint32_t offset, Record& record);
 // The compressed block stored at a block offset (its 6-byte head skipped); false when it does not fit
 // the file. dataOffset receives the file position of the block's bytes.
 bool readBlock(File& file, uint32_t offset, std::vector<uint8_t>& bytes, uint32_t& dataOffset);
+// Only the block's head: its size and the file position of its bytes, where the file is left; false
+// when the block does not fit the file.
+bool readBlockHead(File& file, uint32_t offset, uint32_t& size, uint32_t& dataOffset);
+// Reads and unpacks a small block (information, display times) of at most kMaxTableBlock bytes.
+bool readTableBlock(File& file, uint32_t offset, std::vector<uint8_t>& unpacked);
+// Display time of frame i from the unpacked display-time block; 0 for a frame beyond a short block.
+uint16_t displayTime(const std::vector<uint8_t>& times, uint32_t i);
 
 }  // namespace sprite_codec
 }  // namespace dslib

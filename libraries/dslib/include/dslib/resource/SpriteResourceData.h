@@ -56,8 +56,8 @@ public:
     // Field access.
     ResourceRef<ParamsResourceData, 0> m_params;
     ResourceRef<PltResourceData, 0> m_palette;
-    // Holds every frame's cached block (one cache reference per frame); null for sprites whose
-    // textures are their own (system art).
+    // Holds every frame's cached block (one cache reference per frame that has pixels); null for
+    // sprites whose textures are their own (system art).
     RdtResourceFactory* m_factory = nullptr;
     // Owns the finished textures of a sprite without a factory. Copies share it, and the frames' GL
     // textures are removed when the last copy goes, so no copy draws from freed pixels.

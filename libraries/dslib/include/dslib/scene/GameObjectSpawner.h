@@ -7,9 +7,9 @@
 
 namespace dslib {
 
-class BlobView;
 class GameObject;
-class LevelData;
+struct LevelData;
+struct SpawnObject;
 
 class GameObjectSpawner {
 public:
@@ -18,9 +18,9 @@ public:
     GameObjectSpawner(const GameObjectSpawner&) = delete;
     GameObjectSpawner& operator=(const GameObjectSpawner&) = delete;
 
-    // Creates (through addGameObject) the object of the spawn record at recordOffset of the level's
-    // image, at most available bytes long; answers the record's size in bytes.
-    virtual uint32_t spawnObject(BlobView const& level, uint32_t recordOffset, uint32_t available) = 0;
+    // Creates (through addGameObject) the object of one spawn record; answers the record's size in
+    // bytes.
+    virtual uint32_t spawnObject(SpawnObject const& record) = 0;
 
     // clearLevel, then every record of every spawn group in turn.
     void loadLevel(LevelData const* level);

@@ -92,6 +92,16 @@ public:
     virtual unsigned getAttackSelBoxCount() const;
     virtual unsigned getVulnerableBoxCount() const;
 
+    // Where a sprite type keeps a hardware sprite palette, the record the palette rotations work on:
+    // the sprite's entry i is memory[byteOffset / 2 + i]. Sprites on this platform keep none.
+    struct PaletteRecord {
+        bool locked;          // changes are forbidden
+        uint16_t* memory;     // the palette memory
+        uint32_t entryCount;  // entries in memory: no access goes past it
+        uint32_t byteOffset;  // of the sprite's entry 0
+    };
+    virtual PaletteRecord* getPaletteRecord() { return nullptr; }
+
     void setResource(ResourceRef<ResourceData, 0> const& resource, bool loadParams);
     void setResource(std::string const& name, bool loadParams);
     void loadParams();

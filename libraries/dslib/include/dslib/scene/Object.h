@@ -4,6 +4,7 @@
 // (touchTree, drag); objects read their common settings from JSON (assignFromJsonData).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -12,13 +13,11 @@
 #include "dslib/core/math/Box.h"
 #include "dslib/core/math/Vector.h"
 #include "dslib/effects/TemplateEffectObject.h"
+#include "dslib/json/JsonValue.h"
 
 namespace dslib {
 
 struct InputEvent;
-namespace Json {
-class JsonValue;
-}
 
 class Object : public TemplateEffectObject<Object> {
 public:
@@ -171,10 +170,8 @@ protected:
     int8_t m_swappedCameraIndex = -1;
 
 public:
-    // A walk over a list of objects that callbacks may change: the update walk's snapshot of the
-    // children, the hits list of an input dispatch, a cell of the space partition, a collision pair.
-    // The destructor of every object nulls its entries in all walks in progress and marks the walks
-    // it owns, so a walk skips what was destroyed and stops when its owner was.
+    // A walk in progress over a list of objects that callbacks may change: the destructor of every
+    // object nulls its entries in all walks and marks the walks it owns (see Object.cpp).
     struct Walk {
         Object* owner;
         Object** items;
@@ -184,18 +181,46 @@ public:
     };
     static Walk* ms_pWalks;
 
-    // Keeps a walk in the chain for its lifetime. Walks nest strictly (each lives in one stack
-    // frame), so the chain is popped on every way out.
-    class WalkScope {
+    // The passes of a JSON description, in the order they apply: its inheritable part first when
+    // it has one, then the description itself; none for null.
+    //   for (Json::JsonValue const* pass : JsonPasses(*this, value)) { ... }
+    class JsonPasses {
     public:
-        WalkScope(Object* owner, Object** items, size_t count) : m_walk{owner, items, count, false, ms_pWalks} {
-            ms_pWalks = &m_walk;
-        }
-        ~WalkScope() { ms_pWalks = m_walk.outer; }
-        WalkScope(WalkScope const&) = delete;
-        WalkScope& operator=(WalkScope const&) = delete;
+        JsonPasses(Object& object, Json::JsonValue const* value);
+        JsonPasses(JsonPasses const&) = delete;
+        JsonPasses& operator=(JsonPasses const&) = delete;
+        Json::JsonValue const* const* begin() const { return m_passes; }
+        Json::JsonValue const* const* end() const { return m_passes + m_count; }
+        unsigned size() const { return m_count; }
 
-        bool ownerGone() const { return m_walk.ownerGone; }
+    private:
+        Json::JsonValue m_inherited;
+        Json::JsonValue const* m_passes[2] = {nullptr, nullptr};
+        unsigned m_count = 0;
+    };
+
+    // Watches one object across a call that may destroy it (a listener, a handler); watches nest
+    // with the walks, so each lives in one stack frame.
+    class Watch {
+    public:
+        explicit Watch(Object const* object);
+        ~Watch();
+        Watch(Watch const&) = delete;
+        Watch& operator=(Watch const&) = delete;
+        bool gone() const { return m_walk.ownerGone; }
+
+    private:
+        Walk m_walk;
+    };
+
+    // Watches the objects of a list across calls that may destroy them (a grid cell's copy, a
+    // collision pair): the entry of each destroyed object becomes null. Nests like the walks.
+    class WatchList {
+    public:
+        WatchList(Object** items, size_t count) : m_walk{nullptr, items, count, false, ms_pWalks} { ms_pWalks = &m_walk; }
+        ~WatchList() { ms_pWalks = m_walk.outer; }
+        WatchList(WatchList const&) = delete;
+        WatchList& operator=(WatchList const&) = delete;
 
     private:
         Walk m_walk;

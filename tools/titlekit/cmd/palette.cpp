@@ -1,0 +1,40 @@
+// titlekit palette write <source.txt> <out.ntfp|.nbfp>: a palette from "#rrggbb" lines.
+// titlekit palette dump <file>: its colours as such lines.
+#include "CommandFiles.h"
+#include "titlekit/Command.h"
+#include "titlekit/palette.h"
+
+#include <cstdio>
+
+namespace {
+
+int runPalette(const std::vector<std::string>& args) {
+    std::string text, error;
+    const bool write = args.size() == 3 && args[0] == "write", dump = args.size() == 2 && args[0] == "dump";
+    if (!write && !dump) {
+        std::fprintf(stderr, "usage: titlekit palette write <source.txt> <out.ntfp> | dump <file>\n");
+        return 2;
+    }
+    if (!titlekit::readAll(args[1], text)) {
+        std::fprintf(stderr, "titlekit palette: cannot read %s\n", args[1].c_str());
+        return 1;
+    }
+    std::vector<titlekit::Rgb> colours;
+    if (write) {
+        if (!titlekit::parsePaletteSource(text, colours, error)) {
+            std::fprintf(stderr, "titlekit palette: %s: %s\n", args[1].c_str(), error.c_str());
+            return 1;
+        }
+        return titlekit::writeOutput("palette", args[2], titlekit::writePalette(colours)) ? 0 : 1;
+    }
+    if (!titlekit::readPalette(std::vector<uint8_t>(text.begin(), text.end()), colours, &error)) {
+        std::fprintf(stderr, "titlekit palette: %s: %s\n", args[1].c_str(), error.c_str());
+        return 1;
+    }
+    std::fputs(titlekit::formatPaletteSource(colours).c_str(), stdout);
+    return 0;
+}
+
+}  // namespace
+
+TITLEKIT_COMMAND("palette", "write <source.txt> <out.ntfp> | dump <file>: palettes (.ntfp, .nbfp)", runPalette);
