@@ -21,15 +21,8 @@ constexpr uint8_t kThin = CollisionVector::FLAG_THIN;
 
 // A segment as a game object would publish it.
 CollisionVector segmentOf(titlekit::LevelSegmentSpec const& s) {
-    CollisionVector out;
-    out.centerX = s.centreX;
-    out.centerY = s.centreY;
-    out.dirX = s.directionX;
-    out.dirY = s.directionY;
-    out.halfLength = s.halfLength;
-    out.type = s.type;
-    out.flags = s.flags;
-    return out;
+    return CollisionVector::fromLevel(
+        dslib::CollisionVectorData{s.centreX, s.centreY, s.directionX, s.directionY, s.halfLength, s.type, s.flags});
 }
 
 CollisionVector dynamicFloor(int x0, int x1, int y) { return segmentOf(floorAt(x0, x1, y)); }

@@ -28,7 +28,8 @@ bool ObjectCollision::test(GameObject* object, basic_sBox<int> const& box, GameO
     if (candidate == nullptr || candidate == object) {
         return true;
     }
-    if (grid && (candidate->getGameObjectFlags() & (GameObject::FLAG_OBJECT_COLLISION | GameObject::FLAG_COLLISION_TARGET)) == 0) {
+    uint16_t const takesPart = GameObject::FLAG_OBJECT_COLLISION | GameObject::FLAG_COLLISION_TARGET;
+    if (grid && (candidate->getGameObjectFlags() & takesPart) == 0) {
         return true;
     }
     if (!meets(box, candidate->getAbsBoundingBox())) {
@@ -85,8 +86,8 @@ void ObjectCollision::handleCollision(GameObject* object) {
     if (object == nullptr) {
         return;
     }
-    if ((object->getGameObjectFlags() & GameObject::FLAG_ALWAYS_TEST) == 0 && object->getPositionDelta() == VECTOR_ZERO &&
-        object->getVelocity() == VECTOR_ZERO) {
+    bool const still = object->getPositionDelta() == VECTOR_ZERO && object->getVelocity() == VECTOR_ZERO;
+    if (still && (object->getGameObjectFlags() & GameObject::FLAG_ALWAYS_TEST) == 0) {
         return;
     }
     basic_sBox<int> const box = object->getAbsBoundingBox();

@@ -199,7 +199,9 @@ void VectorCollision::setupBuckets(int32_t x0, int32_t y0, int32_t x1, int32_t y
     int64_t const corners[4][2] = {{c0, r0}, {c0, r1}, {c1, r0}, {c1, r1}};
     unsigned next = 0;
     for (auto const& corner : corners) {
-        if (corner[0] >= 0 && corner[1] >= 0 && corner[0] < int64_t(m_bucketCols) && corner[1] < int64_t(m_bucketRows)) {
+        bool const inside = corner[0] >= 0 && corner[1] >= 0 && corner[0] < int64_t(m_bucketCols) &&
+                            corner[1] < int64_t(m_bucketRows);
+        if (inside) {
             m_currentBuckets[next++] = &m_buckets[size_t(corner[1]) * m_bucketCols + size_t(corner[0])];
         }
     }

@@ -180,7 +180,9 @@ private:
     void setupBuckets(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const;
     // How far wrapping moves a centre coordinate on axis 0 (x) or 1 (y).
     int32_t wrapShift(int32_t center, int axis) const;
-    static int32_t add(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+    static int32_t add(int32_t a, int32_t b) {
+        return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+    }
 
     // The level's segments, copied out of its records with an owner field of their own.
     std::vector<CollisionVector> m_segments;

@@ -217,7 +217,9 @@ public:
     // collision pair): the entry of each destroyed object becomes null. Nests like the walks.
     class WatchList {
     public:
-        WatchList(Object** items, size_t count) : m_walk{nullptr, items, count, false, ms_pWalks} { ms_pWalks = &m_walk; }
+        WatchList(Object** items, size_t count) : m_walk{nullptr, items, count, false, ms_pWalks} {
+            ms_pWalks = &m_walk;
+        }
         ~WatchList() { ms_pWalks = m_walk.outer; }
         WatchList(WatchList const&) = delete;
         WatchList& operator=(WatchList const&) = delete;
