@@ -11,6 +11,7 @@
 #include "collision/CollisionTestSupport.h"
 #include "dslib/gfx/Camera2D.h"
 #include "dslib/scene/Accelerator.h"
+#include "dslib/scene/GameObjectScript.h"
 #include "dslib/scene/GameObjectSpawner.h"
 
 using dslib::Accelerator;
@@ -397,7 +398,9 @@ TEST_F(GameObjectInWorld, ACallbackMayDestroyTheObjectItIsAbout) {
 TEST_F(GameObjectInWorld, TheTouchBoxIsOnTheScreen) {
     dslib::Camera2D* saved = theDSLib.m_pCamera2D;
     dslib::Camera2D camera;
-    camera.m_topLeft = vec(px(30), px(40));
+    camera.setClampX(false);
+    camera.setClampY(false);
+    camera.setTopLeftPosition(vec(px(30), px(40)));
     theDSLib.m_pCamera2D = &camera;
     auto a = actor("a");
     a->place(100, 100);
@@ -411,6 +414,15 @@ TEST_F(GameObjectInWorld, TheTouchBoxIsOnTheScreen) {
     a->cellBoxToAbsBox(pxBox(1, 2, 3, 4), cell);
     EXPECT_EQ(cell.minX, px(101));
     EXPECT_EQ(cell.maxY, px(104));
+}
+
+TEST(GameObjectScript, RunsTheObjectCommandsOnAGameObject) {
+    GameObject object;
+    dslib::GameObjectScript script;
+    dslib::ScriptCommand const hide{dslib::ObjectScript::OP_HIDE, nullptr};
+    script.evaluate(&hide, &object);
+    EXPECT_FALSE(object.hasFlags(Object::FLAG_VISIBLE));
+    EXPECT_EQ(object.getGameObjectFlags() & GameObject::FLAG_GAME_VISIBLE, 0);
 }
 
 TEST(Accelerator, RampsInWholeStepsTowardsTheFinalSpeed) {

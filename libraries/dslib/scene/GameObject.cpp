@@ -123,7 +123,7 @@ basic_sBox<int> GameObject::getAbsBoundingBox() const { return moved(getBounding
 basic_sBox<int> GameObject::getTouchBox() const {
     basic_sBox<int> box = getAbsBoundingBox();
     if (Camera2D const* camera = theDSLib.m_pCamera2D) {
-        box = moved(box, -camera->m_topLeft);
+        box = moved(box, -camera->getTopLeft());
     }
     return box;
 }
