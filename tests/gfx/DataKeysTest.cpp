@@ -37,6 +37,10 @@ TEST(DataKeysTest, EachAddressKeepsOneKeyUntilForgotten) {
     DataKeys::forget(block + 100);
     EXPECT_EQ(DataKeys::find(block + 100), 0u);
     EXPECT_EQ(DataKeys::get(block + free), freed);
+    // Every key is held again: another address gets no key rather than one that names a block.
+    int other = 0;
+    EXPECT_EQ(DataKeys::get(&other), 0u);
+    EXPECT_EQ(DataKeys::find(&other), 0u);
 
     for (uint32_t i = 0; i <= free; ++i) DataKeys::forget(block + i);
     EXPECT_EQ(DataKeys::count(), capacity - free);

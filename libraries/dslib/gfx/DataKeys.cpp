@@ -25,10 +25,11 @@ uint32_t DataKeys::get(const void* data) {
     Registry& r = registry();
     const auto found = r.keys.find(data);
     if (found != r.keys.end()) return found->second;
-    // After a full round the counter steps over keys still held; the range holds far more keys than
-    // blocks that are ever alive at once.
+    // After a full round the counter steps over keys still held; a range with every key held gives
+    // 0 (no texture) rather than a key that already names another block.
     uint32_t key = r.next;
-    for (uint32_t tries = (kEndKey - kFirstKey) / kKeyStep; tries > 0 && r.taken.count(key) != 0; --tries) {
+    for (uint32_t tries = 0; r.taken.count(key) != 0; ++tries) {
+        if (tries == (kEndKey - kFirstKey) / kKeyStep) return 0;
         key = key + kKeyStep < kEndKey ? key + kKeyStep : kFirstKey;
     }
     r.next = key + kKeyStep < kEndKey ? key + kKeyStep : kFirstKey;
