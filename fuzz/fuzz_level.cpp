@@ -1,16 +1,49 @@
 // Fuzz target of level files: the blob is loaded as a binary resource, its records read, and every
-// record, text and parameter the readers reach is walked.
+// record, text and parameter the readers reach is walked; the space partition, the segment collision
+// (with a sweep, a box and a ground query) and the spawner are built over the level.
 #include <string>
 #include <vector>
 
+#include "dslib/collision/SpacePartition.h"
+#include "dslib/collision/VectorCollision.h"
 #include "dslib/core/file/RamFile.h"
 #include "dslib/gfx/LevelData.h"
 #include "dslib/gfx/TilesetManager.h"
 #include "dslib/resource/BinaryResourceData.h"
 #include "dslib/resource/BinaryResourceLoader.h"
+#include "dslib/scene/GameObjectSpawner.h"
 #include "engine_setup.h"
 #include "fuzz_target.h"
 #include "titlekit/level.h"
+
+namespace {
+
+// Builds nothing; records of type 0 claim another length, to walk the stop rules.
+class CountingSpawner : public dslib::GameObjectSpawner {
+public:
+    uint32_t spawnObject(const dslib::SpawnObject& record) override {
+        ++count;
+        return record.type == 0 ? uint32_t(record.x) & 63 : 16;
+    }
+    unsigned count = 0;
+};
+
+void buildWorld(const dslib::LevelData* level, bool wrap) {
+    dslib::SpacePartition grid(128, 128);
+    grid.loadLevel(level);
+    grid.moveActivation(dslib::basic_uBox<int>(0, 0, 0, 256 << 12, 192 << 12, 0));
+    dslib::VectorCollision segments;
+    segments.loadLevel(level, wrap);
+    dslib::basic_sVector<int> position;
+    segments.handleCollision(position, dslib::basic_sBox<int>(40 << 12, 40 << 12, 0, 56 << 12, 64 << 12, 0),
+                             dslib::basic_sVector<int>(3 << 12, 20 << 12, 0), true, false, 0xFF);
+    segments.checkForCollision(dslib::basic_uBox<int>(0, 0, 0, 100 << 12, 100 << 12, 0), 0xFF);
+    segments.findGround(48 << 12, 0, true, true);
+    CountingSpawner spawner;
+    spawner.loadLevel(level);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     prepareEngineOnce();
@@ -42,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 sum = sum + unsigned(level->collision->vectors[i].type);
             }
         }
+        buildWorld(level, (size & 1) != 0);
     }
     loader.unload();
     return 0;
@@ -57,7 +91,8 @@ std::vector<std::vector<uint8_t>> fuzzSeeds() {
         "spawn type=7 x=5 y=6\n"
         "group\n"
         "spawn type=9 x=1 y=2 params=door\n"
-        "segment centre=4096,8192 direction=4096,0 half=40960 type=1 flags=1\n",
+        "segment centre=4096,8192 direction=4096,0 half=40960 type=1 flags=1\n"
+        "segment centre=819200,819200 direction=2896,2896 half=4096000 type=1 flags=2\n",
         "level main=0 width=256 height=192\n",
         "level width=8 height=8\ncollision\n",
     };
@@ -71,7 +106,7 @@ std::vector<std::vector<uint8_t>> fuzzSeeds() {
     // Damaged forms of the first: counts and pointers sent away, the end cut off.
     const std::vector<uint8_t> good = seeds.front();
     const size_t image = good[4] | good[5] << 8;
-    for (size_t at : {image, image + 6, image + 8, image + 12, image + 16, image + 20 + 256}) {
+    for (size_t at : {image, image + 2, image + 4, image + 6, image + 8, image + 12, image + 16, image + 20 + 256}) {
         std::vector<uint8_t> bad = good;
         bad[at] = 0xFF;
         bad[at + 1] = 0xFF;

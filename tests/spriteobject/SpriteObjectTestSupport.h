@@ -199,6 +199,22 @@ public:
         auto const it = m_recipes.find(path);
         return it == m_recipes.end() ? Handle() : makeSprite(it->second, &counters);
     }
+    // The names it serves (without the leading "/") that begin with the prefix, in name order.
+    unsigned visitNamesMatchingPrefixHelper(std::string const& prefix, dslib::VirtualVoidFunctorBase& visitor) override {
+        std::string lowered = prefix;
+        for (char& c : lowered) {
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        }
+        unsigned visited = 0;
+        for (auto const& entry : m_recipes) {
+            std::string const name = entry.first.substr(1);
+            if (name.compare(0, lowered.size(), lowered) == 0) {
+                visitor(name);
+                ++visited;
+            }
+        }
+        return visited;
+    }
     Counters counters;
 
 private:

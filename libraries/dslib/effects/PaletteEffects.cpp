@@ -78,10 +78,12 @@ OamPalEffect::OamPalEffect(uint8_t firstIndex, uint8_t lastIndex, unsigned short
 OamPalEffect::~OamPalEffect() { deinit(); }
 
 uint16_t* OamPalEffect::entries() const {
-    if (m_pTarget == nullptr || !m_pTarget->instanceOf(1)) {
+    // By type, not by class id: a sprite game object answers the sprite object's id too, but is none.
+    NewSpriteObject* sprite = dynamic_cast<NewSpriteObject*>(m_pTarget);
+    if (sprite == nullptr) {
         return nullptr;
     }
-    NewSpriteObject::PaletteRecord const* record = static_cast<NewSpriteObject*>(m_pTarget)->getPaletteRecord();
+    NewSpriteObject::PaletteRecord const* record = sprite->getPaletteRecord();
     // A reversed range or one reaching past the palette memory is not rotated: the copies would run
     // outside it.
     if (record == nullptr || record->memory == nullptr || (record->byteOffset & 1u) != 0 || m_firstIndex > m_lastIndex ||
@@ -92,10 +94,11 @@ uint16_t* OamPalEffect::entries() const {
 }
 
 void OamPalEffect::init() {
-    if (m_initialised || m_pTarget == nullptr || !m_pTarget->instanceOf(1)) {
+    NewSpriteObject* sprite = dynamic_cast<NewSpriteObject*>(m_pTarget);
+    if (m_initialised || sprite == nullptr) {
         return;
     }
-    NewSpriteObject::PaletteRecord const* record = static_cast<NewSpriteObject*>(m_pTarget)->getPaletteRecord();
+    NewSpriteObject::PaletteRecord const* record = sprite->getPaletteRecord();
     uint16_t const* range = entries();
     if (record == nullptr || record->locked || range == nullptr) {
         return;

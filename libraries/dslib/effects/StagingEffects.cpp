@@ -7,9 +7,8 @@ namespace dslib {
 
 namespace {
 
-NewSpriteObject* asSprite(Object* target) {
-    return target != nullptr && target->instanceOf(1) ? static_cast<NewSpriteObject*>(target) : nullptr;
-}
+// By type, not by class id: a sprite game object answers the sprite object's id too, but is none.
+NewSpriteObject* asSprite(Object* target) { return dynamic_cast<NewSpriteObject*>(target); }
 
 }  // namespace
 

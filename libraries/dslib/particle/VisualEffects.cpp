@@ -7,6 +7,7 @@
 #include "dslib/particle/ParticleObject.h"
 #include "dslib/resource/ResourceManager.h"
 #include "dslib/resource/SpriteResourceData.h"
+#include "dslib/scene/NewSpriteGameObject.h"
 #include "dslib/scene/NewSpriteObject.h"
 
 namespace dslib {
@@ -115,9 +116,23 @@ void applySuperSparklyEffect(NewSpriteObject* sprite) {
     }
 }
 
+void applySparklyEffect(NewSpriteGameObject* object) {
+    if (object != nullptr) {
+        basicSparkly(object, -object->getCenter(), 60, 30);
+    }
+}
+
+void applySuperSparklyEffect(NewSpriteGameObject* object) {
+    if (object != nullptr) {
+        basicSparkly(object, -object->getCenter(), 10, 5);
+    }
+}
+
 void applyBoundSparklyEffect(Object* object) { boundSparkly(object, 10, 5); }
 
 void applyBoundSparklyEffect(NewSpriteObject* sprite) { boundSparkly(sprite, 10, 5); }
+
+void applyBoundSparklyEffect(NewSpriteGameObject* object) { boundSparkly(object, 10, 5); }
 
 }  // namespace visual_effects
 }  // namespace dslib

@@ -108,6 +108,12 @@ const basic_sVector<int>& SpriteResourceData::getDataOffset(unsigned i) const
     return i < m_frameCount ? m_frames[i].offset : kZero;
 }
 
+basic_sBox<int> SpriteResourceData::getFrameBox(unsigned i) const
+{
+    const basic_sVector<int>& offset = getDataOffset(i);
+    return basic_sBox<int>(offset, offset + getSize(i));
+}
+
 ResourceData* SpriteResourceData::clone() const
 {
     SpriteResourceData* copy = new SpriteResourceData();

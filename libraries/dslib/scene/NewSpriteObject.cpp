@@ -1,5 +1,7 @@
 #include "dslib/scene/NewSpriteObject.h"
 
+#include "SpriteParams.h"
+
 #include <cstring>
 #include <sstream>
 
@@ -20,6 +22,8 @@
 
 namespace dslib {
 
+using namespace sprite_params;
+
 NewSpriteObject::SFXTableFunc NewSpriteObject::ms_pSFXTableFunc = nullptr;
 
 namespace {
@@ -31,42 +35,6 @@ int const KEY_LOAD_PARAMS = key("loadParams");
 int const KEY_SCALE = key("scale");
 int const KEY_PLAY_ANIM = key("playAnim");
 int const KEY_VFX = key("vfx");
-
-// Hashed on use: the CRC table is filled at start-up, after static initialisation.
-uint32_t paramHash(char const* name) {
-    return ParamsResourceData::hashName(name, static_cast<unsigned>(std::strlen(name)));
-}
-
-int16_t const WHOLE_SPRITE = -1;
-
-// Parameter values are little-endian as the record stores them; a value shorter than its type
-// needs is treated as absent.
-int32_t readInt(Param const* param, unsigned index) {
-    uint8_t const* b = param->getValue() + index * 4;
-    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                                static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
-}
-
-bool holds(Param const* param, uint32_t bytes) {
-    return param != nullptr && param->getValue() != nullptr && param->getSize() >= bytes;
-}
-
-// Whole pixels to 20.12, wrapping like the device for values out of range.
-int fx(int32_t pixels) { return static_cast<int>(static_cast<uint32_t>(pixels) << 12); }
-
-int wrapSum(int32_t a, int32_t b) { return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-
-// A box parameter (x, y, w, h in pixels) as the box (x, y, 0)-(x + w, y + h, 0) in 20.12.
-basic_sBox<int> boxOf(Param const* param) {
-    int32_t const x = readInt(param, 0);
-    int32_t const y = readInt(param, 1);
-    return basic_sBox<int>(fx(x), fx(y), 0, fx(wrapSum(x, readInt(param, 2))), fx(wrapSum(y, readInt(param, 3))), 0);
-}
-
-std::vector<ParamsResourceData::ParamInfo> const* listOf(ParamsResourceData const* params, uint32_t hash) {
-    auto const it = params->getParams().find(hash);
-    return it == params->getParams().end() ? nullptr : &it->second;
-}
 
 ParamsResourceData* paramsOf(SpriteResourceData const* sprite) {
     return sprite != nullptr ? sprite->params() : nullptr;
@@ -159,19 +127,19 @@ void NewSpriteObject::loadParams() {
         return;
     }
 
-    Param const* center = params->find(paramHash("center"), WHOLE_SPRITE, WHOLE_SPRITE);
+    Param const* center = wholeSprite(params, "center");
     if (holds(center, 8)) {
         m_spriteFlags |= SPRITE_CENTER_PARAM;
         if (m_pSprite != nullptr) {
             m_pSprite->m_center.set(fx(readInt(center, 0)), fx(readInt(center, 1)), 0);
         }
     }
-    Param const* bounds = params->find(paramHash("bounds"), WHOLE_SPRITE, WHOLE_SPRITE);
+    Param const* bounds = wholeSprite(params, "bounds");
     if (holds(bounds, 16)) {
         m_spriteFlags |= SPRITE_BOX_FIXED;
         m_boundingBox = boxOf(bounds);
     }
-    Param const* looping = params->find(paramHash("looping"), WHOLE_SPRITE, WHOLE_SPRITE);
+    Param const* looping = wholeSprite(params, "looping");
     if (holds(looping, 1) && looping->getValue()[0] != 0) {
         m_animFlags |= ANIM_LOOPING;
     } else {
@@ -179,37 +147,9 @@ void NewSpriteObject::loadParams() {
     }
 
     unsigned const frameCount = sprite->getFrameCount();
-    if (frameCount == 0) {
-        return;
-    }
-    struct Kind {
-        uint32_t hash;
-        BoxLists& boxes;
-        BoxIdLists& ids;
-    };
-    Kind const kinds[] = {
-        {paramHash("attackbox"), m_attackBoxes, m_attackBoxIds},
-        {paramHash("vulnerablebox"), m_vulnerableBoxes, m_vulnerableBoxIds},
-        {paramHash("attackselectbox"), m_attackSelBoxes, m_attackSelBoxIds},
-    };
-    // Each list is sorted by frame, so one walk gives every frame its boxes in sub-index order.
-    for (Kind const& kind : kinds) {
-        auto const* list = listOf(params, kind.hash);
-        if (list == nullptr) {
-            continue;
-        }
-        for (ParamsResourceData::ParamInfo const& info : *list) {
-            if (info.frame < 0 || static_cast<unsigned>(info.frame) >= frameCount || !holds(info.param, 16)) {
-                continue;
-            }
-            if (kind.boxes.size() < frameCount) {
-                kind.boxes.resize(frameCount);
-                kind.ids.resize(frameCount);
-            }
-            kind.boxes[static_cast<size_t>(info.frame)].push_back(boxOf(info.param));
-            kind.ids[static_cast<size_t>(info.frame)].push_back(info.subIndex);
-        }
-    }
+    appendFrameBoxes(params, "attackbox", frameCount, m_attackBoxes, m_attackBoxIds);
+    appendFrameBoxes(params, "vulnerablebox", frameCount, m_vulnerableBoxes, m_vulnerableBoxIds);
+    appendFrameBoxes(params, "attackselectbox", frameCount, m_attackSelBoxes, m_attackSelBoxIds);
 }
 
 void NewSpriteObject::loadSFXParams() {
@@ -219,7 +159,7 @@ void NewSpriteObject::loadSFXParams() {
     }
     m_soundTriggers.clear();
     ParamsResourceData const* params = paramsOf(sprite);
-    auto const* list = params != nullptr ? listOf(params, paramHash("sfxtrigger")) : nullptr;
+    auto const* list = params != nullptr ? findList(params, "sfxtrigger") : nullptr;
     if (list != nullptr) {
         unsigned const frameCount = sprite->getFrameCount();
         for (ParamsResourceData::ParamInfo const& info : *list) {
@@ -286,7 +226,7 @@ void NewSpriteObject::showFrame(unsigned frame) {
 
 void NewSpriteObject::playAnimUsingDefaults(bool reverse) {
     ParamsResourceData const* params = paramsOf(getSpriteData());
-    Param const* looping = params != nullptr ? params->find(paramHash("looping"), WHOLE_SPRITE, WHOLE_SPRITE) : nullptr;
+    Param const* looping = wholeSprite(params, "looping");
     playAnim(holds(looping, 1) && looping->getValue()[0] != 0, reverse);
 }
 
@@ -394,8 +334,7 @@ basic_sBox<int> const& NewSpriteObject::getBoundingBox() const {
     if ((m_spriteFlags & SPRITE_BOX_FIXED) != 0 || sprite == nullptr) {
         return m_boundingBox;
     }
-    basic_sVector<int> const& offset = sprite->getDataOffset(m_frame);
-    m_boundingBox = basic_sBox<int>(offset, offset + sprite->getSize(m_frame));
+    m_boundingBox = sprite->getFrameBox(m_frame);
     return m_boundingBox;
 }
 
@@ -448,27 +387,14 @@ basic_sVector<int> const& NewSpriteObject::getRotation() const {
 }
 
 void NewSpriteObject::setScale(basic_sVector<int> const& scale) {
-    if (m_pSprite == nullptr) {
-        return;
-    }
-    m_pSprite->m_scale = scale;
-    // z takes no part in drawing, so it does not decide the flag.
-    if (scale.x != 4096 || scale.y != 4096) {
-        m_pSprite->m_flags |= NewSprite::FLAG_SCALED;
-    } else {
-        m_pSprite->m_flags &= static_cast<uint8_t>(~NewSprite::FLAG_SCALED);
+    if (m_pSprite != nullptr) {
+        m_pSprite->applyScale(scale);
     }
 }
 
 void NewSpriteObject::setRotation(basic_sVector<int> const& rotation) {
-    if (m_pSprite == nullptr) {
-        return;
-    }
-    m_pSprite->m_rotation = rotation;
-    if (rotation.x != 0 || rotation.y != 0 || rotation.z != 0) {
-        m_pSprite->m_flags |= NewSprite::FLAG_ROTATED;
-    } else {
-        m_pSprite->m_flags &= static_cast<uint8_t>(~NewSprite::FLAG_ROTATED);
+    if (m_pSprite != nullptr) {
+        m_pSprite->applyRotation(rotation);
     }
 }
 

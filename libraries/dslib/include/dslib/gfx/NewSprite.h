@@ -30,6 +30,18 @@ public:
 
     virtual void render(const basic_sVector<int>& position, int depth) = 0;
 
+    // Scale and rotation with the flags that tell the renderer to apply them. Scale z takes no part in
+    // drawing, so it does not decide the flag.
+    void applyScale(const basic_sVector<int>& scale) {
+        m_scale = scale;
+        setFlag(FLAG_SCALED, scale.x != 4096 || scale.y != 4096);
+    }
+    void applyRotation(const basic_sVector<int>& rotation) {
+        m_rotation = rotation;
+        setFlag(FLAG_ROTATED, rotation.x != 0 || rotation.y != 0 || rotation.z != 0);
+    }
+    void setFlag(uint8_t flag, bool on) { m_flags = static_cast<uint8_t>(on ? m_flags | flag : m_flags & ~flag); }
+
     basic_sVector<int> m_size;      // non-zero x or y replaces the frame's width or height
     basic_sVector<int> m_rotation;  // z: angle in 65536ths of a turn, applied negated
     basic_sVector<int> m_center;    // pivot, relative to the frame's drawing origin

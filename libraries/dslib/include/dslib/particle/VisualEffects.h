@@ -8,6 +8,7 @@
 
 namespace dslib {
 
+class NewSpriteGameObject;
 class NewSpriteObject;
 class Object;
 
@@ -26,10 +27,14 @@ void boundSparkly(Object* object, int meanDelay, int delaySpread);
 void applySparklyEffect(Object* object, basic_sVector<int> const& offset);
 // Around the sprite's frame centre: the offset is the negated pivot of its billboard.
 void applySparklyEffect(NewSpriteObject* sprite);
+// Around the object's pivot: the offset is its negated centre.
+void applySparklyEffect(NewSpriteGameObject* object);
 void applySuperSparklyEffect(Object* object, basic_sVector<int> const& offset);
 void applySuperSparklyEffect(NewSpriteObject* sprite);
+void applySuperSparklyEffect(NewSpriteGameObject* object);
 void applyBoundSparklyEffect(Object* object);
 void applyBoundSparklyEffect(NewSpriteObject* sprite);
+void applyBoundSparklyEffect(NewSpriteGameObject* object);
 
 }  // namespace visual_effects
 }  // namespace dslib

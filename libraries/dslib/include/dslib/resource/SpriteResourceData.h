@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "dslib/core/math/Box.h"
 #include "dslib/core/math/Vector.h"
 #include "dslib/resource/ResourceData.h"
 #include "dslib/resource/ResourceRef.h"
@@ -46,6 +47,8 @@ public:
     const basic_sVector<int>& getSize(unsigned i) const;
     const basic_sVector<int>& getDataSize(unsigned i) const;
     const basic_sVector<int>& getDataOffset(unsigned i) const;
+    // Where frame i is drawn: from its drawing offset to the offset plus its drawn size.
+    basic_sBox<int> getFrameBox(unsigned i) const;
 
     ResourceData* clone() const override;
     unsigned getTotalSize() const override;

@@ -213,6 +213,21 @@ public:
         Walk m_walk;
     };
 
+    // Watches the objects of a list across calls that may destroy them (a grid cell's copy, a
+    // collision pair): the entry of each destroyed object becomes null. Nests like the walks.
+    class WatchList {
+    public:
+        WatchList(Object** items, size_t count) : m_walk{nullptr, items, count, false, ms_pWalks} {
+            ms_pWalks = &m_walk;
+        }
+        ~WatchList() { ms_pWalks = m_walk.outer; }
+        WatchList(WatchList const&) = delete;
+        WatchList& operator=(WatchList const&) = delete;
+
+    private:
+        Walk m_walk;
+    };
+
 private:
     static void forgetInWalks(Object* dying);
 };
