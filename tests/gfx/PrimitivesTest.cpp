@@ -97,6 +97,10 @@ TEST_F(PrimitivesTest, WideLines)
     const float ny = d.vertices[2].y - d.vertices[0].y;
     EXPECT_NEAR(nx * nx + ny * ny, 4.0f, 0.01f);  // P0 + n minus P0 - n
     EXPECT_NEAR(nx * 3.0f + ny * 4.0f, 0.0f, 0.01f);
+
+    // Ends far off the screen on either side (as a debug overlay may give): queued, nothing traps.
+    dslib::drawLine(-500000, 3, 500000, -400000, 0, 0x7FFF, 31, 2);
+    EXPECT_EQ(m_buffer.getEntryCount(), 4u);
 }
 
 TEST_F(PrimitivesTest, PointIsACentredSquare)

@@ -72,8 +72,9 @@ void drawLine(int x0, int y0, int x1, int y1, int, unsigned short colour, uint32
     const int32_t py0 = wrap32(static_cast<int64_t>(y0) * kOne + kOne / 2);
     const int32_t px1 = wrap32(static_cast<int64_t>(x1) * kOne + kOne / 2);
     const int32_t py1 = wrap32(static_cast<int64_t>(y1) * kOne + kOne / 2);
-    const int32_t dx = px1 - px0;
-    const int32_t dy = py0 - py1;
+    // Differences and corners wrap like the rest of the 20.12 maths: far off-screen ends must not trap.
+    const int32_t dx = wrap32(static_cast<int64_t>(px1) - px0);
+    const int32_t dy = wrap32(static_cast<int64_t>(py0) - py1);
     const int64_t squared = static_cast<int64_t>(mulRound(dx, dx)) + mulRound(dy, dy);
     int32_t nx = 0;
     int32_t ny = 0;
@@ -86,10 +87,11 @@ void drawLine(int x0, int y0, int x1, int y1, int, unsigned short colour, uint32
         ny = mulRound(k, dx);
     }
     Vertex* v = buffer->allocVertices(4);
-    setVertex(v[0], toFloat(px0 - nx), toFloat(py0 - ny), kLineDepth, c);
-    setVertex(v[1], toFloat(px1 - nx), toFloat(py1 - ny), kLineDepth, c);
-    setVertex(v[2], toFloat(px0 + nx), toFloat(py0 + ny), kLineDepth, c);
-    setVertex(v[3], toFloat(px1 + nx), toFloat(py1 + ny), kLineDepth, c);
+    const auto corner = [](int32_t p, int64_t offset) { return toFloat(wrap32(p + offset)); };
+    setVertex(v[0], corner(px0, -int64_t(nx)), corner(py0, -int64_t(ny)), kLineDepth, c);
+    setVertex(v[1], corner(px1, -int64_t(nx)), corner(py1, -int64_t(ny)), kLineDepth, c);
+    setVertex(v[2], corner(px0, nx), corner(py0, ny), kLineDepth, c);
+    setVertex(v[3], corner(px1, nx), corner(py1, ny), kLineDepth, c);
     entry->vertices = v;
     entry->indices = nullptr;
     entry->indexCount = 6;
