@@ -1,8 +1,6 @@
 // Fuzz target of the save file: the bytes are the player's SAVE.DAT; the save manager loads it
 // (header, slot pages, CRC), then saves and loads again. Whatever the bytes, the second load must
 // find a valid save.
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backup_setup.h"
 #include "dslib/core/math/Math.h"
 #include "dslib/save/Backup.h"
 #include "dslib/save/BufferedForwardBackupStream.h"
@@ -40,34 +39,17 @@ public:
 
 void ignoreError(unsigned, bool) {}
 
-const std::string& folder() {
-    static const std::string path = [] {
-        const char* base = std::getenv("BOWSHOP_TEST_TMP");
-        std::string root = base != nullptr ? base : "/tmp";
-        mkdir(root.c_str(), 0755);
-        std::string pattern = root + "/fuzz-save-XXXXXX";
-        if (mkdtemp(&pattern[0]) == nullptr) std::abort();
-        return pattern;
-    }();
-    return path;
-}
-
-void resetPageTable() {
-    dslib::BufferedForwardBackupStream::initCRCArray();
-    dslib::BufferedForwardBackupStream::ms_isCRCValid.assign(dslib::BufferedForwardBackupStream::kPageCount, false);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         MATH_CRC32InitTable(dslib::Math::g_crc32Table);
-        std::snprintf(g_DOCBASE, sizeof g_DOCBASE, "%s/", folder().c_str());
+        std::snprintf(g_DOCBASE, sizeof g_DOCBASE, "%s/", backupFolder("fuzz-save").c_str());
         return true;
     }();
     (void)ready;
     if (size > dslib::Backup::kSize) return 0;
-    const std::string path = folder() + "/SAVE.DAT";
+    const std::string path = backupFolder("fuzz-save") + "/SAVE.DAT";
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return 0;
     if (size > 0) std::fwrite(data, 1, size, file);
