@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "ObjectEffectTestSupport.h"
 #include "dslib/effects/EffectObject.h"
-#include "dslib/scene/RootObject.h"
+
+using namespace effects_test;
 
 namespace {
-
-struct StopSender : dslib::Sender<dslib::TemplateEffectStopEvent<dslib::Object> > {};
 
 struct CountingEffect : dslib::EffectObject {
     CountingEffect() : EffectObject(0, 10) {}
@@ -13,33 +13,28 @@ struct CountingEffect : dslib::EffectObject {
     int stops = 0;
 };
 
-struct Finishes : dslib::Listener<dslib::TemplateEffectFinishEvent<dslib::Object> > {
-    void receive(dslib::Event<dslib::TemplateEffectFinishEvent<dslib::Object> > const&) override { ++count; }
-    int count = 0;
-};
-
 } // namespace
 
 TEST(EffectObject, StopEventFinishesOnceOrEndsSilently) {
     StopSender stopper;
-    Finishes finishes;
+    FinishCounter finishes;
     CountingEffect effect;
     effect.subscribeOnce(&finishes);
     stopper.subscribeOnce(&effect);
     stopper.subscribeOnce(&effect);
 
-    stopper.send(dslib::TemplateEffectStopEvent<dslib::Object>{true});
+    stopper.stop(true);
     EXPECT_FALSE(effect.isAlive());
     EXPECT_EQ(effect.stops, 1);
     EXPECT_EQ(finishes.count, 1);
-    stopper.send(dslib::TemplateEffectStopEvent<dslib::Object>{true}); // already ended
+    stopper.stop(true); // already ended
     EXPECT_EQ(effect.stops, 1);
     EXPECT_EQ(finishes.count, 1);
 
     CountingEffect silent;
     silent.subscribe(&finishes);
     stopper.subscribe(&silent);
-    stopper.send(dslib::TemplateEffectStopEvent<dslib::Object>{false});
+    stopper.stop(false);
     EXPECT_FALSE(silent.isAlive());
     EXPECT_EQ(silent.stops, 0);
     EXPECT_EQ(finishes.count, 1);

@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "LookEffectTestSupport.h"
+#include "ObjectEffectTestSupport.h"
 #include "dslib/effects/FadeScaleEffects.h"
 
-using namespace look_test;
+using namespace effects_test;
 
 namespace {
 
-class FadeScale : public Stage {
+class FadeScale : public EffectStage {
 protected:
     std::function<int()> opacity() {
         return [this] { return object.getOpacity(); };
@@ -20,11 +20,9 @@ protected:
     std::function<int()> scaleX() {
         return [this] { return object.scale.x; };
     }
-
-    ShapeObject object;
 };
 
-UVec uniform(int s) { return UVec(s, s, ONE); }
+Vec uniform(int s) { return Vec(s, s, ONE); }
 
 }  // namespace
 
@@ -98,19 +96,19 @@ TEST_F(FadeScale, TwoScalesMakeOnePulse) {
     EXPECT_EQ(*std::max_element(values.begin(), values.end()), 4915);
     EXPECT_TRUE(std::is_sorted(values.begin(), values.begin() + 16));
     EXPECT_TRUE(std::is_sorted(values.rbegin(), values.rbegin() + 16));
-    EXPECT_EQ(object.scale, Vec(ONE, ONE, ONE));
+    EXPECT_EQ(object.scale, SVec(ONE, ONE, ONE));
     walk(object, 2);
     EXPECT_FALSE(object.hasEffects());
-    EXPECT_EQ(object.scale, Vec(ONE, ONE, ONE));
+    EXPECT_EQ(object.scale, SVec(ONE, ONE, ONE));
 }
 
 TEST_F(FadeScale, ScaleComponentsAndAnEmptyRange) {
-    start(object, new dslib::ScaleEffect(0, 4, UVec(0, 8192, -4096), UVec(4096, 0, 4096)));
-    auto const halfway = perCounter<Vec>(object, 2, [this] { return object.scale; });
-    EXPECT_EQ(halfway[2], Vec(2048, 4096, 0));
+    start(object, new dslib::ScaleEffect(0, 4, Vec(0, 8192, -4096), Vec(4096, 0, 4096)));
+    auto const halfway = perCounter<SVec>(object, 2, [this] { return object.scale; });
+    EXPECT_EQ(halfway[2], SVec(2048, 4096, 0));
 
     // start = end: its one run is at the end frame and sets the to scale (no division by zero).
-    ShapeObject other;
+    TrackedObject other;
     walks = 0;
     start(other, new dslib::ScaleEffect(3, 3, uniform(ONE), uniform(8192)));
     auto const values = perCounter<int>(other, 3, [&other] { return other.scale.x; });
@@ -135,7 +133,7 @@ TEST_F(FadeScale, FadeScaleSetsOpacityThenScale) {
     EXPECT_EQ(object.scale.z, ONE);
 
     // A set start opacity is applied when the effect starts.
-    ShapeObject other;
+    TrackedObject other;
     other.setOpacity(4096);
     other.pushEffect(new dslib::FadeScaleEffect(0, 10, uniform(ONE), uniform(ONE), 4096, 0));
     other.runEffects();
@@ -160,7 +158,7 @@ TEST_F(FadeScale, PulsesAndBounces) {
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        ShapeObject target;
+        TrackedObject target;
         walks = 0;
         finishes.count = 0;
         start(target, c.make());
@@ -199,12 +197,12 @@ TEST_F(FadeScale, DelayedPulse) {
     EXPECT_TRUE(std::is_sorted(values.rbegin() + 99, values.rbegin() + 110));
 
     // Frame counts that sum to 0 (wrapping) do not divide by zero.
-    ShapeObject other;
+    TrackedObject other;
     walks = 0;
     start(other, new dslib::ScalePulseDelayEffect(4096, 8192, 0, 0));
     perCounter<int>(other, 3, [&other] { return other.scale.x; });
     EXPECT_EQ(other.scale.x, 4096);
-    ShapeObject wrapped;
+    TrackedObject wrapped;
     walks = 0;
     start(wrapped, new dslib::ScalePulseDelayEffect(4096, 8192, 0x80000000u, 0x80000000u));
     auto const rising = perCounter<int>(wrapped, 3, [&wrapped] { return wrapped.scale.x; });
@@ -216,7 +214,7 @@ TEST_F(FadeScale, DelayedPulse) {
 TEST_F(FadeScale, StoppingKeepsTheLastValue) {
     for (bool finish : {true, false}) {
         SCOPED_TRACE(finish ? "finish" : "silent");
-        ShapeObject target;
+        TrackedObject target;
         target.setOpacity(4096);
         walks = 0;
         finishes.count = 0;

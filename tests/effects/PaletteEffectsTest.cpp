@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LookEffectTestSupport.h"
+#include "ObjectEffectTestSupport.h"
 #include "dslib/effects/ColorChangeEffect.h"
 #include "dslib/effects/PaletteEffects.h"
 #include "dslib/resource/PltResourceData.h"
@@ -17,17 +17,14 @@
 #include "spriteobject/SpriteObjectTestSupport.h"
 #include "standin/Clock.h"
 
-using namespace look_test;
+using namespace effects_test;
 using dslib::NewSpriteObject;
 
 namespace {
 
 unsigned short rgb(unsigned r, unsigned g, unsigned b) { return static_cast<unsigned short>(r | g << 5 | b << 10); }
 
-class ColorChange : public Stage {
-protected:
-    ShapeObject object;
-};
+class ColorChange : public EffectStage {};
 
 }  // namespace
 
@@ -108,10 +105,10 @@ struct PalettedSprite : NewSpriteObject {
 constexpr uint16_t A = 0xA, B = 0xB, C = 0xC, D = 0xD, E = 0xE, F = 0xF;
 
 // The rotations run on the virtual clock.
-class PaletteRotation : public Stage {
+class PaletteRotation : public EffectStage {
 protected:
     void SetUp() override {
-        Stage::SetUp();
+        EffectStage::SetUp();
         standin::Clock::useVirtual(timespec{1000, 0}, 1700000000u);
         OS_InitTick();
         dslib::Interrupts::init();
@@ -119,7 +116,7 @@ protected:
     void TearDown() override {
         dslib::Interrupts::init();
         standin::Clock::useReal();
-        Stage::TearDown();
+        EffectStage::TearDown();
     }
     static void advanceMs(uint64_t ms) { standin::Clock::advance(ms * 1000000u); }
 
@@ -271,7 +268,7 @@ TEST_F(PaletteRotation, WithoutAUsableRecordNothingChanges) {
         EXPECT_EQ(sprite.memory, memory);
     }
 
-    ShapeObject plain;
+    TrackedObject plain;
     walks = 0;
     start(plain, new dslib::OamPalRotateEffect(1, 4, 100, 0, 5, false));
     advanceMs(100);
@@ -318,7 +315,6 @@ struct VisiblePalRotate : dslib::PalRotateEffect {
 TEST_F(PaletteRotation, ResourcePaletteRotatesInItsOwnBuffer) {
     auto* loader = new PaletteLoader({0, A, B, C, D, E, 5});
     dslib::ResourceRef<dslib::PltResourceData, 0> palette(loader);
-    ShapeObject object;
     auto* effect = new VisiblePalRotate(palette, 1, 5, 100, 0, dslib::TemplateEffect<dslib::Object>::ENDLESS);
     EXPECT_EQ(loader->getLoadCount(), 1u);
     EXPECT_EQ(loader->getHandleCount(), 2u);
@@ -339,7 +335,7 @@ TEST_F(PaletteRotation, ResourcePaletteRotatesInItsOwnBuffer) {
     EXPECT_EQ(loader->getHandleCount(), 1u);
 
     // A range beyond the palette's colours, or no data at all, leaves the effect idle.
-    ShapeObject other;
+    TrackedObject other;
     walks = 0;
     auto* beyond = new VisiblePalRotate(palette, 5, 7, 100, 0, 3);
     start(other, beyond);

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LookEffectTestSupport.h"
+#include "ObjectEffectTestSupport.h"
 #include "dslib/core/GlobalTable.h"
 #include "dslib/core/Memory.h"
 #include "dslib/effects/StagingEffects.h"
@@ -14,12 +14,12 @@
 #include "dslib/scene/NewSpriteObject.h"
 #include "spriteobject/SpriteObjectTestSupport.h"
 
-using namespace look_test;
+using namespace effects_test;
 using dslib::NewSpriteObject;
 
 namespace {
 
-class Staging : public Stage {
+class Staging : public EffectStage {
 protected:
     std::unique_ptr<NewSpriteObject> makeSprite(unsigned frames = 4) {
         return std::make_unique<NewSpriteObject>(sprite_test::makeSprite(sprite_test::frames(frames, 1)),
@@ -33,20 +33,20 @@ protected:
 
 TEST_F(Staging, VisibleRunsTwiceThenFinishes) {
     for (bool visible : {true, false}) {
-        ShapeObject object;
-        object.setVisible(!visible);
+        TrackedObject target;
+        target.setVisible(!visible);
         walks = 0;
         finishes.count = 0;
-        start(object, new dslib::VisibleEffect(visible));
-        EXPECT_EQ(object.hasFlags(dslib::Object::FLAG_VISIBLE), !visible);
-        walk(object);  // counter 0
-        EXPECT_EQ(object.hasFlags(dslib::Object::FLAG_VISIBLE), visible);
-        walk(object);  // counter 1
+        start(target, new dslib::VisibleEffect(visible));
+        EXPECT_EQ(target.hasFlags(dslib::Object::FLAG_VISIBLE), !visible);
+        walk(target);  // counter 0
+        EXPECT_EQ(target.hasFlags(dslib::Object::FLAG_VISIBLE), visible);
+        walk(target);  // counter 1
         EXPECT_EQ(finishes.count, 0);
-        walk(object);
+        walk(target);
         EXPECT_EQ(finishes.count, 1);
-        walk(object);
-        EXPECT_FALSE(object.hasEffects());
+        walk(target);
+        EXPECT_FALSE(target.hasEffects());
     }
 }
 
@@ -59,25 +59,25 @@ TEST_F(Staging, DelayBlocksForItsFrames) {
     };
     for (Case c : {Case{1, 2}, Case{3, 4}, Case{0, 2}}) {
         SCOPED_TRACE(c.frames);
-        ShapeObject object;
-        object.setVisible(false);
+        TrackedObject target;
+        target.setVisible(false);
         walks = 0;
         finishes.count = 0;
         auto* delay = new dslib::DelayEffect(c.frames);
         EXPECT_TRUE(delay->isBlocking());
-        object.pushEffect(delay);
-        object.pushEffect(new dslib::VisibleEffect(true));
+        target.pushEffect(delay);
+        target.pushEffect(new dslib::VisibleEffect(true));
         delay->subscribeOnce(&finishes);
         while (finishes.count == 0 && walks < 10) {
-            walk(object);
+            walk(target);
         }
         EXPECT_EQ(walks, c.finishWalk);
-        EXPECT_EQ(object.getQueuedEffects().size(), 1u);
-        walk(object);  // deletes the delay, starts the visibility
-        EXPECT_TRUE(object.getQueuedEffects().empty());
-        EXPECT_FALSE(object.hasFlags(dslib::Object::FLAG_VISIBLE));
-        walk(object);
-        EXPECT_TRUE(object.hasFlags(dslib::Object::FLAG_VISIBLE));
+        EXPECT_EQ(target.getQueuedEffects().size(), 1u);
+        walk(target);  // deletes the delay, starts the visibility
+        EXPECT_TRUE(target.getQueuedEffects().empty());
+        EXPECT_FALSE(target.hasFlags(dslib::Object::FLAG_VISIBLE));
+        walk(target);
+        EXPECT_TRUE(target.hasFlags(dslib::Object::FLAG_VISIBLE));
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(Staging, AnimateStartsOnceAndFinishesOnAnyTarget) {
         EXPECT_FALSE(sprite->hasEffects());
     }
 
-    ShapeObject plain;
+    TrackedObject plain;
     walks = 0;
     finishes.count = 0;
     start(plain, new dslib::AnimateEffect(true, false));
@@ -161,11 +161,11 @@ TEST_F(Staging, StopAnimationFreezesOrRewinds) {
 
 // The wipe waits run on the global table's wiper; a fade on screen true is pending from the frame
 // that starts it until its vertical blanks have run it out.
-class WipeWait : public Stage {
+class WipeWait : public EffectStage {
 protected:
     static void SetUpTestSuite() { dslib::Memory::init(false); }
     void SetUp() override {
-        Stage::SetUp();
+        EffectStage::SetUp();
         dslib::Interrupts::init();
         m_savedBrightness = g_screenBrightness;
         m_savedWiper = theDSLib.m_pWiper;
@@ -176,7 +176,7 @@ protected:
         theDSLib.m_pWiper = m_savedWiper;
         dslib::Interrupts::init();
         g_screenBrightness = m_savedBrightness;
-        Stage::TearDown();
+        EffectStage::TearDown();
     }
 
     dslib::Wiper m_wiper;
@@ -191,20 +191,20 @@ TEST_F(WipeWait, FinishesOnceTheSelectedScreensAreReady) {
     };
     for (Case c : {Case{3, true}, Case{1, true}, Case{2, false}, Case{0, false}}) {
         SCOPED_TRACE(c.flags);
-        ShapeObject object;
+        TrackedObject target;
         walks = 0;
         finishes.count = 0;
         m_wiper.wipeOut(dslib::Wiper::FADE_TO_BLACK, true, nullptr, 8, 0);
         m_wiper.postFrame();
         ASSERT_FALSE(m_wiper.isReady(true));
-        start(object, new dslib::DelayForWipeEffect(c.flags));
-        walk(object, 3);  // counter 0 never finishes; counters 1 and 2
+        start(target, new dslib::DelayForWipeEffect(c.flags));
+        walk(target, 3);  // counter 0 never finishes; counters 1 and 2
         EXPECT_EQ(finishes.count, c.waits ? 0 : 1);
         for (int i = 0; i < 8 && !m_wiper.isReady(true); ++i) {
             dslib::vblankHandler();
         }
         ASSERT_TRUE(m_wiper.isReady(true));
-        walk(object);
+        walk(target);
         EXPECT_EQ(finishes.count, 1);
         m_wiper.wipeIn(dslib::Wiper::FADE_TO_BLACK, true, nullptr, 8, 0);
         m_wiper.postFrame();
@@ -216,7 +216,6 @@ TEST_F(WipeWait, FinishesOnceTheSelectedScreensAreReady) {
 
 TEST_F(WipeWait, WithoutAWiperNothingIsPending) {
     theDSLib.m_pWiper = nullptr;
-    ShapeObject object;
     start(object, new dslib::DelayForWipeEffect(3));
     walk(object);
     EXPECT_EQ(finishes.count, 0);  // counter 0
