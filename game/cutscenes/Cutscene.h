@@ -3,13 +3,16 @@
 
 namespace game::ics {
 
-// Least form: the game's globals create and delete it; nothing else is called yet.
+// Least form: the per-frame update and the termination the game states call; no segments yet.
 class Cutscene {
 public:
     Cutscene() = default;
     ~Cutscene() = default;
     Cutscene(const Cutscene&) = delete;
     Cutscene& operator=(const Cutscene&) = delete;
+
+    void update() {}
+    void terminate() {}
 };
 
 }  // namespace game::ics

@@ -3,13 +3,20 @@
 
 namespace game {
 
-// Least form: the game's globals create and delete it; nothing else is called yet.
+// Least form: the on/off switch only; no sparkles are made yet.
 class TouchSparkles {
 public:
     TouchSparkles() = default;
     ~TouchSparkles() = default;
     TouchSparkles(const TouchSparkles&) = delete;
     TouchSparkles& operator=(const TouchSparkles&) = delete;
+
+    void enable() { m_isEnabled = true; }
+    void disable() { m_isEnabled = false; }
+    bool isEnabled() const { return m_isEnabled; }
+
+private:
+    bool m_isEnabled = false;
 };
 
 }  // namespace game

@@ -77,6 +77,12 @@ void serializeBadge(UnlockEntry* entry, BufferedForwardBackupStream& stream) {
     }
 }
 
+ProgressionManager* g_manager = nullptr;
+void deinitManager(UnlockEntry*) {
+    g_calls.push_back("deinit");
+    g_manager->deinit();
+}
+
 const MasterUnlockTable kUnlockables[] = {
     {10, createCostume, nullptr, destroyData, costumeUnlocked, costumeLocked, 1},
     {11, createBadge, serializeBadge, destroyData, nullptr, nullptr, 0},
@@ -236,6 +242,23 @@ TEST_F(ProgressionManagerTest, LockingRunsTheRowsCallbacksAndResetRestoresTheTab
     }
     // The destructor destroys what is left, once.
     EXPECT_EQ(g_calls, std::vector<std::string>{"destroy 3"});
+}
+
+TEST_F(ProgressionManagerTest, ACallbackMayTakeTheEntriesAway) {
+    const MasterUnlockTable table[] = {
+        {10, createCostume, nullptr, destroyData, deinitManager, nullptr, 1},
+        {10, nullptr, nullptr, nullptr, costumeUnlockedAgain, nullptr, 1},
+        {kEnd, nullptr, nullptr, nullptr, nullptr, nullptr, 0},
+    };
+    ProgressionManager manager;
+    g_manager = &manager;
+    manager.init(kLevels, table);
+    g_calls.clear();
+    manager.unlockUnlockable(10);
+    // The entry went with the first callback, so the second row's has nothing to run on.
+    EXPECT_EQ(g_calls, std::vector<std::string>{"deinit"});
+    EXPECT_EQ(manager.getUnlockableUnlockEntry(10), nullptr);
+    g_manager = nullptr;
 }
 
 TEST_F(ProgressionManagerTest, SaveRecordLayout) {

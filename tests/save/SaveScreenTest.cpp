@@ -436,7 +436,8 @@ TEST_F(SaveScreenTest, TheManagerLeavesNothingBehind)
         ScreenSave save;
         dslib::FontObject* text = save.getTextObject();
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->getFontName(), "/fonts/smallui.fnt");
+        // No font is served here: the object holds no overlay and has nothing to draw.
+        EXPECT_EQ(text->getOverlay(), nullptr);
         EXPECT_TRUE(text->instanceOf(3));
         EXPECT_FALSE(text->hasFlags(Object::FLAG_VISIBLE));
         // Placed in the scene by someone, it is left to its parent.

@@ -170,8 +170,11 @@ TEST_F(SpriteSetup, JsonVfxKeyAndTheSparklePresets) {
         const std::string json = R"({"resource": "sprites/star", "loadParams": true, "vfx": )" +
                                  std::to_string(vfx) + "}";
         EXPECT_TRUE(assign(sprite, json)) << vfx;
-        if (vfx < 1 || vfx > 3) {
-            EXPECT_TRUE(sprite.getChildren().empty()) << vfx;
+        // 1 to 3 attach one particle object (class 30) of the matching preset; other values nothing.
+        const bool attaches = vfx >= 1 && vfx <= 3;
+        ASSERT_EQ(sprite.getChildren().size(), attaches ? 1u : 0u) << vfx;
+        if (attaches) {
+            EXPECT_TRUE(sprite.getChildren().front()->instanceOf(30)) << vfx;
         }
     }
     // A null object makes every preset do nothing.

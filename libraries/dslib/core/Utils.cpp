@@ -48,6 +48,11 @@ std::string num2string(int n, int width)
     return std::string(static_cast<std::size_t>(width) - digits.size(), '0') + digits;
 }
 
+int asciiToUpper(int c)
+{
+    return c >= 'a' && c <= 'z' ? c - 32 : c;
+}
+
 std::wstring utf8ToWstring(const std::string& text)
 {
     std::wstring out;

@@ -85,6 +85,7 @@ void CommandBufferGLES::beginCommandBuffer()
     m_entryCount = 0;
     m_vertexCount = 0;
     m_firstPending = 0;
+    ++m_frameSerial;
     while (gl::GetError() != GL_NO_ERROR) {
     }
     gl::resetCounters();

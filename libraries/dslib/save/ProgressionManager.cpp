@@ -159,14 +159,18 @@ void ProgressionManager::init(MasterLevelTable const* levels, MasterUnlockTable 
 }
 
 void ProgressionManager::deinit() {
-    for (auto& level : m_levels) {
+    // Taken out of the maps first: a destroy callback that calls back into the manager finds them
+    // empty instead of a map half walked.
+    EntryMap levels;
+    EntryMap unlockables;
+    levels.swap(m_levels);
+    unlockables.swap(m_unlockables);
+    for (auto& level : levels) {
         deleteLevelEntry(level.second);
     }
-    m_levels.clear();
-    for (auto& unlockable : m_unlockables) {
+    for (auto& unlockable : unlockables) {
         deleteUnlockableEntry(unlockable.second, findUnlockRow(unlockable.first));
     }
-    m_unlockables.clear();
 }
 
 void ProgressionManager::reset() {
@@ -274,16 +278,22 @@ void ProgressionManager::unlockUnlockable(unsigned id) { setUnlockable(id, false
 void ProgressionManager::lockUnlockable(unsigned id) { setUnlockable(id, true); }
 
 void ProgressionManager::setUnlockable(unsigned id, bool locked) {
-    UnlockEntry* const entry = getUnlockableUnlockEntry(id);
+    UnlockEntry* entry = getUnlockableUnlockEntry(id);
     if (entry == nullptr) {
         return;
     }
     entry->locked = locked ? 1 : 0;
     for (MasterUnlockTable const* row = m_unlockTable; !atEnd(row); ++row) {
         auto const callback = locked ? row->locked : row->unlocked;
-        if (row->id == id && callback != nullptr) {
-            callback(entry);
+        if (row->id != id || callback == nullptr) {
+            continue;
         }
+        // Looked up again before each call: an earlier callback may have taken the entry away.
+        entry = getUnlockableUnlockEntry(id);
+        if (entry == nullptr) {
+            return;
+        }
+        callback(entry);
     }
 }
 

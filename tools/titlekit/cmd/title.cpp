@@ -5,6 +5,7 @@
 #include "titlekit/archive.h"
 #include "titlekit/art.h"
 #include "titlekit/clip.h"
+#include "titlekit/font.h"
 #include "titlekit/rdt.h"
 #include "titlekit/strings.h"
 
@@ -128,6 +129,37 @@ bool writeStringTables(const fs::path& source, const fs::path& out, std::string&
     return true;
 }
 
+// fonts/<name>.txt: each font source becomes fonts/<name>.fnt in the title's folder (lower-cased, as
+// the file manager looks names up).
+bool writeFonts(const fs::path& source, const fs::path& out, std::string& error) {
+    if (!fs::is_directory(source / "fonts")) return true;
+    std::error_code ec;
+    fs::create_directories(out / "fonts", ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    for (const auto& entry : fs::directory_iterator(source / "fonts")) {
+        if (entry.path().extension() != ".txt") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        titlekit::Bytes font;
+        if (!titlekit::fontFromSource(text.str(), font, error)) {
+            error = entry.path().string() + ": " + error;
+            return false;
+        }
+        std::string name = entry.path().stem().string();
+        for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+        std::ofstream file(out / "fonts" / (name + ".fnt"), std::ios::binary);
+        if (!file.write(reinterpret_cast<const char*>(font.data()), std::streamsize(font.size()))) {
+            error = "cannot write fonts/" + name + ".fnt";
+            return false;
+        }
+    }
+    return true;
+}
+
 // system/art/: the platform's own pictures, which the engine serves as sprites named
 // "carvossasys/<picture>" (the stand-in's art folder defaults to this folder of the title).
 bool writeSystemArt(const fs::path&, const fs::path& out, std::string& error) {
@@ -157,6 +189,7 @@ const TitleStep kSteps[] = {
     {"copy files", copyFiles},
     {"audio clips", writeAudioClips},
     {"string tables", writeStringTables},
+    {"fonts", writeFonts},
     {"pack the asset archive", packArchive},
     {"resource table", writeResourceTable},
     {"system art", writeSystemArt},

@@ -14,6 +14,9 @@ uint32_t generateHash(const std::string& text);
 // Decimal text of n, with leading zeros so that a non-negative n fills width characters.
 std::string num2string(int n, int width);
 
+// 'a' to 'z' become 'A' to 'Z'; every other value is returned unchanged (no locale).
+int asciiToUpper(int c);
+
 // UTF-8 to 16-bit code units, one per wide character; three typographic quotes fold to ASCII.
 std::wstring utf8ToWstring(const std::string& text);
 // Each byte becomes one wide character (no decoding).

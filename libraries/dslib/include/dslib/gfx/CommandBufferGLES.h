@@ -79,6 +79,10 @@ public:
     void setGlobalTextureTranslate(int32_t x, int32_t y, int32_t z);
     const int32_t* getGlobalTextureTranslate() const { return m_textureTranslate; }
 
+    // Counts beginCommandBuffer calls: drawing code that points entries at its own memory learns
+    // from it whether entries it queued earlier are still waiting to be drawn.
+    uint32_t getFrameSerial() const { return m_frameSerial; }
+
     // Read access for tests and tools.
     uint32_t getEntryCount() const { return m_entryCount; }
     uint32_t getVertexCount() const { return m_vertexCount; }
@@ -106,6 +110,7 @@ private:
     uint32_t m_vertexCount;
     uint32_t m_firstPending;  // first entry not yet issued in this frame
     uint16_t m_matrixIndex;
+    uint32_t m_frameSerial = 0;
 
     static const basic_uVector<int> s_staticVerts[4];
 };
