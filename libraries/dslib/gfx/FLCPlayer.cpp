@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dslib/core/ByteReader.h"
 #include "dslib/core/GlobalTable.h"
 #include "dslib/core/Memory.h"
 #include "dslib/core/file/File.h"
@@ -43,38 +44,6 @@ FLCPlayer::FrameHeader frameHeaderAt(const uint8_t* p)
 {
     return FLCPlayer::FrameHeader{le32(p), le16(p + 4), le16(p + 6), le16(p + 8)};
 }
-
-// Packet data read inside its chunk: a read past the end fails and ends the chunk.
-class PacketReader {
-public:
-    PacketReader(const uint8_t* data, uint32_t size) : m_data(data), m_size(size) {}
-    bool byte(uint8_t& out)
-    {
-        if (m_pos >= m_size) return false;
-        out = m_data[m_pos++];
-        return true;
-    }
-    bool word(uint16_t& out)
-    {
-        if (m_size - m_pos < 2) return false;
-        out = le16(m_data + m_pos);
-        m_pos += 2;
-        return true;
-    }
-    // count bytes in place, or null when fewer remain.
-    const uint8_t* take(uint32_t count)
-    {
-        if (m_size - m_pos < count) return nullptr;
-        const uint8_t* at = m_data + m_pos;
-        m_pos += count;
-        return at;
-    }
-
-private:
-    const uint8_t* m_data;
-    uint32_t m_size;
-    uint32_t m_pos = 0;
-};
 
 // Writes of the decoders: anything outside the picture is dropped.
 class Picture {
@@ -441,13 +410,13 @@ void FLCPlayer::decodeChunk(uint16_t type, const uint8_t* payload, uint32_t size
 
 void FLCPlayer::decodeColour(const uint8_t* payload, uint32_t size)
 {
-    PacketReader in(payload, size);
+    dslib::ByteReader in(payload, size);
     uint16_t packets = 0;
-    if (!in.word(packets)) return;
+    if (!in.u16(packets)) return;
     unsigned index = 0;
     for (unsigned p = 0; p < packets; ++p) {
         uint8_t skip = 0, count = 0;
-        if (!in.byte(skip) || !in.byte(count)) return;
+        if (!in.u8(skip) || !in.u8(count)) return;
         index += skip;
         unsigned n = count;
         if (count == 0) {
@@ -468,13 +437,13 @@ void FLCPlayer::decodeColour(const uint8_t* payload, uint32_t size)
 void FLCPlayer::decodeWordDelta(const uint8_t* payload, uint32_t size)
 {
     Picture picture(m_pixels, m_width, m_height);
-    PacketReader in(payload, size);
+    dslib::ByteReader in(payload, size);
     uint16_t lines = 0;
-    if (!in.word(lines)) return;
+    if (!in.u16(lines)) return;
     int64_t y = 0;
     while (lines > 0) {
         uint16_t word = 0;
-        if (!in.word(word)) return;
+        if (!in.u16(word)) return;
         switch (word & 0xC000) {
         case 0xC000:
             y += -int64_t(int16_t(word));
@@ -489,7 +458,7 @@ void FLCPlayer::decodeWordDelta(const uint8_t* payload, uint32_t size)
         int64_t x = 0;
         for (unsigned p = 0; p < word; ++p) {
             uint8_t skip = 0, countByte = 0;
-            if (!in.byte(skip) || !in.byte(countByte)) return;
+            if (!in.u8(skip) || !in.u8(countByte)) return;
             x += skip;
             const int count = int8_t(countByte);
             if (count > 0) {
@@ -515,17 +484,17 @@ void FLCPlayer::decodeWordDelta(const uint8_t* payload, uint32_t size)
 void FLCPlayer::decodeByteDelta(const uint8_t* payload, uint32_t size)
 {
     Picture picture(m_pixels, m_width, m_height);
-    PacketReader in(payload, size);
+    dslib::ByteReader in(payload, size);
     uint16_t first = 0, lines = 0;
-    if (!in.word(first) || !in.word(lines)) return;
+    if (!in.u16(first) || !in.u16(lines)) return;
     for (unsigned line = 0; line < lines; ++line) {
         const int64_t y = int64_t(first) + line;
         uint8_t packets = 0;
-        if (!in.byte(packets)) return;
+        if (!in.u8(packets)) return;
         int64_t x = 0;
         for (unsigned p = 0; p < packets; ++p) {
             uint8_t skip = 0, sizeByte = 0;
-            if (!in.byte(skip) || !in.byte(sizeByte)) return;
+            if (!in.u8(skip) || !in.u8(sizeByte)) return;
             x += skip;
             const int count = int8_t(sizeByte);
             if (count > 0) {
@@ -535,7 +504,7 @@ void FLCPlayer::decodeByteDelta(const uint8_t* payload, uint32_t size)
                 x += count;
             } else {
                 uint8_t value = 0;
-                if (!in.byte(value)) return;
+                if (!in.u8(value)) return;
                 for (int i = 0; i < -count; ++i) picture.put(x + i, y, value);
                 x += -count;
             }
@@ -546,18 +515,18 @@ void FLCPlayer::decodeByteDelta(const uint8_t* payload, uint32_t size)
 void FLCPlayer::decodeByteRun(const uint8_t* payload, uint32_t size)
 {
     Picture picture(m_pixels, m_width, m_height);
-    PacketReader in(payload, size);
+    dslib::ByteReader in(payload, size);
     for (int y = 0; y < m_height; ++y) {
         uint8_t ignored = 0;
-        if (!in.byte(ignored)) return;
+        if (!in.u8(ignored)) return;
         int x = 0;
         while (x < m_width) {
             uint8_t countByte = 0;
-            if (!in.byte(countByte)) return;
+            if (!in.u8(countByte)) return;
             const int count = int8_t(countByte);
             if (count > 0) {
                 uint8_t value = 0;
-                if (!in.byte(value)) return;
+                if (!in.u8(value)) return;
                 for (int i = 0; i < count; ++i) picture.put(x + i, y, value);
                 x += count;
             } else if (count < 0) {

@@ -49,13 +49,7 @@ protected:
         RenderTest::TearDown();
     }
 
-    void frame()
-    {
-        glClear(GL_COLOR_BUFFER_BIT);
-        m_buffer.beginCommandBuffer();
-        m_screens.renderScreens(0);
-        m_buffer.endCommandBuffer();
-    }
+    void frame() { drawFrame(m_screens); }
 
     bg_test::Bytes m_file;
     dslib::TextureVramManager m_textures;

@@ -32,7 +32,8 @@ dslib::GameStateID const CalmState::ID = dslib::GameState::initAndGetId<CalmStat
 dslib::GameStateID const NextState::ID = dslib::GameState::initAndGetId<NextState>(false, "MediaNextState");
 
 const std::vector<titlekit::Rgb> kColours = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
-constexpr Rgba kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kYellow{255, 255, 0}, kBlack{0, 0, 0};
+constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255},
+    kBlack{0, 0, 0, 255};
 
 // A 256 x 192 picture of colour `top` above row 96 and `bottom` below, with a column of colour `left`
 // down its left quarter.
@@ -133,8 +134,7 @@ TEST_F(FLCPlayerStateTest, LeavesOnceBothScreensAreDone)
         EXPECT_EQ(frames, c.framesAfterEntering);
         EXPECT_EQ(currentState(), NextState::ID);
         EXPECT_EQ(m_screens.m_config, dslib::Screens::CONFIG_SINGLE);
-        delete m_game;
-        m_game = nullptr;
+        endGame();
     }
 }
 
@@ -178,12 +178,11 @@ TEST_F(FLCPlayerStateTest, AScreenWithoutAnimationsShowsTheBackground)
     EXPECT_EQ(m_backgrounds.getEntry(1)->spec.m_tiled, 1);
     EXPECT_EQ(m_backgrounds.getEntry(1)->layer.m_mode, dslib::BG_MODE_GL_PICTURE);
     frame();
-    expectPixel(120, 136, Rgba{255, 0, 255});
+    expectPixel(120, 136, Rgba{255, 0, 255, 255});
     expectPixel(360, 136, kGreen);
     for (int i = 0; i < 10; ++i) frame();
     EXPECT_EQ(currentState(), FLCPlayerState::ID);
-    delete m_game;
-    m_game = nullptr;
+    endGame();
 
     // Nothing to play on either screen: the state leaves at once.
     FLCPlayerStateParameters none;
@@ -224,8 +223,7 @@ TEST_F(FLCPlayerStateTest, SkippedByATouchOrAKeyOnlyWhenSkippable)
         m_input.send(event);
         frame();
         EXPECT_EQ(currentState(), c.leaves ? NextState::ID : FLCPlayerState::ID);
-        delete m_game;
-        m_game = nullptr;
+        endGame();
     }
 }
 
@@ -245,8 +243,7 @@ TEST_F(FLCPlayerStateTest, SongAndStreamingFromTheParameters)
         EXPECT_EQ(state().getPlayer(true)->isStreaming(), stream != 0);
         frame();
         expectPixel(360, 136, kGreen);
-        delete m_game;
-        m_game = nullptr;
+        endGame();
     }
 }
 

@@ -1,8 +1,10 @@
 // The game loop on a 480 x 272 display (the two-screen layout's size) with the managers the media
-// states use, a virtual clock stepped a 60 Hz tick per frame, and the frame read back.
+// states use and a virtual clock stepped a 60 Hz tick per frame.
 #pragma once
 
-#include "Graphics2D.h"
+#include "gfx/GfxTestSupport.h"
+#include "gfx/render/RenderSupport.h"
+
 #include "dslib/core/GlobalTable.h"
 #include "dslib/core/Memory.h"
 #include "dslib/core/Timers.h"
@@ -10,7 +12,6 @@
 #include "dslib/core/math/Math.h"
 #include "dslib/gfx/BGManager.h"
 #include "dslib/gfx/Background.h"
-#include "dslib/gfx/CommandBufferGLES.h"
 #include "dslib/gfx/Screens.h"
 #include "dslib/gfx/TextureVramManager.h"
 #include "dslib/gfx/TilesetManager.h"
@@ -26,23 +27,17 @@
 #include "libraries/dslib/core/file/LanguagePrefix.h"
 #include "platform/vblank/Interrupts.h"
 #include "standin/Clock.h"
-#include "standin/HostBridge.h"
 #include "standin/Settings.h"
 
-#include <GLES/gl.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstdlib>
 #include <list>
 #include <string>
 #include <vector>
 
 namespace media_render {
 
-struct Rgba {
-    int r, g, b;
-};
+using gfx_render::Rgba;
 
 // The game's hooks: only the state to start in.
 struct Hooks : dslib::BaseGameImpl {
@@ -52,8 +47,9 @@ struct Hooks : dslib::BaseGameImpl {
     dslib::GameStateID start;
 };
 
-class MediaRenderTest : public ::testing::Test {
+class MediaRenderTest : public gfx_render::RenderTest {
 protected:
+    // The display reports its size once, to the first view set-up of the run.
     static void SetUpTestSuite()
     {
         ms_saved = new standin::Settings(standin::Settings::current());
@@ -62,13 +58,11 @@ protected:
         settings.displayHeight = 272;
         standin::Settings::set(settings);
         g_backingScreenWidth = 0;
-        const tVect2 size = {480 << 16, 272 << 16};
-        const tColorRGBA black = {0, 0, 0, 255};
-        ASSERT_TRUE(CGraphics2D::Instance()->init(size, black, 2, 14));
+        RenderTest::SetUpTestSuite();
     }
     static void TearDownTestSuite()
     {
-        CGraphics2D::Instance()->cleanup();
+        RenderTest::TearDownTestSuite();
         standin::Settings::set(*ms_saved);
         delete ms_saved;
         g_backingScreenWidth = 0;
@@ -76,6 +70,7 @@ protected:
 
     void SetUp() override
     {
+        RenderTest::SetUp();
         dslib::Math::initCRC32Table();
         dslib::Memory::init(true);
         dslib::overrideLanguagePrefix("");
@@ -83,46 +78,19 @@ protected:
         standin::Clock::useVirtual(timespec{1000, 0}, 1700000000u);
         m_savedBrightness = g_screenBrightness;
         g_screenBrightness = 0;
-        DSLIBI_SetupGraphicsView();
         m_resources.appendFactory(new dslib::FileResourceFactory());
-        theDSLib.m_pInput = &m_input;
-        theDSLib.m_pTimers = &m_timers;
-        theDSLib.m_pCommandBuffer = &m_buffer;
-        theDSLib.m_pTextureVramManager = &m_textures;
-        theDSLib.m_pScreens = &m_screens;
-        theDSLib.m_pWiper = &m_wiper;
-        theDSLib.m_pBGManager = &m_backgrounds;
-        theDSLib.m_pBackground = &m_background;
-        theDSLib.m_pTilesetManager = &m_tilesets;
-        theDSLib.m_pFileMan = &m_files;
-        theDSLib.m_pResourceManager = &m_resources;
-        theDSLib.m_pSound = &m_sound;
     }
     void TearDown() override
     {
-        if (HasFailure()) saveFrame();
-        delete m_game;
-        m_game = nullptr;
-        theDSLib.m_pBaseGame = nullptr;
+        endGame();
         m_screens.deinit();
         m_backgrounds.clear();
         m_resources.clear();
-        theDSLib.m_pInput = nullptr;
-        theDSLib.m_pTimers = nullptr;
-        theDSLib.m_pCommandBuffer = nullptr;
-        theDSLib.m_pTextureVramManager = nullptr;
-        theDSLib.m_pScreens = nullptr;
-        theDSLib.m_pWiper = nullptr;
-        theDSLib.m_pBGManager = nullptr;
-        theDSLib.m_pBackground = nullptr;
-        theDSLib.m_pTilesetManager = nullptr;
-        theDSLib.m_pFileMan = nullptr;
-        theDSLib.m_pResourceManager = nullptr;
-        theDSLib.m_pSound = nullptr;
         dslib::Interrupts::init();
         dslib::overrideLanguagePrefix(nullptr);
         g_screenBrightness = m_savedBrightness;
         standin::Clock::useReal();
+        RenderTest::TearDown();
     }
 
     // The bytes stay with the fixture for as long as the file manager may hand them out.
@@ -141,6 +109,13 @@ protected:
         m_game->init();
     }
 
+    void endGame()
+    {
+        delete m_game;
+        m_game = nullptr;
+        theDSLib.m_pBaseGame = nullptr;
+    }
+
     // One engine frame, a 60 Hz tick after the one before.
     void frame()
     {
@@ -156,45 +131,10 @@ protected:
         return m_game->getCurrentState() ? m_game->getCurrentState()->getId() : dslib::GameState::INVALID_GAMESTATE_ID;
     }
 
-    // The pixel at (x, y) in display pixels, y downwards.
-    static Rgba pixel(int x, int y)
-    {
-        glFinish();
-        uint8_t p[4] = {0, 0, 0, 0};
-        glReadPixels(x, 272 - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-        return Rgba{p[0], p[1], p[2]};
-    }
-
-    static void expectPixel(int x, int y, Rgba expected, int tolerance = 2)
-    {
-        const Rgba got = pixel(x, y);
-        EXPECT_NEAR(got.r, expected.r, tolerance) << "at " << x << "," << y;
-        EXPECT_NEAR(got.g, expected.g, tolerance) << "at " << x << "," << y;
-        EXPECT_NEAR(got.b, expected.b, tolerance) << "at " << x << "," << y;
-    }
-
-    // The actual frame, for a look at what a failing test drew.
-    static void saveFrame()
-    {
-        const standin::Frame frame = standin::HostBridge::readFrame();
-        const char* dir = std::getenv("BOWSHOP_TEST_TMP");
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string path = std::string(dir ? dir : ".") + "/media_" + info->test_suite_name() + "_" +
-                                 info->name() + "_actual.png";
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = static_cast<png_uint_32>(frame.width);
-        image.height = static_cast<png_uint_32>(frame.height);
-        image.format = PNG_FORMAT_RGBA;
-        png_image_write_to_file(&image, path.c_str(), 0, frame.rgba.data(), 0, nullptr);
-        std::fprintf(stderr, "actual frame written to %s\n", path.c_str());
-    }
-
     static inline standin::Settings* ms_saved = nullptr;
     std::list<std::vector<uint8_t>> m_bytes;
     dslib::Input m_input;
     dslib::Timers m_timers;
-    dslib::CommandBufferGLES m_buffer;
     dslib::TextureVramManager m_textures;
     dslib::Screens m_screens;
     dslib::Wiper m_wiper;
@@ -204,6 +144,17 @@ protected:
     dslib::FileMan m_files;
     dslib::ResourceManager m_resources;
     dslib::Sound m_sound;
+    gfx_test::ScopedSlot<dslib::Input> m_s1{theDSLib.m_pInput, &m_input};
+    gfx_test::ScopedSlot<dslib::Timers> m_s2{theDSLib.m_pTimers, &m_timers};
+    gfx_test::ScopedSlot<dslib::TextureVramManager> m_s3{theDSLib.m_pTextureVramManager, &m_textures};
+    gfx_test::ScopedSlot<dslib::Screens> m_s4{theDSLib.m_pScreens, &m_screens};
+    gfx_test::ScopedSlot<dslib::Wiper> m_s5{theDSLib.m_pWiper, &m_wiper};
+    gfx_test::ScopedSlot<dslib::BGManager> m_s6{theDSLib.m_pBGManager, &m_backgrounds};
+    gfx_test::ScopedSlot<dslib::Background> m_s7{theDSLib.m_pBackground, &m_background};
+    gfx_test::ScopedSlot<dslib::TilesetManager> m_s8{theDSLib.m_pTilesetManager, &m_tilesets};
+    gfx_test::ScopedSlot<dslib::FileMan> m_s9{theDSLib.m_pFileMan, &m_files};
+    gfx_test::ScopedSlot<dslib::ResourceManager> m_s10{theDSLib.m_pResourceManager, &m_resources};
+    gfx_test::ScopedSlot<dslib::Sound> m_s11{theDSLib.m_pSound, &m_sound};
     dslib::BaseGame* m_game = nullptr;
     uint64_t m_ticks = 0;
     uint64_t m_clockNanos = 0;
