@@ -194,7 +194,7 @@ bool FLCPlayer::checkChunks(const uint8_t* body, uint32_t size, uint16_t chunks)
         }
         const uint32_t chunkSize = le32(body + pos);
         if (chunkSize < kChunkHeaderSize || chunkSize > size - pos) {
-            OSi_Printf("FLCPlayer: chunk %u holds %u bytes, its frame %u more\n", i, chunkSize, size - pos);
+            OSi_Printf("FLCPlayer: chunk %u claims %u bytes where its frame has %u left\n", i, chunkSize, size - pos);
             return false;
         }
         pos += chunkSize;
