@@ -15,6 +15,7 @@
 #include "game/shell/LevelNotifier.h"
 #include "game/shell/Trinklet.h"
 #include "game/states/HomeState.h"
+#include "game/util/BitCount.h"
 #include "sdk/sdk.h"
 
 namespace save {
@@ -50,15 +51,6 @@ bool isPartyInteractable(unsigned type, const char* operation)
     }
     OSi_Printf("Save::%s: type %u is not a party interactable (5..12)\n", operation, type);
     return false;
-}
-
-unsigned bitCount(unsigned bits)
-{
-    unsigned count = 0;
-    for (; bits != 0; bits &= bits - 1) {
-        ++count;
-    }
-    return count;
 }
 
 game::AchievementsInterface* tracker()
@@ -712,9 +704,9 @@ unsigned Save::getNumHomeScreenInteractions() const
     // Only the bits of real characters, interactables and buttons count, so a damaged file cannot
     // push the total past 18.
     const HomeAreaData& home = m_pCurrentSlot->homeArea;
-    return bitCount(home.charactersTouched & ((1u << kHomeCharacters) - 1)) +
-           bitCount(home.interactablesTouched & ((1u << kHomeInteractables) - 1)) +
-           bitCount(home.areaButtonsTouched & ((1u << kHomeAreaButtons) - 1));
+    return game::bitCount(home.charactersTouched & ((1u << kHomeCharacters) - 1)) +
+           game::bitCount(home.interactablesTouched & ((1u << kHomeInteractables) - 1)) +
+           game::bitCount(home.areaButtonsTouched & ((1u << kHomeAreaButtons) - 1));
 }
 
 void Save::noteAreaPlaythrough(HomeAreaData::AreasPlayedId id)
@@ -726,7 +718,7 @@ void Save::noteAreaPlaythrough(HomeAreaData::AreasPlayedId id)
 
 bool Save::haveAllAreasBeenPlayed() const
 {
-    return m_pCurrentSlot != nullptr && bitCount(m_pCurrentSlot->homeArea.areasPlayed) >= 6;
+    return m_pCurrentSlot != nullptr && game::bitCount(m_pCurrentSlot->homeArea.areasPlayed) >= 6;
 }
 
 // Story cutscenes.

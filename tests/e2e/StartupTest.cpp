@@ -1,5 +1,5 @@
-// The module's start: the start-up steps in order, the first frames white, the save formatted, the
-// usage log's title start and exit.
+// The module's start: the start-up steps in order, the hand-over to the splash cutscene, the first
+// frames white, the save formatted, the usage log's title start and exit.
 #include "HostProcess.h"
 #include "Png.h"
 #include "UsageLog.h"
@@ -25,6 +25,15 @@ TEST(Startup, FirstSecondPrintsTheStepsStaysWhiteAndFormatsTheSave) {
         ASSERT_NE(found, std::string::npos) << label << "missing or out of order in:\n" << run.out;
         at = found + label.size();
     }
+
+    // The engine's first frame is host frame 29; the start-up state hands over to the splash
+    // cutscene in its 20th frame, so the run switches states twice and then stays.
+    size_t switches = 0;
+    for (size_t found = run.out.find("Transition took"); found != std::string::npos;
+         found = run.out.find("Transition took", found + 1)) {
+        ++switches;
+    }
+    EXPECT_EQ(switches, 2u) << run.out;
 
     Image shot;
     ASSERT_TRUE(readPng(dir + "/out/f.png", shot));

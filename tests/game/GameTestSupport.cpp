@@ -204,4 +204,21 @@ void GameLoopFixture::clip(const std::string& name, uint32_t ms)
     ASSERT_TRUE(titlekit::writeClip(m_folder.path() + name, {ms, 440.0}, error)) << error;
 }
 
+std::vector<std::string> GameLoopFixture::startedClips() const
+{
+    std::vector<std::string> names;
+    std::ifstream in(m_folder.path() + "sound.jsonl");
+    const std::string marker = "\"call\":\"StartAudio\",\"path\":\"";
+    for (std::string line; std::getline(in, line);) {
+        const size_t at = line.find(marker);
+        if (at == std::string::npos) {
+            continue;
+        }
+        const size_t start = at + marker.size();
+        const std::string path = line.substr(start, line.find('"', start) - start);
+        names.push_back(path.substr(path.rfind('/') + 1));
+    }
+    return names;
+}
+
 }  // namespace gametest

@@ -72,6 +72,8 @@ protected:
     void change(dslib::GameStateID id, boost::shared_ptr<dslib::GameStateParameters> parameters = {});
     // A sound clip of that length in the audio folder.
     void clip(const std::string& name, uint32_t ms);
+    // The file names of the clips the audio module was asked to start, in order.
+    std::vector<std::string> startedClips() const;
 
     dslib::BaseGame* m_game = nullptr;
     uint64_t m_ticks = 0;
