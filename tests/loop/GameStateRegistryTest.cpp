@@ -20,6 +20,11 @@ TEST(GameStateRegistry, IdsFollowTheGamesListNotInitialisationOrder) {
     EXPECT_EQ(game::StartupState::ID, 9u);
     EXPECT_TRUE(GameState::expectsQueuedGameStates(game::StartupState::ID));
     EXPECT_TRUE(GameState::getCreatorRef(game::StartupState::ID));
+    // The engine's animation-player state is registered with the module although nothing in the game
+    // names its class (this test does not either).
+    ASSERT_TRUE(GameState::getCreatorRef(0));
+    EXPECT_EQ(GameState::getCreatorRef(0)->getID(), 0u);
+    EXPECT_TRUE(GameState::expectsQueuedGameStates(0));
     // A listed state whose class is not part of this build has a name but no creator.
     EXPECT_FALSE(GameState::getCreatorRef(1));
     EXPECT_FALSE(GameState::expectsQueuedGameStates(1));

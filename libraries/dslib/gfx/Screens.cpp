@@ -308,6 +308,13 @@ void Screens::renderScreens(uint32_t renderType)
         return;
     }
 
+    // The animation player's layers are the only thing the FLC player state shows: the layout that
+    // state sets draws them behind the roots, each through its own screen's view, where a plain
+    // reading would draw no background layer in any two-screen layout.
+    if (m_config == CONFIG_2) {
+        if (BGManager* backgrounds = bgManager())
+            backgrounds->vblank();
+    }
     if (m_topScreen->getFlags() & kVisible) {
         viewTwoScreen(240);
         m_topScreen->renderTree(renderType, topCamera->getRenderList());

@@ -4,39 +4,11 @@
 #include <memory>
 #include <new>
 
+#include "dslib/core/ByteReader.h"
 #include "dslib/resource/ParamsResourceData.h"
 #include "sdk/os.h"
 
 namespace dslib {
-
-namespace {
-
-// Reads little-endian fields from the body; every read is checked against its end.
-class BodyReader {
-public:
-    BodyReader(const uint8_t* bytes, uint32_t size) : m_bytes(bytes), m_size(size) {}
-
-    bool has(uint32_t count) const { return uint64_t(m_pos) + count <= m_size; }
-    bool u16(uint16_t& value) {
-        if (!has(2)) return false;
-        value = static_cast<uint16_t>(m_bytes[m_pos] | m_bytes[m_pos + 1] << 8);
-        m_pos += 2;
-        return true;
-    }
-    const uint8_t* take(uint32_t count) {
-        if (!has(count)) return nullptr;
-        const uint8_t* bytes = m_bytes + m_pos;
-        m_pos += count;
-        return bytes;
-    }
-
-private:
-    const uint8_t* m_bytes;
-    uint32_t m_size;
-    uint32_t m_pos = 0;
-};
-
-}  // namespace
 
 RdtParamsResourceLoader::RdtParamsResourceLoader(RdtResourceFactory* factory, const File* file, unsigned offset)
     : RdtResourceLoader(factory, file, offset, ResourceData::KIND_PARAMS)
@@ -87,7 +59,7 @@ ParamsResourceData* RdtParamsResourceLoader::readRecord(File& file, unsigned off
 
 ParamsResourceData* RdtParamsResourceLoader::parseBody(const uint8_t* body, uint32_t size)
 {
-    BodyReader reader(body, size);
+    ByteReader reader(body, size);
     uint16_t nameLength = 0;
     uint16_t entryCount = 0;
     if (!reader.u16(nameLength) || !reader.take(nameLength) || !reader.take(4) || !reader.u16(entryCount)) {

@@ -56,13 +56,7 @@ protected:
         RenderTest::TearDown();
     }
 
-    void frame()
-    {
-        glClear(GL_COLOR_BUFFER_BIT);
-        m_buffer.beginCommandBuffer();
-        m_screens.renderScreens(0);
-        m_buffer.endCommandBuffer();
-    }
+    void frame() { drawFrame(m_screens); }
 
     dslib::TextureVramManager m_textures;
     dslib::Screens m_screens;

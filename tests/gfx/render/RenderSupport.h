@@ -4,6 +4,7 @@
 
 #include "dslib/core/GlobalTable.h"
 #include "dslib/gfx/CommandBufferGLES.h"
+#include "dslib/gfx/Screens.h"
 #include "dslib/gfx/ScreenSize.h"
 #include "dslibi/dslibi.h"
 
@@ -46,6 +47,15 @@ protected:
         if (HasFailure())
             saveFrame();
         theDSLib.m_pCommandBuffer = m_previous;
+    }
+
+    // One frame of the screens on a cleared display.
+    void drawFrame(dslib::Screens& screens)
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        m_buffer.beginCommandBuffer();
+        screens.renderScreens(0);
+        m_buffer.endCommandBuffer();
     }
 
     // The pixel at (x, y) in display pixels, y downwards.
