@@ -76,7 +76,7 @@ TEST_F(ButtonTest, TapWithPressAndReleaseAnimations) {
     EXPECT_EQ(b->getState(), UP);
 
     frames.touch(12, 12);
-    EXPECT_EQ(log.senders, std::vector<NewButton*>{b});
+    EXPECT_EQ(log.senders, std::vector<Component*>{b});
     EXPECT_EQ(log.take(), (std::vector<H>{{4, GO_DOWN, UP}}));
     EXPECT_EQ(shownAnimation(*b), "_go_down");
     // Three frames of one tick: the press animation runs two more frames after the press frame.
@@ -319,7 +319,7 @@ TEST_F(ButtonTest, AListenerMayLeaveDuringADelivery) {
     NewButton* b = button({"_up", "_down"});
     ButtonLog other;
     b->subscribe(&other);
-    other.action = [&](dslib::ButtonEvent const& e) { e.button->unsubscribe(&other); };
+    other.action = [&](dslib::ButtonEvent const& e) { static_cast<NewButton*>(e.button)->unsubscribe(&other); };
     frames.touch(12, 12);
     EXPECT_EQ(other.heard.size(), 1u);
     EXPECT_EQ(log.take().size(), 2u) << "the older listener hears both";

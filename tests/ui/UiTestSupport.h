@@ -56,7 +56,7 @@ struct ButtonLog : dslib::Listener<ButtonEvent> {
     }
 
     std::vector<Heard> heard;
-    std::vector<dslib::NewButton*> senders;
+    std::vector<dslib::Component*> senders;
     std::function<void(ButtonEvent const&)> action;
 };
 
