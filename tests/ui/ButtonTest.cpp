@@ -25,15 +25,6 @@ constexpr uint16_t KEY_B = 0x2;
 
 class ButtonTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Component::ms_pTarget = nullptr;
-        Component::ms_pLastTarget = nullptr;
-        Component::ms_wait = 0;
-    }
-    void TearDown() override {
-        Component::ms_pTarget = nullptr;
-        Component::ms_pLastTarget = nullptr;
-    }
 
     // A button at (10, 10) with the art of these suffixes, in the root and heard by the log. Its box
     // is (10, 10)-(26, 18).
@@ -58,6 +49,7 @@ protected:
         return "?";
     }
 
+    TargetScope targets;
     sprite_test::ResourceScope resources;
     sprite_test::FrameTimeScope time{1};
     ButtonLog log;

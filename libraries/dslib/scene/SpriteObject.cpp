@@ -23,8 +23,9 @@ SpriteObject::SpriteObject(BillBoardSpriteAnimset const* set, unsigned animation
     : m_pSprite(set != nullptr ? new BillBoardSprite(set, animation, ownBox) : nullptr) {}
 
 SpriteObject::SpriteObject(SpriteAnimset const* set, unsigned animation, bool)
-    : m_pSprite(set != nullptr && set->kind == SpriteAnimset::KIND_BILLBOARD ? new BillBoardSprite(set, animation, false)
-                                                                            : nullptr) {}
+    : m_pSprite(set != nullptr && set->kind == SpriteAnimset::KIND_BILLBOARD
+                    ? new BillBoardSprite(set, animation, false)
+                    : nullptr) {}
 
 SpriteObject::~SpriteObject() {
     clearEffects(nullptr);

@@ -1,4 +1,4 @@
-// A panel framed by nine sprite pieces named after its resource R: the base R for the middle, the
+// A panel framed by nine sprite sections named after its resource R: the base R for the middle, the
 // edges R_top, R_bottom, R_left, R_right and the corners R_tl, R_tr, R_bl, R_br. Edges and base are
 // stretched to the panel's box, corners keep their size. With an inner border (the default) the
 // frame lies inside the box and the base fills what it leaves; without, the frame lies around the box
@@ -17,34 +17,34 @@ class NewSpriteObject;
 
 class NewBorderPanel : public Panel {
 public:
-    enum Piece {
-        PIECE_BASE = 0,
-        PIECE_TOP,
-        PIECE_BOTTOM,
-        PIECE_LEFT,
-        PIECE_RIGHT,
-        PIECE_TOP_LEFT,
-        PIECE_TOP_RIGHT,
-        PIECE_BOTTOM_LEFT,
-        PIECE_BOTTOM_RIGHT,
-        PIECE_COUNT,
+    enum Section {
+        SECTION_BASE = 0,
+        SECTION_TOP,
+        SECTION_BOTTOM,
+        SECTION_LEFT,
+        SECTION_RIGHT,
+        SECTION_TOP_LEFT,
+        SECTION_TOP_RIGHT,
+        SECTION_BOTTOM_LEFT,
+        SECTION_BOTTOM_RIGHT,
+        SECTION_COUNT,
     };
 
-    // The name suffix of each piece, in piece order.
-    static char const* const ms_pieceSuffixes[PIECE_COUNT];
+    // The name suffix of each section, in section order.
+    static char const* const ms_sectionSuffixes[SECTION_COUNT];
 
-    // An empty name builds no pieces: the panel is then an invisible container.
+    // An empty name builds no sections: the panel is then an invisible container.
     NewBorderPanel(unsigned id, std::string const& resource);
     ~NewBorderPanel() override;
 
     bool instanceOf(unsigned id) const override;
     bool assignFromJsonData(Json::JsonValue const* value) override;
-    // Stores the box, then lays the pieces out on it.
+    // Stores the box, then lays the sections out on it.
     void setBoundingBox(basic_sBox<int> const& box) override;
     void setColor(unsigned short color) override;
     void setOpacity(int opacity) override;
 
-    // Looks the nine pieces up (a name nothing provides gives no piece), builds them anew and lays
+    // Looks the nine sections up (a name nothing provides gives no section), builds them anew and lays
     // them out.
     void setResource(std::string const& name);
     std::string getResource() const { return m_resourceName; }
@@ -52,21 +52,23 @@ public:
     void setZOverride(int z);
 
     bool hasInnerBorder() const { return m_innerBorder; }
-    NewSpriteObject* getPiece(Piece piece) const { return piece < PIECE_COUNT ? m_pieces[piece] : nullptr; }
-    ResourceRef<ResourceData, 0> const& getPieceResource(Piece piece) const;
+    NewSpriteObject* getSection(Section section) const {
+        return section < SECTION_COUNT ? m_sections[section] : nullptr;
+    }
+    ResourceRef<ResourceData, 0> const& getSectionResource(Section section) const;
 
-    // Whether the pieces are built with their sprite parameters and drawn from their box's top-left
+    // Whether the sections are built with their sprite parameters and drawn from their box's top-left
     // corner; false until start-up sets it.
     static bool ms_useProperties;
 
 protected:
-    ResourceRef<ResourceData, 0> m_resources[PIECE_COUNT];
-    NewSpriteObject* m_pieces[PIECE_COUNT] = {};  // owned children
+    ResourceRef<ResourceData, 0> m_resources[SECTION_COUNT];
+    NewSpriteObject* m_sections[SECTION_COUNT] = {};  // owned children
     std::string m_resourceName;
     bool m_innerBorder = true;
 
 private:
-    void deletePieces();
+    void deleteSections();
     void layOutOutside();
     void layOutInside();
 };
