@@ -15,6 +15,7 @@ public:
         THEME_FLOWER = 1,
         THEME_DISCO = 2,
         THEME_COUNT = 3,
+        THEME_NONE = THEME_COUNT,
     };
 
     static const char* const THEME_NAMES[THEME_COUNT];

@@ -1,9 +1,14 @@
 #include "game/shell/GameImpl.h"
 
+#include "dslib/scene/BaseGame.h"
 #include "dslib/scene/NewSpriteObject.h"
+#include "dslib/sound/CarvSound.h"
 #include "dslib/sound/Sound.h"
+#include "game/shell/AchievementsInterface.h"
 #include "game/shell/Globals.h"
+#include "game/states/PartyState.h"
 #include "game/states/StartupState.h"
+#include "game/vfx/TouchSparkles.h"
 
 namespace game {
 
@@ -18,6 +23,35 @@ void GameImpl::initGameData()
 dslib::GameStateID GameImpl::getStartupStateID()
 {
     return StartupState::ID;
+}
+
+void GameImpl::prePostFrame()
+{
+    dslib::BaseGame* game = getBaseGame();
+    dslib::GameState* state = game != nullptr ? game->getCurrentState() : nullptr;
+    if (state != nullptr && state->getId() == PartyState::ID) {
+        static_cast<PartyState*>(state)->postFrame();
+    }
+}
+
+void GameImpl::preTransition()
+{
+    if (the.m_pCarvSound != nullptr) {
+        the.m_pCarvSound->stopAll();
+    }
+    if (the.m_pTouchSparkles != nullptr && the.m_pTouchSparkles->isEnabled()) {
+        the.m_pTouchSparkles->disable();
+    }
+    if (the.m_pAchievements != nullptr) {
+        the.m_pAchievements->haltNotifications();
+    }
+}
+
+void GameImpl::updateTreeDuringState()
+{
+    if (the.m_pAchievements != nullptr) {
+        the.m_pAchievements->update();
+    }
 }
 
 void GameImpl::destroyGlobals()

@@ -7,14 +7,20 @@
 
 namespace game {
 
-// Least form: the start-up state, the history size, the sound start-up and the tear-down of the
-// globals.
+// Every hook not named here keeps the engine's default, which does nothing.
 class GameImpl : public dslib::BaseGameImpl {
 public:
     // Starts the sound manager and installs the sprites' sound-name lookup.
     void initGameData() override;
     dslib::GameStateID getStartupStateID() override;
     unsigned getGameStateHistorySize() override { return 5; }
+    // The party room removes its spawned objects flagged dead before the frame is drawn.
+    void prePostFrame() override;
+    // Nothing of one state runs on into the next: all sound stops, the touch sparkles go off and
+    // the notifiers halt, which writes the save game.
+    void preTransition() override;
+    // The badge tracker runs before the current state's update.
+    void updateTreeDuringState() override;
     void destroyGlobals() override;
 };
 

@@ -1,5 +1,5 @@
-// The module's start: the start-up steps in order, the first frames white, the usage log's title
-// start and exit.
+// The module's start: the start-up steps in order, the hand-over to the splash cutscene, the first
+// frames white, the save formatted, the usage log's title start and exit.
 #include "HostProcess.h"
 #include "Png.h"
 #include "UsageLog.h"
@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace e2e {
 namespace {
 
-TEST(Startup, FirstSecondPrintsTheStepsInOrderAndStaysWhite) {
+TEST(Startup, FirstSecondPrintsTheStepsStaysWhiteAndFormatsTheSave) {
     const std::string dir = makeTempFolder();
     const HostResult run = runHost({"--frames", "60", "--shot", "59:out/f.png", "--data", "data"}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -26,12 +26,30 @@ TEST(Startup, FirstSecondPrintsTheStepsInOrderAndStaysWhite) {
         at = found + label.size();
     }
 
+    // The engine's first frame is host frame 29; the start-up state hands over to the splash
+    // cutscene in its 20th frame, so the run switches states twice and then stays.
+    size_t switches = 0;
+    for (size_t found = run.out.find("Transition took"); found != std::string::npos;
+         found = run.out.find("Transition took", found + 1)) {
+        ++switches;
+    }
+    EXPECT_EQ(switches, 2u) << run.out;
+
     Image shot;
     ASSERT_TRUE(readPng(dir + "/out/f.png", shot));
     EXPECT_EQ(shot.width, 320u);
     EXPECT_EQ(shot.height, 240u);
     // Brightness starts at 16: an opaque white overlay over whatever the engine drew.
     EXPECT_EQ(countOtherThan(shot, 255, 255, 255), 0u);
+
+    // The first start formats the player's save: the header, then the slot at 1024.
+    std::string save;
+    for (const auto& entry : fs::recursive_directory_iterator(dir + "/data")) {
+        if (entry.path().filename() == "SAVE.DAT") save = readFile(entry.path());
+    }
+    ASSERT_EQ(save.size(), 2804u) << "no formatted SAVE.DAT below " << dir << "/data";
+    EXPECT_EQ(save.substr(0, 4), "PELN");
+    EXPECT_EQ(save.substr(4, 4), std::string("\x24\xE8\x0D\x00", 4));
 }
 
 struct MetaCase {

@@ -21,8 +21,8 @@ TEST(GameStateRegistry, IdsFollowTheGamesListNotInitialisationOrder) {
     EXPECT_TRUE(GameState::expectsQueuedGameStates(game::StartupState::ID));
     EXPECT_TRUE(GameState::getCreatorRef(game::StartupState::ID));
     // A listed state whose class is not part of this build has a name but no creator.
-    EXPECT_FALSE(GameState::getCreatorRef(5));
-    EXPECT_FALSE(GameState::expectsQueuedGameStates(5));
+    EXPECT_FALSE(GameState::getCreatorRef(1));
+    EXPECT_FALSE(GameState::expectsQueuedGameStates(1));
 
     // Names the list does not hold come after it, in registration order.
     EXPECT_GE(StateA::ID, 11u);

@@ -1,7 +1,6 @@
 #include "dslib/effects/StagingEffects.h"
 
 #include "../scene/FrameManagers.h"
-#include "dslib/gfx/NewSprite.h"
 #include "dslib/scene/NewSpriteObject.h"
 
 namespace dslib {
@@ -63,10 +62,7 @@ void StopAnimationEffect::run() {
     if (NewSpriteObject* sprite = asSprite(m_pTarget)) {
         sprite->setAnimationFlags(0);
         if (m_rewind) {
-            sprite->setFrame(0);
-            if (BillboardNewSprite* billboard = sprite->getSprite()) {
-                billboard->setFrame(0);
-            }
+            sprite->showFrame(0);
         }
     }
     if (m_alive) {

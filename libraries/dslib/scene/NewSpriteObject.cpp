@@ -277,6 +277,13 @@ void NewSpriteObject::playAnim(bool loop, bool reverse) {
     // The billboard keeps its frame until the first step.
 }
 
+void NewSpriteObject::showFrame(unsigned frame) {
+    m_frame = static_cast<uint16_t>(frame);
+    if (m_pSprite != nullptr) {
+        m_pSprite->setFrame(m_frame);
+    }
+}
+
 void NewSpriteObject::playAnimUsingDefaults(bool reverse) {
     ParamsResourceData const* params = paramsOf(getSpriteData());
     Param const* looping = params != nullptr ? params->find(paramHash("looping"), WHOLE_SPRITE, WHOLE_SPRITE) : nullptr;

@@ -6,7 +6,7 @@
 
 #include "dslib/core/GlobalTable.h"
 #include "dslib/core/Utils.h"
-#include "dslib/gfx/AddressTextureKeys.h"
+#include "dslib/gfx/DataKeys.h"
 #include "dslib/gfx/ScreenSize.h"
 #include "dslib/gfx/TextureVramManager.h"
 #include "dslib/resource/ResourceManager.h"
@@ -201,12 +201,12 @@ void FontOverlay::releaseGlyphTexture()
 {
     if (!m_font || m_pGlyphImage == nullptr || m_font.getLoader()->getLoadCount() > 1)
         return;
-    const uint32_t key = findAddressTextureKey(m_pGlyphImage);
+    const uint32_t key = DataKeys::find(m_pGlyphImage);
     if (key == 0)
         return;
     if (TextureVramManager* cache = theDSLib.m_pTextureVramManager)
         cache->removeGLES(key, true);
-    forgetAddressTextureKey(m_pGlyphImage);
+    DataKeys::forget(m_pGlyphImage);
 }
 
 uint32_t FontOverlay::glyphImageSize() const

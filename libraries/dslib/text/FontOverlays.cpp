@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "dslib/core/GlobalTable.h"
-#include "dslib/gfx/AddressTextureKeys.h"
+#include "dslib/gfx/DataKeys.h"
 #include "dslib/gfx/OamManager.h"
 #include "dslib/gfx/OamPaletteManager.h"
 #include "dslib/gfx/SpriteVramManager.h"
@@ -148,7 +148,7 @@ void BillBoardFontOverlay::renderFast(int x, int y, int)
     TextureVramManager* cache = theDSLib.m_pTextureVramManager;
     if (buffer == nullptr || cache == nullptr)
         return;
-    const uint32_t texture = cache->addGLES(addressTextureKey(glyphImage()), glyphImage(), glyphImageSize(), nullptr,
+    const uint32_t texture = cache->addGLES(DataKeys::get(glyphImage()), glyphImage(), glyphImageSize(), nullptr,
                                             GL_UNSIGNED_SHORT_4_4_4_4, 8u << fontData()[17], 8u << fontData()[18],
                                             false);
     // Without the glyph texture the quads would show as blank boxes: nothing is queued.

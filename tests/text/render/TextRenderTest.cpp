@@ -4,7 +4,7 @@
 // texture's lifetime; and pixels read back from texts in titlekit-made fonts.
 #include "text/TextTestSupport.h"
 
-#include "dslib/gfx/AddressTextureKeys.h"
+#include "dslib/gfx/DataKeys.h"
 #include "dslib/gfx/TextureVramManager.h"
 #include "dslib/text/FontObject.h"
 #include "dslib/text/FontOverlays.h"
@@ -89,7 +89,7 @@ TEST_F(TextRenderTest, OneEntryCarriesTheRunsQuadsInTheGlyphTexture)
         for (int i = 0; i < 12; ++i)
             EXPECT_EQ(entry.indices[i], pattern[i]) << i;
         EXPECT_NE(entry.texture, 0u);
-        EXPECT_EQ(m_cache.textureLoadedGLES(dslib::findAddressTextureKey(glyphImage(*text))), entry.texture);
+        EXPECT_EQ(m_cache.textureLoadedGLES(dslib::DataKeys::find(glyphImage(*text))), entry.texture);
 
         // 'a' at (10 + 3, 20 + 2) + its top row 2, 5 x 7: corners bottom-left, bottom-right, top-left,
         // top-right; 'b' one advance (6) on.
@@ -248,14 +248,14 @@ TEST_F(TextRenderTest, TheGlyphTextureGoesWithTheLastHolderOfTheFont)
     auto second = std::make_unique<BillBoardFontOverlay>(first->getFontResource());
     first->setText(L"a");
     frame([&] { first->renderFast(0, 0, 0); });
-    const uint32_t key = dslib::findAddressTextureKey(image);
+    const uint32_t key = dslib::DataKeys::find(image);
     ASSERT_NE(key, 0u);
     EXPECT_NE(m_cache.textureLoadedGLES(key), 0u);
     first.reset();
     EXPECT_NE(m_cache.textureLoadedGLES(key), 0u);  // the second overlay still holds the font
     second.reset();
     EXPECT_EQ(m_cache.textureLoadedGLES(key), 0u);
-    EXPECT_EQ(dslib::findAddressTextureKey(image), 0u);
+    EXPECT_EQ(dslib::DataKeys::find(image), 0u);
 }
 
 TEST_F(TextRenderTest, PixelsOfTextsInTitlekitFonts)

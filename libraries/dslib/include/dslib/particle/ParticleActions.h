@@ -358,6 +358,21 @@ protected:
     unsigned runSubActions(ParticleIterator first, ParticleIterator last);
 };
 
+// A conditional action whose condition is a value: `Condition` is a small record with a const call
+// operator that answers whether the sub-actions run on this update. The record is built empty and
+// filled in by whoever builds the action.
+template <class Condition>
+class ConditionalAction : public ConditionalBase {
+public:
+    ConditionalAction() = default;
+
+    unsigned run(ParticleIterator first, ParticleIterator last) override {
+        return condition() ? runSubActions(first, last) : 0;
+    }
+
+    Condition condition;
+};
+
 // ---- attraction and repulsion ----
 
 // Every pair within `radius` pulls together (inverse square) or pushes apart (inverse cube).

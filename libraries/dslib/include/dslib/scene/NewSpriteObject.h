@@ -121,6 +121,8 @@ public:
     BillboardNewSprite* getSprite() const { return m_pSprite; }
     unsigned getFrame() const { return m_frame; }
     void setFrame(unsigned frame) { m_frame = static_cast<uint16_t>(frame); }
+    // The frame becomes the current one and the one the billboard draws.
+    void showFrame(unsigned frame);
     int getCountdown() const { return static_cast<int16_t>(m_countdown); }
     uint8_t getAnimationFlags() const { return m_animFlags; }
     void setAnimationFlags(uint8_t flags) { m_animFlags = flags; }

@@ -1,0 +1,7 @@
+#include "game/cutscenes/BowPickupCS.h"
+
+namespace game {
+
+dslib::GenericMenuID const BowPickupCS::ID = dslib::GenericMenu::getTypeIDByName("BowPickupCS");
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/shell/RXPMenu.h"
+
+namespace game {
+
+dslib::GenericMenuID const RXPMenu::ID = dslib::GenericMenu::getTypeIDByName("RXPMenu");
+
+}  // namespace game

@@ -1,0 +1,43 @@
+// titlekit skelanim write <source.txt> <out.nsbca>: a skeletal animation from its plain source.
+// titlekit skelanim dump <file.nsbca>: its joints, frames and poses as such a source.
+#include "CommandFiles.h"
+#include "titlekit/Command.h"
+#include "titlekit/skelanim.h"
+
+#include <cstdio>
+
+namespace {
+
+int runSkelAnim(const std::vector<std::string>& args) {
+    std::string text, error;
+    const bool write = args.size() == 3 && args[0] == "write", dump = args.size() == 2 && args[0] == "dump";
+    if (!write && !dump) {
+        std::fprintf(stderr, "usage: titlekit skelanim write <source.txt> <out.nsbca> | dump <file.nsbca>\n");
+        return 2;
+    }
+    if (!titlekit::readAll(args[1], text)) {
+        std::fprintf(stderr, "titlekit skelanim: cannot read %s\n", args[1].c_str());
+        return 1;
+    }
+    titlekit::SkeletalAnimation animation;
+    if (write) {
+        std::vector<uint8_t> bytes;
+        if (!titlekit::parseSkeletalAnimationSource(text, animation, error) ||
+            !titlekit::writeSkeletalAnimation(animation, bytes, &error)) {
+            std::fprintf(stderr, "titlekit skelanim: %s: %s\n", args[1].c_str(), error.c_str());
+            return 1;
+        }
+        return titlekit::writeOutput("skelanim", args[2], bytes) ? 0 : 1;
+    }
+    if (!titlekit::readSkeletalAnimation(std::vector<uint8_t>(text.begin(), text.end()), animation, &error)) {
+        std::fprintf(stderr, "titlekit skelanim: %s: %s\n", args[1].c_str(), error.c_str());
+        return 1;
+    }
+    std::fputs(titlekit::formatSkeletalAnimationSource(animation).c_str(), stdout);
+    return 0;
+}
+
+}  // namespace
+
+TITLEKIT_COMMAND("skelanim", "write <source.txt> <out.nsbca> | dump <file.nsbca>: skeletal animations",
+                 runSkelAnim);
