@@ -35,9 +35,19 @@ struct TestSprite : Sprite {
     void setFrame(unsigned f) override { m_frame = static_cast<uint8_t>(f); }
     unsigned getFrameCount() const override { return 4; }
     unsigned getFrameDelay(unsigned) const override { return 2; }
+    // Not used by the script commands.
+    bool hasAnimation(unsigned) const override { return true; }
+    unsigned getAnimation() const override { return animation; }
+    dslib::basic_sVector<int> getCenter() const override { return {}; }
+    void render(dslib::basic_sVector<int> const&, int) override {}
+    dslib::basic_sBox<int> const& getBoundingBox() const override { return box; }
+    dslib::basic_sBox<int> getAttackBox() const override { return box; }
+    dslib::basic_sBox<int> getVulnerableBox() const override { return box; }
+    dslib::basic_sBox<int> const& getVisibleBox() const override { return box; }
     void finish() { m_playFlags |= PLAY_STOPPED; }
 
     unsigned animation = 0;
+    dslib::basic_sBox<int> box;
 };
 
 struct TestSpriteObject : dslib::SpriteObject {

@@ -19,15 +19,6 @@ Box pxBox(int x0, int y0, int z0, int x1, int y1, int z1) {
     return Box(px(x0), px(y0), px(z0), px(x1), px(y1), px(z1));
 }
 
-void expectBox(const Box& got, const Box& want, const char* what) {
-    EXPECT_EQ(got.minX, want.minX) << what;
-    EXPECT_EQ(got.minY, want.minY) << what;
-    EXPECT_EQ(got.minZ, want.minZ) << what;
-    EXPECT_EQ(got.maxX, want.maxX) << what;
-    EXPECT_EQ(got.maxY, want.maxY) << what;
-    EXPECT_EQ(got.maxZ, want.maxZ) << what;
-}
-
 // Two frames of different placement.
 SpriteRecipe twoFrames() {
     SpriteRecipe recipe;

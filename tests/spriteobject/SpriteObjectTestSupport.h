@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "dslib/core/GlobalTable.h"
 #include "dslib/core/math/Math.h"
 #include "dslib/resource/Param.h"
@@ -28,6 +30,15 @@ using Handle = dslib::ResourceRef<dslib::ResourceData, 0>;
 inline int px(int pixels) { return pixels * 4096; }
 
 inline dslib::basic_sVector<int> vec(int x, int y, int z) { return dslib::basic_sVector<int>(x, y, z); }
+
+inline void expectBox(dslib::basic_sBox<int> const& got, dslib::basic_sBox<int> const& want, char const* what) {
+    EXPECT_EQ(got.minX, want.minX) << what;
+    EXPECT_EQ(got.minY, want.minY) << what;
+    EXPECT_EQ(got.minZ, want.minZ) << what;
+    EXPECT_EQ(got.maxX, want.maxX) << what;
+    EXPECT_EQ(got.maxY, want.maxY) << what;
+    EXPECT_EQ(got.maxZ, want.maxZ) << what;
+}
 
 // One parameter entry as the record would carry it.
 struct ParamEntry {

@@ -25,15 +25,6 @@ constexpr uint16_t KEY_B = 0x2;
 
 class ButtonTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Component::ms_pTarget = nullptr;
-        Component::ms_pLastTarget = nullptr;
-        Component::ms_wait = 0;
-    }
-    void TearDown() override {
-        Component::ms_pTarget = nullptr;
-        Component::ms_pLastTarget = nullptr;
-    }
 
     // A button at (10, 10) with the art of these suffixes, in the root and heard by the log. Its box
     // is (10, 10)-(26, 18).
@@ -58,6 +49,7 @@ protected:
         return "?";
     }
 
+    TargetScope targets;
     sprite_test::ResourceScope resources;
     sprite_test::FrameTimeScope time{1};
     ButtonLog log;
@@ -76,7 +68,7 @@ TEST_F(ButtonTest, TapWithPressAndReleaseAnimations) {
     EXPECT_EQ(b->getState(), UP);
 
     frames.touch(12, 12);
-    EXPECT_EQ(log.senders, std::vector<NewButton*>{b});
+    EXPECT_EQ(log.senders, std::vector<Component*>{b});
     EXPECT_EQ(log.take(), (std::vector<H>{{4, GO_DOWN, UP}}));
     EXPECT_EQ(shownAnimation(*b), "_go_down");
     // Three frames of one tick: the press animation runs two more frames after the press frame.
@@ -319,7 +311,7 @@ TEST_F(ButtonTest, AListenerMayLeaveDuringADelivery) {
     NewButton* b = button({"_up", "_down"});
     ButtonLog other;
     b->subscribe(&other);
-    other.action = [&](dslib::ButtonEvent const& e) { e.button->unsubscribe(&other); };
+    other.action = [&](dslib::ButtonEvent const& e) { static_cast<NewButton*>(e.button)->unsubscribe(&other); };
     frames.touch(12, 12);
     EXPECT_EQ(other.heard.size(), 1u);
     EXPECT_EQ(log.take().size(), 2u) << "the older listener hears both";

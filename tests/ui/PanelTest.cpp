@@ -15,19 +15,6 @@ using namespace ui_test;
 
 namespace {
 
-dslib::basic_sBox<int> box(int x0, int y0, int x1, int y1) {
-    return dslib::basic_sBox<int>(px(x0), px(y0), 0, px(x1), px(y1), 0);
-}
-
-void expectBox(dslib::basic_sBox<int> const& actual, dslib::basic_sBox<int> const& want, char const* what) {
-    EXPECT_EQ(actual.minX, want.minX) << what;
-    EXPECT_EQ(actual.minY, want.minY) << what;
-    EXPECT_EQ(actual.minZ, want.minZ) << what;
-    EXPECT_EQ(actual.maxX, want.maxX) << what;
-    EXPECT_EQ(actual.maxY, want.maxY) << what;
-    EXPECT_EQ(actual.maxZ, want.maxZ) << what;
-}
-
 // A plain child with a box, placed in the panel and owned by it.
 Object* child(NewPanel& panel, int x, int y, dslib::basic_sBox<int> const& b) {
     auto* object = new Object();

@@ -21,7 +21,27 @@ using dslib::ButtonEvent;
 using dslib::ButtonState;
 using sprite_test::px;
 
+using sprite_test::expectBox;
+
 inline dslib::basic_sVector<int> at(int x, int y) { return dslib::basic_sVector<int>(px(x), px(y), 0); }
+
+// A flat box (z 0) in whole pixels.
+inline dslib::basic_sBox<int> box(int x0, int y0, int x1, int y1) {
+    return dslib::basic_sBox<int>(px(x0), px(y0), 0, px(x1), px(y1), 0);
+}
+
+// Clears the focus target and the key-repeat counter of the components before and after a test.
+struct TargetScope {
+    TargetScope() { reset(); }
+    ~TargetScope() { reset(); }
+    TargetScope(TargetScope const&) = delete;
+    TargetScope& operator=(TargetScope const&) = delete;
+    static void reset() {
+        dslib::Component::ms_pTarget = nullptr;
+        dslib::Component::ms_pLastTarget = nullptr;
+        dslib::Component::ms_wait = 0;
+    }
+};
 
 // One recorded delivery.
 struct Heard {
@@ -56,7 +76,7 @@ struct ButtonLog : dslib::Listener<ButtonEvent> {
     }
 
     std::vector<Heard> heard;
-    std::vector<dslib::NewButton*> senders;
+    std::vector<dslib::Component*> senders;
     std::function<void(ButtonEvent const&)> action;
 };
 

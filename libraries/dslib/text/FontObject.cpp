@@ -143,6 +143,8 @@ void FontObject::setFont(const char* fontPath, bool keep)
 
 ShadowFontObject::ShadowFontObject(const char* fontPath) : FontObject(FontOverlay::fontByName(nameOf(fontPath))) {}
 
+ShadowFontObject::ShadowFontObject(const FontRef& font) : FontObject(font) {}
+
 void ShadowFontObject::render()
 {
     if (!m_shadowOn) {

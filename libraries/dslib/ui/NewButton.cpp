@@ -14,6 +14,7 @@
 #include "dslib/resource/ResourceManager.h"
 #include "dslib/resource/SpriteResourceData.h"
 #include "dslib/scene/NewSpriteObject.h"
+#include "ButtonLogic.h"
 
 namespace dslib {
 
@@ -29,9 +30,6 @@ int const KEY_RESOURCE = key("resource");
 int const KEY_LOAD_PARAMS = key("loadParams");
 int const KEY_VFX = key("vfx");
 int const KEY_ENABLED = key("enabled");
-
-uint32_t const TOUCH_BITS = Object::FLAG_TOUCHING | Object::FLAG_WAS_TOUCHING | Object::FLAG_DRAGGING |
-                            Object::FLAG_WAS_DRAGGING;
 
 ResourceManager* resources() { return theDSLib.m_pResourceManager; }
 
@@ -280,17 +278,8 @@ void NewButton::update() {
             }
         }
     }
-    if (m_pTargetSprite != nullptr && m_fadeStep != 0) {
-        int opacity = m_pTargetSprite->getOpacity() + m_fadeStep;
-        if (opacity <= 0) {
-            m_fadeStep = 0;
-            m_pTargetSprite->setVisible(false);
-            opacity = 0;
-        } else if (opacity > m_fadeMax) {
-            m_fadeStep = 0;
-            opacity = m_fadeMax;
-        }
-        m_pTargetSprite->setOpacity(opacity);
+    if (m_pTargetSprite != nullptr) {
+        button_logic::fadeOverlay(*m_pTargetSprite, m_fadeStep, m_fadeMax);
     }
     if (m_state == ButtonState::INTRO && m_pSprite != nullptr && !isSpriteAnimating()) {
         setState(ButtonState::UP, false);
@@ -316,87 +305,30 @@ void NewButton::setEnabled(bool enabled) {
 }
 
 void NewButton::touch(InputEvent const&) {
-    if ((m_flags & FLAG_ENABLED) == 0) {
-        return;
-    }
-    Watch watch(this);
-    uint32_t const bits = m_flags & TOUCH_BITS;
-    if (bits == FLAG_TOUCHING) {
-        if (ms_pTarget != this && m_targetKeys != 0) {
-            target();
-        }
-        if (m_state == ButtonState::GO_UP) {
-            setState(ButtonState::UP, true);
-            if (watch.gone()) {
-                return;
-            }
-        }
-        setState(ButtonState::GO_DOWN, true);
-    } else if ((bits & FLAG_WAS_TOUCHING) != 0 && (bits & FLAG_TOUCHING) == 0) {
-        if (m_state == ButtonState::GO_DOWN) {
-            if ((m_buttonFlags & FLAG_MOMENTARY) != 0 && isSpriteAnimating()) {
-                return;
-            }
-            setState(ButtonState::DOWN, true);
-            if (watch.gone()) {
-                return;
-            }
-        }
-        if (m_state == ButtonState::DOWN) {
-            setState(ButtonState::GO_UP, true);
-        }
-    }
+    // A momentary button lets a release wait until its press animation has played.
+    button_logic::touch(*this, m_targetKeys,
+                        [this] { return (m_buttonFlags & FLAG_MOMENTARY) != 0 && isSpriteAnimating(); });
 }
 
 bool NewButton::checkTouching(InputEvent const& event, bool allowed) const {
     if (!allowed) {
         return false;
     }
-    if (Component::checkTouching(event, true)) {
-        return true;
-    }
-    bool const touching = (m_flags & FLAG_TOUCHING) != 0;
-    uint16_t const held = event.keys;
-    uint16_t const before = event.lastKeys;
-    uint16_t const targetKeys = m_targetKeys & held;
-    if (targetKeys != 0) {
-        if (ms_pTarget == this && ms_pLastTarget == this) {
-            return (targetKeys & ~before) != 0 || touching;
-        }
-        return touching;
-    }
-    uint16_t const hotKeys = m_hotKeys & held;
-    if (hotKeys != 0) {
-        return (hotKeys & ~before) != 0 || touching;
-    }
-    return false;
+    return Component::checkTouching(event, true) || button_logic::keysPress(*this, m_targetKeys, m_hotKeys, event);
 }
 
 void NewButton::target() {
     Component::target();
-    if (m_pTargetSprite == nullptr) {
-        return;
-    }
-    if ((m_flags & FLAG_VISIBLE) != 0) {
-        m_fadeStep = m_fadeRate;
-        m_pTargetSprite->setOpacity(0);
-        m_pTargetSprite->setVisible(true);
+    if (m_pTargetSprite != nullptr && button_logic::showOverlay(*this, *m_pTargetSprite, m_fadeStep, m_fadeRate)) {
         m_pTargetSprite->playAnim(false, false);
-    } else {
-        m_pTargetSprite->setVisible(false);
     }
 }
 
 void NewButton::untarget() {
     Component::untarget();
-    if (m_pTargetSprite == nullptr) {
-        return;
-    }
-    // A visible button fades its overlay out in update.
-    if ((m_flags & FLAG_VISIBLE) != 0) {
-        m_fadeStep = static_cast<int16_t>(-m_fadeRate);
-    } else {
-        m_pTargetSprite->setVisible(false);
+    if (m_pTargetSprite != nullptr) {
+        // A visible button fades its overlay out in update.
+        button_logic::hideOverlay(*this, *m_pTargetSprite, m_fadeStep, m_fadeRate);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "dslib/json/JsonValue.h"
 #include "dslib/resource/ResourceManager.h"
 #include "dslib/scene/NewSpriteObject.h"
+#include "PanelCommon.h"
 
 namespace dslib {
 
@@ -20,14 +21,6 @@ int const KEY_COLOR = key("color");
 int const KEY_CLIP = key("clip");
 int const KEY_BOUNDING_BOX = key("boundingBox");
 int const KEY_AUTO_FIT = key("autoFit");
-
-int fx(int pixels) { return static_cast<int>(static_cast<uint32_t>(pixels) << 12); }
-
-// Whole pixels of a 20.12 sum, wrapping like the device.
-int pixelsOf(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)) >> 12; }
-
-// A colour channel of 0..31; as an unsigned comparison, a negative value also becomes 31.
-unsigned channel(int value) { return std::min(static_cast<unsigned>(value), 31u); }
 
 }  // namespace
 
@@ -82,17 +75,7 @@ basic_sBox<int> NewPanel::getAbsBoundingBox() const {
     return m_pSprite != nullptr ? m_pSprite->getAbsBoundingBox() : Object::getAbsBoundingBox();
 }
 
-basic_sBox<int> NewPanel::getMaxBoundingBox() const {
-    int right = 0;
-    int bottom = 0;
-    for (Object const* child : m_children) {
-        basic_sBox<int> const& box = child->getBoundingBox();
-        basic_sVector<int> const& at = child->getPosition();
-        right = std::max(right, pixelsOf(box.maxX, at.x));
-        bottom = std::max(bottom, pixelsOf(box.maxY, at.y));
-    }
-    return basic_sBox<int>(0, 0, 0, fx(right), fx(bottom), 0);
-}
+basic_sBox<int> NewPanel::getMaxBoundingBox() const { return panel_common::childrenBox(m_children); }
 
 void NewPanel::add(Object* child) {
     Object::add(child);
@@ -109,23 +92,7 @@ void NewPanel::remove(Object* child) {
 }
 
 bool NewPanel::isChildVisible(Object const* child) const {
-    if ((child->getFlags() & FLAG_VISIBLE) == 0) {
-        return false;
-    }
-    if (!m_clip) {
-        return true;
-    }
-    basic_sBox<int> const& panel = getBoundingBox();
-    basic_sBox<int> const& box = child->getBoundingBox();
-    basic_sVector<int> const& at = child->getPosition();
-    // Inclusive in whole pixels: a child that ends on the panel's edge is drawn.
-    auto inside = [](int value, int lo, int hi) { return (lo >> 12) <= value && value <= (hi >> 12); };
-    return inside(pixelsOf(box.minX, at.x), panel.minX, panel.maxX) &&
-           inside(pixelsOf(box.minY, at.y), panel.minY, panel.maxY) &&
-           inside(pixelsOf(box.minZ, at.z), panel.minZ, panel.maxZ) &&
-           inside(pixelsOf(box.maxX, at.x), panel.minX, panel.maxX) &&
-           inside(pixelsOf(box.maxY, at.y), panel.minY, panel.maxY) &&
-           inside(pixelsOf(box.maxZ, at.z), panel.minZ, panel.maxZ);
+    return panel_common::childVisible(getBoundingBox(), m_clip, *child);
 }
 
 void NewPanel::setColor(unsigned short color) {
@@ -169,9 +136,7 @@ bool NewPanel::assignFromJsonData(Json::JsonValue const* value) {
         }
         Json::JsonValue const& color = v.findObject(KEY_COLOR);
         if (!color.isMissing()) {
-            unsigned const rgb = channel(color[0u].asInt()) | channel(color[1u].asInt()) << 5 |
-                                 channel(color[2u].asInt()) << 10;
-            setColor(static_cast<unsigned short>(rgb));
+            setColor(panel_common::colorFromJson(color));
         }
         Json::JsonValue const& clip = v.findObject(KEY_CLIP);
         if (!clip.isMissing()) {
@@ -179,8 +144,7 @@ bool NewPanel::assignFromJsonData(Json::JsonValue const* value) {
         }
         Json::JsonValue const& box = v.findObject(KEY_BOUNDING_BOX);
         if (!box.isMissing()) {
-            setBoundingBox(basic_sBox<int>(fx(box[0u].asInt()), fx(box[1u].asInt()), 0, fx(box[2u].asInt()),
-                                           fx(box[3u].asInt()), 0));
+            setBoundingBox(panel_common::boxFromJson(box));
         } else {
             Json::JsonValue const& autoFit = v.findObject(KEY_AUTO_FIT);
             if (!autoFit.isMissing()) {

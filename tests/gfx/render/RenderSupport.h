@@ -6,6 +6,8 @@
 #include "dslib/gfx/CommandBufferGLES.h"
 #include "dslib/gfx/Screens.h"
 #include "dslib/gfx/ScreenSize.h"
+#include "dslib/gfx/Screens.h"
+#include "dslib/gfx/TextureVramManager.h"
 #include "dslibi/dslibi.h"
 
 #include "Graphics2D.h"
@@ -94,6 +96,42 @@ protected:
 
     dslib::CommandBufferGLES m_buffer;
     dslib::CommandBufferGLES* m_previous = nullptr;
+};
+
+// Scene objects drawn through the screens: a screens manager in the single-display configuration and
+// a texture cache in the global table for the test's lifetime; objects go under m_screens.m_topScreen.
+class ScreensRenderTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        m_previousScreens = theDSLib.m_pScreens;
+        m_previousTextures = theDSLib.m_pTextureVramManager;
+        theDSLib.m_pScreens = &m_screens;
+        theDSLib.m_pTextureVramManager = &m_textures;
+        m_screens.init(dslib::Screens::CONFIG_SINGLE, dslib::Screens::TEMPLATE_0);
+    }
+    void TearDown() override
+    {
+        theDSLib.m_pScreens = m_previousScreens;
+        theDSLib.m_pTextureVramManager = m_previousTextures;
+        RenderTest::TearDown();
+    }
+
+    // One frame of the screens; `queuedBefore` empty entries stand in for what the frame queued first.
+    void frame(unsigned queuedBefore = 0)
+    {
+        m_buffer.beginCommandBuffer();
+        for (unsigned i = 0; i < queuedBefore; ++i)
+            m_buffer.allocCommandEntry();
+        m_screens.renderScreens(0);
+        m_buffer.endCommandBuffer();
+    }
+
+    dslib::TextureVramManager m_textures;
+    dslib::Screens m_screens;
+    dslib::Screens* m_previousScreens = nullptr;
+    dslib::TextureVramManager* m_previousTextures = nullptr;
 };
 
 }  // namespace gfx_render

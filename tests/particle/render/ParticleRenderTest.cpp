@@ -4,41 +4,16 @@
 #include "spriteobject/SpriteObjectTestSupport.h"
 
 #include "dslib/gfx/Screen.h"
-#include "dslib/gfx/Screens.h"
-#include "dslib/gfx/TextureVramManager.h"
 #include "dslib/particle/ParticleObject.h"
 
 namespace {
 
 using namespace dslib::particle;
-using dslib::Screens;
 using gfx_render::Rgba;
 using namespace sprite_test;
 
-class ParticleRenderTest : public gfx_render::RenderTest {
+class ParticleRenderTest : public gfx_render::ScreensRenderTest {
 protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        m_previousScreens = theDSLib.m_pScreens;
-        m_previousTextures = theDSLib.m_pTextureVramManager;
-        theDSLib.m_pScreens = &m_screens;
-        theDSLib.m_pTextureVramManager = &m_textures;
-        m_screens.init(Screens::CONFIG_SINGLE, Screens::TEMPLATE_0);
-    }
-    void TearDown() override {
-        theDSLib.m_pScreens = m_previousScreens;
-        theDSLib.m_pTextureVramManager = m_previousTextures;
-        RenderTest::TearDown();
-    }
-
-    // `queuedBefore` empty entries stand in for what the frame queued before the particles.
-    void frame(unsigned queuedBefore = 0) {
-        m_buffer.beginCommandBuffer();
-        for (unsigned i = 0; i < queuedBefore; ++i) m_buffer.allocCommandEntry();
-        m_screens.renderScreens(0);
-        m_buffer.endCommandBuffer();
-    }
-
     // One white 8 by 8 frame: each particle shows as an 8-pixel square of its colour.
     static SpriteRecipe whiteCell() {
         SpriteRecipe recipe;
@@ -59,10 +34,6 @@ protected:
     }
 
     ResourceScope m_resources;
-    dslib::TextureVramManager m_textures;
-    Screens m_screens;
-    Screens* m_previousScreens = nullptr;
-    dslib::TextureVramManager* m_previousTextures = nullptr;
 };
 
 TEST_F(ParticleRenderTest, ParticlesShowAsTintedSquaresAtTheObjectsPosition) {

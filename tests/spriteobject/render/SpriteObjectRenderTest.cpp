@@ -4,42 +4,16 @@
 #include "spriteobject/SpriteObjectTestSupport.h"
 
 #include "dslib/gfx/Screen.h"
-#include "dslib/gfx/Screens.h"
-#include "dslib/gfx/TextureVramManager.h"
 #include "dslib/scene/NewSpriteObject.h"
 
 namespace {
 
 using dslib::NewSpriteObject;
-using dslib::Screens;
 using gfx_render::Rgba;
 using namespace sprite_test;
 
-class SpriteObjectRenderTest : public gfx_render::RenderTest {
+class SpriteObjectRenderTest : public gfx_render::ScreensRenderTest {
 protected:
-    void SetUp() override
-    {
-        RenderTest::SetUp();
-        m_previousScreens = theDSLib.m_pScreens;
-        m_previousTextures = theDSLib.m_pTextureVramManager;
-        theDSLib.m_pScreens = &m_screens;
-        theDSLib.m_pTextureVramManager = &m_textures;
-        m_screens.init(Screens::CONFIG_SINGLE, Screens::TEMPLATE_0);
-    }
-    void TearDown() override
-    {
-        theDSLib.m_pScreens = m_previousScreens;
-        theDSLib.m_pTextureVramManager = m_previousTextures;
-        RenderTest::TearDown();
-    }
-
-    void frame()
-    {
-        m_buffer.beginCommandBuffer();
-        m_screens.renderScreens(0);
-        m_buffer.endCommandBuffer();
-    }
-
     // A textured sprite of two frames: 16 × 8 pixels, then 4 × 4 pixels moved by (20, 0).
     static SpriteRecipe redSprite()
     {
@@ -59,10 +33,6 @@ protected:
     }
 
     ResourceScope m_resources;
-    dslib::TextureVramManager m_textures;
-    Screens m_screens;
-    Screens* m_previousScreens = nullptr;
-    dslib::TextureVramManager* m_previousTextures = nullptr;
 };
 
 TEST_F(SpriteObjectRenderTest, DrawsItsFrameAtItsPosition)

@@ -1,15 +1,15 @@
 // The older animated sprite, drawn from sprite sets: a current animation played frame by frame with
-// per-frame delays, forwards or backwards, with flips and a rotation kept for its scene object.
+// per-frame delays, forwards or backwards, once or looping, with flips and a rotation kept for its
+// scene object. BillBoardSprite (BillBoardSprite.h) reads its animations from a sprite set.
 #pragma once
 
 #include <cstdint>
 
+#include "dslib/core/math/Box.h"
 #include "dslib/core/math/Vector.h"
 
 namespace dslib {
 
-// Least form: the playback fields, the animation and frame hooks that subclasses fill in, and play;
-// update, pause and resume, drawing, the boxes and the sprite-set sprite are missing.
 class Sprite {
 public:
     enum Type : uint8_t { TYPE_BILLBOARD = 1 };
@@ -24,18 +24,44 @@ public:
     Sprite(Sprite const&) = delete;
     Sprite& operator=(Sprite const&) = delete;
 
+    virtual void setMainEngine(bool main);
+    virtual bool hasAnimation(unsigned animation) const = 0;
     virtual void setAnimation(unsigned animation) = 0;
+    virtual unsigned getAnimation() const = 0;
     virtual void setFrame(unsigned frame) = 0;
+    virtual unsigned getTriggerEvent() const { return 0; }
     virtual unsigned getFrameCount() const = 0;
     virtual unsigned getFrameDelay(unsigned frame) const = 0;
-
+    virtual basic_sVector<int> getCenter() const = 0;
     // Starts the current animation from its first frame (its last when reversed); an animation of
-    // fewer than two frames is left as it is.
+    // fewer than two frames is left as it is. The first countdown is the delay of the frame that
+    // was current at the call.
     virtual void play(bool reverse);
+    virtual void pause() { m_playFlags |= PLAY_STOPPED; }
+    virtual void resume() { m_playFlags &= static_cast<uint8_t>(~PLAY_STOPPED); }
+    virtual void render(basic_sVector<int> const& position, int depth) = 0;
+    // One step of playback: a frame of delay d is shown for d updates (a delay of 0 for one).
+    virtual void update();
+    virtual basic_sBox<int> const& getBoundingBox() const = 0;
+    virtual basic_sBox<int> const* getAttackBoxes() const { return nullptr; }
+    virtual basic_sBox<int> getAttackBox() const = 0;
+    virtual unsigned getAttackBoxCount() const { return 0; }
+    virtual basic_sBox<int> const* getVulnerableBoxes() const { return nullptr; }
+    virtual basic_sBox<int> getVulnerableBox() const = 0;
+    virtual unsigned getVulnerableBoxCount() const { return 0; }
+    virtual basic_sBox<int> const& getVisibleBox() const = 0;
+    virtual void setScale(basic_sVector<int> const& scale) { m_scale = scale; }
+    virtual void setUniformScale(int scale) { m_scale = basic_sVector<int>(scale, scale, scale); }
 
     // The rotation is stored as the scene object's rotation times 256.
     basic_sVector<int> const& getRotation() const { return m_rotation; }
     void setRotation(basic_sVector<int> const& rotation) { m_rotation = rotation; }
+    basic_sVector<int> const& getScale() const { return m_scale; }
+    basic_sVector<int> const& getPosition() const { return m_position; }
+    unsigned short getColor() const { return m_color; }
+    void setColor(unsigned short color) { m_color = color; }
+    int getOpacity() const { return m_opacity; }
+    void setOpacity(int opacity) { m_opacity = static_cast<uint16_t>(opacity); }
     uint8_t getOptions() const { return m_options; }
     void setOptions(uint8_t options) { m_options = options; }
     uint8_t getPlayFlags() const { return m_playFlags; }

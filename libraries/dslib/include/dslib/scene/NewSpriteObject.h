@@ -130,6 +130,9 @@ public:
     void setSpriteFlags(uint8_t flags) { m_spriteFlags = flags; }
     int getTextureOffsetX() const { return m_texOffsetX; }
     int getTextureOffsetY() const { return m_texOffsetY; }
+    // Kept for the sprite's owner; nothing in the drawing reads it.
+    int getZOverride() const { return m_zOverride; }
+    void setZOverride(int z) { m_zOverride = z; }
     void setTextureOffset(int x, int y) {
         m_texOffsetX = static_cast<int16_t>(x);
         m_texOffsetY = static_cast<int16_t>(y);
@@ -154,6 +157,7 @@ protected:
     BoxIdLists m_attackSelBoxIds;
     int16_t m_texOffsetX = 0;
     int16_t m_texOffsetY = 0;
+    int32_t m_zOverride = 0;
     uint16_t m_frame = 0;
     uint16_t m_countdown = 0;  // read as signed
     uint8_t m_animFlags = 0;

@@ -65,8 +65,10 @@ protected:
 
 class ShadowFontObject : public FontObject {
 public:
-    // The font by name, then the shadow defaults: on, black, opaque, one pixel right and down.
+    // The font by name or handle, then the shadow defaults: on, black, opaque, one pixel right and
+    // down.
     explicit ShadowFontObject(const char* fontPath);
+    explicit ShadowFontObject(const FontRef& font);
     ~ShadowFontObject() override = default;
 
     // With the shadow on: the text in the shadow colour and opacity at the shadow offset, then the

@@ -1,0 +1,70 @@
+// What the two button kinds (NewButton and the sprite-set Button) share: the press and release of a
+// touch, the hardware keys that press a button, and the fade of the focus overlay.
+#pragma once
+
+#include <cstdint>
+
+#include "dslib/input/InputEvent.h"
+#include "dslib/scene/Object.h"
+#include "dslib/ui/ButtonEvent.h"
+#include "dslib/ui/Component.h"
+
+namespace dslib {
+namespace button_logic {
+
+constexpr uint32_t TOUCH_BITS =
+    Object::FLAG_TOUCHING | Object::FLAG_WAS_TOUCHING | Object::FLAG_DRAGGING | Object::FLAG_WAS_DRAGGING;
+
+// A press (touched now, not before, not dragged) goes down through GO_DOWN, first leaving a GO_UP
+// still under way; a release takes GO_DOWN to DOWN (unless keepPressing says to wait) and DOWN on
+// to GO_UP. A listener may destroy the button during any step: nothing of it is touched after.
+template <class B, class KeepPressing>
+void touch(B& button, unsigned targetKeys, KeepPressing keepPressing) {
+    if ((button.getFlags() & Object::FLAG_ENABLED) == 0) {
+        return;
+    }
+    Object::Watch watch(&button);
+    uint32_t const bits = button.getFlags() & TOUCH_BITS;
+    if (bits == Object::FLAG_TOUCHING) {
+        if (Component::ms_pTarget != &button && targetKeys != 0) {
+            button.target();
+        }
+        if (button.getState() == ButtonState::GO_UP) {
+            button.setState(ButtonState::UP, true);
+            if (watch.gone()) {
+                return;
+            }
+        }
+        button.setState(ButtonState::GO_DOWN, true);
+    } else if ((bits & Object::FLAG_WAS_TOUCHING) != 0 && (bits & Object::FLAG_TOUCHING) == 0) {
+        if (button.getState() == ButtonState::GO_DOWN) {
+            if (keepPressing()) {
+                return;
+            }
+            button.setState(ButtonState::DOWN, true);
+            if (watch.gone()) {
+                return;
+            }
+        }
+        if (button.getState() == ButtonState::DOWN) {
+            button.setState(ButtonState::GO_UP, true);
+        }
+    }
+}
+
+// The key part of a button's touch test: a newly pressed target key while the button is the
+// target (and was at the previous check), or a newly pressed hot key, starts a press; a key kept
+// down keeps the press the button already has.
+bool keysPress(Component const& button, unsigned targetKeys, unsigned hotKeys, InputEvent const& event);
+
+// One update of the overlay's fade: it ends, hidden, at 0 or, shown, at the maximum.
+void fadeOverlay(Object& overlay, int16_t& step, int16_t maximum);
+
+// The overlay of a visible button starts fading in from 0 (true: restart its animation); that of
+// an invisible one is hidden.
+bool showOverlay(Object const& button, Object& overlay, int16_t& step, int16_t rate);
+// The overlay of a visible button fades out; that of an invisible one is hidden.
+void hideOverlay(Object const& button, Object& overlay, int16_t& step, int16_t rate);
+
+}  // namespace button_logic
+}  // namespace dslib
