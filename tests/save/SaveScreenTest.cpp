@@ -1,20 +1,27 @@
 // The save manager's save screen: the indicator over the dimming cover, the dialog with the text of
-// the save type, the answer that takes it down, and what showing, updating and deleting it leave.
+// the save type, the answer (a press of the dialog's OK button) that takes it down, and what showing,
+// updating and deleting it leave.
 #include "SaveFixture.h"
 
 #include "dslib/gfx/Screen.h"
 #include "dslib/gfx/ScreenSize.h"
 #include "dslib/gfx/Screens.h"
 #include "dslib/input/Input.h"
+#include "dslib/resource/FileResourceFactory.h"
 #include "dslib/resource/Localization.h"
 #include "dslib/resource/Strings.h"
 #include "dslib/scene/NewSpriteObject.h"
 #include "dslib/text/FontObject.h"
+#include "dslib/text/FontOverlay.h"
+#include "dslib/ui/NewButton.h"
 #include "dslib/ui/QuestionDialog.h"
 #include "gfx/GfxTestSupport.h"
+#include "scene/SceneTestSupport.h"
 #include "spriteobject/SpriteObjectTestSupport.h"
+#include "text/TextTestSupport.h"
 #include "titlekit/strings.h"
 
+#include <cctype>
 #include <list>
 
 namespace savetest {
@@ -66,8 +73,9 @@ private:
     std::vector<dslib::InputType>& m_log;
 };
 
-// The save folder, sprites served by name ("ui/loading" of four frames, the one-pixel cover and the
-// placeholder), both screen roots, the save texts and an input manager.
+// The save folder, sprites served by name ("ui/loading" of four frames, the one-pixel cover, the
+// placeholder and the OK button's art), the dialog's font, both screen roots, the save texts and an
+// input manager.
 class SaveScreenTest : public SaveTest {
 protected:
     SaveScreenTest()
@@ -96,6 +104,39 @@ protected:
         m_localization.setLanguage(dslib::LANGUAGE_ENGLISH);
         m_input.registerInputSource(dslib::Ref<dslib::InputSource>(new EnableProbe(m_enabled)));
         QuestionDialog::ms_dialogsOnScreen = 0;
+
+        for (const char* suffix : {"_up", "_down"}) {
+            sprite_test::SpriteRecipe art = sprite_test::frames(1, 1);
+            art.frames[0].w = 16;
+            art.frames[0].h = 8;
+            std::string name = std::string(QuestionDialog::ms_pOkImage) + suffix;
+            for (char& c : name) {
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));  // as the manager asks
+            }
+            m_resources.factory().add(name, art);
+        }
+        m_resources.manager().appendFactory(new dslib::FileResourceFactory());
+        m_font = text_test::fontBytes(text_test::metricFont());
+        EXPECT_TRUE(theDSLib.m_pFileMan->registerRamFile(QuestionDialog::ms_pTextFont, m_font.data(),
+                                                         static_cast<unsigned>(m_font.size())));
+    }
+
+    // The text the dialog's text label shows.
+    static std::wstring shownText(QuestionDialog& dialog)
+    {
+        dslib::FontOverlay* overlay = dialog.getTextLabel().getOverlay();
+        return overlay != nullptr ? overlay->getText() : L"(no font)";
+    }
+    static bool shown(const Object* object) { return object->hasFlags(Object::FLAG_VISIBLE); }
+
+    // One touch of the stylus on the dialog's OK button, routed through the tree under root as the
+    // frame loop routes it (the press is what answers); no update follows.
+    void pressOk(QuestionDialog& dialog, Object& root)
+    {
+        const dslib::basic_sBox<int> box = dialog.getButton(QuestionDialog::BUTTON_OK)->getAbsBoundingBox();
+        scene_test::TouchScript stylus;
+        std::vector<Object*> hits;
+        scene_test::dispatch(root, stylus.touch((box.minX >> 12) + 2, (box.minY >> 12) + 2), hits);
     }
 
     Object& bottomRoot() { return *m_screens.m_bottomScreen; }
@@ -108,6 +149,7 @@ protected:
 
     sprite_test::ResourceScope m_resources;
     std::vector<uint8_t> m_table;
+    titlekit::Bytes m_font;
     dslib::Localization m_localization;
     ScopedSlot<dslib::Localization> m_localizationSlot{theDSLib.m_pLocalization, &m_localization};
     dslib::Strings m_strings{5};
@@ -218,7 +260,7 @@ TEST_F(SaveScreenTest, OtherSavesShowTheDialogWithTheTextOfTheirType)
             QuestionDialog* dialog = save.getDialog();
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->getId(), 99999u);
-            EXPECT_EQ(dialog->getText(), c.text);
+            EXPECT_EQ(shownText(*dialog), c.text);
             EXPECT_EQ(dialog->getParent(), &bottomRoot());
             EXPECT_TRUE(dialog->hasFlags(Object::FLAG_VISIBLE));
             EXPECT_EQ(QuestionDialog::ms_dialogsOnScreen, 1);
@@ -229,17 +271,20 @@ TEST_F(SaveScreenTest, OtherSavesShowTheDialogWithTheTextOfTheirType)
             EXPECT_EQ(dialog->getPosition().y, px(96 - 78));
             EXPECT_EQ(dialog->getVisibleMask(), 0u);
             for (unsigned b = 0; b < QuestionDialog::BUTTON_COUNT; ++b) {
-                EXPECT_FALSE(dialog->isButtonShown(b));
+                EXPECT_FALSE(shown(dialog->getButton(b)));
             }
             // Without OK nobody waits for an answer.
             EXPECT_FALSE(dialog->isSubscribed(&save));
             EXPECT_TRUE(m_enabled.empty());
 
+            // What is added to the dialog lands in its content, beside the text.
+            const Object::ChildList& content = dialog->getContent().getChildren();
+            EXPECT_EQ(content.back(), &dialog->getTextLabel());
             if (!c.deferred) {
-                EXPECT_TRUE(dialog->getChildren().empty());
+                EXPECT_EQ(content.size(), 1u);
             } else {
-                ASSERT_EQ(dialog->getChildren().size(), 1u);
-                auto* loading = dynamic_cast<NewSpriteObject*>(dialog->getChildren().front());
+                ASSERT_EQ(content.size(), 2u);
+                auto* loading = dynamic_cast<NewSpriteObject*>(content.front());
                 ASSERT_NE(loading, nullptr);
                 EXPECT_EQ(loading->getResource().getLoader(), loaderOf("ui/loading"));
                 EXPECT_EQ(loading->getPosition().x, kLoadingX);
@@ -270,18 +315,20 @@ TEST_F(SaveScreenTest, TheOkDialogWaitsForItsAnswer)
         save.showDialog(L"Card removed", true);
         QuestionDialog* dialog = save.getDialog();
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->getText(), L"Card removed");
+        EXPECT_EQ(shownText(*dialog), L"Card removed");
         EXPECT_EQ(m_enabled, std::vector<dslib::InputType>{dslib::ALL});
         EXPECT_EQ(dialog->getVisibleMask(), 1u);
-        EXPECT_TRUE(dialog->isButtonShown(QuestionDialog::BUTTON_OK));
-        EXPECT_FALSE(dialog->isButtonShown(QuestionDialog::BUTTON_YES));
-        EXPECT_EQ(dialog->getButtonPosition(QuestionDialog::BUTTON_OK).x, inScene ? px(10) : 0);
-        EXPECT_EQ(dialog->getButtonPosition(QuestionDialog::BUTTON_OK).y, inScene ? px(120) : 0);
+        EXPECT_TRUE(shown(dialog->getButton(QuestionDialog::BUTTON_OK)));
+        EXPECT_FALSE(shown(dialog->getButton(QuestionDialog::BUTTON_YES)));
+        // Where the save record asks for it, else centred in the dialog's 188 by 156 at the bottom.
+        const dslib::basic_sVector<int>& ok = dialog->getButton(QuestionDialog::BUTTON_OK)->getPosition();
+        EXPECT_EQ(ok.x, inScene ? px(10) : px(188 / 2));
+        EXPECT_EQ(ok.y, inScene ? px(120) : px(156 - 8));
         ASSERT_EQ(save.getSenders().size(), 1u);
         EXPECT_TRUE(dialog->isSubscribed(&save));
         EXPECT_FALSE(save.isAnswered(0));
 
-        dialog->answer(QuestionDialog::BUTTON_OK);
+        pressOk(*dialog, inScene ? bottomRoot() : *dialog);
         EXPECT_TRUE(save.isAnswered(0));
         EXPECT_TRUE(save.isAnswered(1));
         EXPECT_FALSE(save.showingSaveGUI());
@@ -382,9 +429,13 @@ TEST_F(SaveScreenTest, DeletingTheScreenFlagsWhatHasAParentAndDeletesTheRest)
 
         save.setSaveType(Persistence::SAVE_TYPE_DEFAULT);
         save.setDeferred(true);
+        const int loads = counters.spriteLoads;
         save.showSaveGUI();
         QuestionDialog* dialog = save.getDialog();
         EXPECT_EQ(dialog->getParent() != nullptr, inScene);
+        const sprite_test::Handle loading =
+            static_cast<NewSpriteObject*>(dialog->getContent().getChildren().front())->getResource();
+        EXPECT_EQ(loading.getLoader()->getLoadCount(), 1u);
         const int released = counters.spriteDataDeleted;
         save.deleteSaveGUI();
         EXPECT_FALSE(save.showingSaveGUI());
@@ -392,7 +443,9 @@ TEST_F(SaveScreenTest, DeletingTheScreenFlagsWhatHasAParentAndDeletesTheRest)
             EXPECT_TRUE(dialog->hasFlags(Object::FLAG_REMOVE | Object::FLAG_OWNED));
             bottomRoot().updateTree();
         }
-        EXPECT_EQ(counters.spriteDataDeleted, released + 1);  // the loading sprite went with it
+        // The loading sprite went with it, and so did the sprites of the dialog's buttons.
+        EXPECT_EQ(loading.getLoader()->getLoadCount(), 0u);
+        EXPECT_EQ(counters.spriteDataDeleted - released, counters.spriteLoads - loads);
         EXPECT_TRUE(bottomRoot().getChildren().empty());
         EXPECT_EQ(QuestionDialog::ms_dialogsOnScreen, 0);
         save.deleteSaveGUI();  // nothing left to delete
@@ -418,7 +471,7 @@ TEST_F(SaveScreenTest, WhilePausedTheScreenKeepsAnimating)
     save.setSaveType(Persistence::SAVE_TYPE_DEFAULT);
     save.setDeferred(true);
     save.showSaveGUI();
-    auto* loading = static_cast<NewSpriteObject*>(save.getDialog()->getChildren().front());
+    auto* loading = static_cast<NewSpriteObject*>(save.getDialog()->getContent().getChildren().front());
     save.pauseUpdate();
     EXPECT_EQ(loading->getFrame(), 1u);
     save.forceUpdateSaveGUI();
@@ -455,7 +508,8 @@ TEST_F(SaveScreenTest, TheManagerLeavesNothingBehind)
     delete save;
     EXPECT_TRUE(dialog->hasFlags(Object::FLAG_REMOVE | Object::FLAG_OWNED));
     // The dialog no longer knows the manager: an answer now reaches nobody.
-    dialog->answer(QuestionDialog::BUTTON_OK);
+    pressOk(*dialog, bottomRoot());
+    EXPECT_EQ(dialog->getButton(QuestionDialog::BUTTON_OK)->getState(), dslib::ButtonState::DOWN);
     bottomRoot().updateTree();
     EXPECT_TRUE(bottomRoot().getChildren().empty());
     EXPECT_EQ(QuestionDialog::ms_dialogsOnScreen, 0);

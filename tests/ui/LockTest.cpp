@@ -35,19 +35,25 @@ TEST(LockTest, ClaimsTouchesWhileItsParentIsVisible) {
     grandparent.add(&parent);
     parent.add(&lock);
     struct Case {
-        bool parentVisible, grandparentVisible, allowed;
+        bool parentVisible, grandparentVisible, allowed, touchable;
         bool claims;
     } const cases[] = {
-        {true, true, true, true},
-        {true, true, false, true},  // whether the scene offers the touch does not matter
-        {false, true, true, false},
-        {true, false, true, false},
+        {true, true, true, true, true},
+        {true, true, false, true, true},  // whether the scene offers the touch does not matter
+        {false, true, true, true, false},
+        {true, false, true, true, false},
+        {true, true, true, false, false},  // an owner unlocks by making the lock untouchable
     };
     for (Case const& c : cases) {
         parent.setVisible(c.parentVisible);
         grandparent.setVisible(c.grandparentVisible);
+        if (c.touchable) {
+            lock.raiseFlags(Object::FLAG_TOUCHABLE);
+        } else {
+            lock.lowerFlags(Object::FLAG_TOUCHABLE);
+        }
         EXPECT_EQ(lock.checkTouching(anywhere, c.allowed), c.claims)
-            << c.parentVisible << c.grandparentVisible << c.allowed;
+            << c.parentVisible << c.grandparentVisible << c.allowed << c.touchable;
     }
     parent.clear();
     grandparent.clear();

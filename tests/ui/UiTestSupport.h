@@ -94,6 +94,18 @@ inline void addButtonArt(sprite_test::ResourceScope& resources, std::string cons
     }
 }
 
+// One textured frame of w × h in one opaque colour.
+inline sprite_test::SpriteRecipe solidFrame(int w, int h, int r, int g, int b) {
+    sprite_test::SpriteRecipe recipe;
+    recipe.frames = {sprite_test::FrameRecipe{1, 0, 0, w, h}};
+    recipe.textured = true;
+    recipe.rgba[0] = static_cast<uint8_t>(r);
+    recipe.rgba[1] = static_cast<uint8_t>(g);
+    recipe.rgba[2] = static_cast<uint8_t>(b);
+    recipe.rgba[3] = 255;
+    return recipe;
+}
+
 // Runs frames over a root as the frame loop does: the input event first, then the update walk, then
 // the draw queue (nothing reaches GL: there is no draw batcher). The stylus and the keys are held
 // from one frame to the next until changed.

@@ -16,6 +16,7 @@
 #include "dslib/save/BufferedForwardBackupStream.h"
 #include "dslib/scene/NewSpriteObject.h"
 #include "dslib/text/FontObject.h"
+#include "dslib/ui/NewButton.h"
 #include "dslib/ui/QuestionDialog.h"
 #include "platform/vblank/PanicScreen.h"
 #include "sdk/sdk.h"
@@ -410,7 +411,7 @@ void Persistence::showDialog(std::wstring const& text, bool withOk)
     m_pDialog->setPriority(kSaveScreenPriority);
     m_pDialog->setHorCentered();
     m_pDialog->setVertCentered();
-    m_pDialog->setText(text);
+    m_pDialog->getTextLabel().setText(text.c_str());
     if (withOk) {
         if (theDSLib.m_pInput != nullptr) {
             theDSLib.m_pInput->enable(ALL_SOURCES, ALL);
@@ -418,7 +419,7 @@ void Persistence::showDialog(std::wstring const& text, bool withOk)
         m_pDialog->setVisibleButtons(1u << QuestionDialog::BUTTON_OK);
         basic_sVector<int> okPosition;
         if (getDialogButtonOkPosition(okPosition)) {
-            m_pDialog->setButtonPosition(QuestionDialog::BUTTON_OK, okPosition);
+            m_pDialog->getButton(QuestionDialog::BUTTON_OK)->setPosition(okPosition);
         }
         m_pDialog->subscribeOnce(this);
     }

@@ -16,8 +16,10 @@ Lock::Lock(GreyOut kind) {
 
 Lock::~Lock() = default;
 
+// Only a touchable lock claims: its owner clears the flag to unlock, and a lock that claimed every
+// touch regardless would leave an unlocked window modal all the same.
 bool Lock::checkTouching(InputEvent const&, bool) const {
-    return m_pParent != nullptr && m_pParent->isVisibleRecursive();
+    return (m_flags & FLAG_TOUCHABLE) != 0 && m_pParent != nullptr && m_pParent->isVisibleRecursive();
 }
 
 void Lock::touch(InputEvent const& event) {

@@ -3,6 +3,8 @@
 #include "platform/app/ZoApp.h"
 #include "platform/app/ZoPickerState.h"
 
+#include "dslib/ui/NewBorderPanel.h"
+#include "dslib/ui/QuestionDialog.h"
 #include "dslibi/dslibi.h"
 
 #include "../TempDir.h"
@@ -100,6 +102,27 @@ TEST_F(ZoAppTest, EnterPrintsTheStartUpStepsInOrder)
     EXPECT_NE(nullptr, ZoPickerState::mState);
     app->Exit();
     EXPECT_EQ(nullptr, ZoPickerState::mState) << "the picker state goes with the handler";
+}
+
+// The engine's start-up gives the question dialog the game's look and border panels their sprite
+// parameters.
+TEST_F(ZoAppTest, EnterSetsTheLookOfTheQuestionDialog)
+{
+    using dslib::QuestionDialog;
+    app->Enter();
+    EXPECT_STREQ(QuestionDialog::ms_pDialogBackground, "ui/panels/pause");
+    EXPECT_STREQ(QuestionDialog::ms_pTitleFont, "/fonts/foreverFriends14.fnt");
+    EXPECT_STREQ(QuestionDialog::ms_pTextFont, "/fonts/smallUI.fnt");
+    EXPECT_STREQ(QuestionDialog::ms_pYesImage, "ui/buttons/confirm");
+    EXPECT_STREQ(QuestionDialog::ms_pOkImage, "ui/buttons/confirm");
+    EXPECT_STREQ(QuestionDialog::ms_pNoImage, "ui/buttons/cancel");
+    EXPECT_STREQ(QuestionDialog::ms_pCancelImage, "ui/buttons/cancel");
+    EXPECT_EQ(QuestionDialog::ms_textColor, 0);
+    EXPECT_TRUE(dslib::NewBorderPanel::ms_useProperties);
+    // The rest of the look keeps the engine's own values.
+    EXPECT_STREQ(QuestionDialog::ms_pButtonFont, "/fonts/bigUI.fnt");
+    EXPECT_FALSE(QuestionDialog::ms_useLabelsOnButtons);
+    app->Exit();
 }
 
 // The first 29 host frames clear and swap whatever the clock says; the 30th is paced.

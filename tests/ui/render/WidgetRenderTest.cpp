@@ -30,14 +30,7 @@ protected:
     // One solid colour per section, frames of w × h.
     void addSection(const std::string& name, int w, int h, Rgba colour)
     {
-        sprite_test::SpriteRecipe recipe;
-        recipe.frames = {sprite_test::FrameRecipe{1, 0, 0, w, h}};
-        recipe.textured = true;
-        recipe.rgba[0] = uint8_t(colour.r);
-        recipe.rgba[1] = uint8_t(colour.g);
-        recipe.rgba[2] = uint8_t(colour.b);
-        recipe.rgba[3] = 255;
-        m_scope.resources().factory().add(name, recipe);
+        m_scope.resources().factory().add(name, ui_test::solidFrame(w, h, colour.r, colour.g, colour.b));
     }
 
     // The first and last column of row y, between x0 and x1, whose pixel is not the background.

@@ -60,6 +60,10 @@ public:
     void reposition();
     void setTextF(char const* format, ...) __attribute__((format(printf, 2, 3)));
 
+    // Take effect at the next reposition().
+    void setHorAlign(HorAlign h) { m_horAlign = h; }
+    void setVerAlign(VerAlign v) { m_verAlign = v; }
+
     // Nothing in the engine sets it: the text area then takes the size of the parent's box.
     void setFitAreaToParent(bool fit) { m_fitAreaToParent = fit; }
     FontObject& getTextObject() { return m_text; }

@@ -15,8 +15,8 @@ public:
     explicit Lock(GreyOut kind);
     ~Lock() override;
 
-    // Wherever the touch lands, and whether or not the scene offers it: claimed while the parent
-    // and all its ancestors are visible.
+    // Wherever the touch lands, and whether or not the scene offers it: claimed while the lock is
+    // touchable and the parent and all its ancestors are visible.
     bool checkTouching(InputEvent const& event, bool allowed) const override;
     void touch(InputEvent const& event) override;
     void render() override;

@@ -74,6 +74,9 @@ public:
     void useShadow(bool on, basic_sVector<int> const& offset, unsigned short colour, int opacity);
     // With auto-size the text area takes the size of the parent's box at each reposition().
     void setAutoSize(bool on) { m_autoSize = on; }
+    // Take effect at the next reposition().
+    void setHorAlign(HorAlign h) { m_horAlign = h; }
+    void setVerAlign(VerAlign v) { m_verAlign = v; }
 
     ShadowFontObject* getTextObject() const { return m_pText; }
     // The text object's overlay; null when the font is missing.
