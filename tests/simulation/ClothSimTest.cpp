@@ -9,15 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "dslib/core/Memory.h"
 #include "dslib/core/file/FileMan.h"
-#include "dslib/core/math/Math.h"
 #include "dslib/gfx/CommandBufferGLES.h"
 #include "dslib/resource/FileResourceFactory.h"
 #include "dslib/resource/ResourceManager.h"
 #include "dslib/simulation/ClothSim.h"
 #include "gfx/GfxTestSupport.h"
-#include "libraries/dslib/core/file/LanguagePrefix.h"
+#include "resource/ResourceTestSupport.h"
 
 namespace {
 
@@ -194,32 +192,18 @@ TEST(ClothSimTest, APinnedLineHangsAndSwings)
 
 class ClothModelTest : public ::testing::Test {
 protected:
-    ClothModelTest()
-    {
-        dslib::Math::initCRC32Table();
-        dslib::Memory::init(true);
-        dslib::overrideLanguagePrefix("");
-        m_resources.appendFactory(new dslib::FileResourceFactory());
-    }
-    ~ClothModelTest() override
-    {
-        m_resources.clear();
-        for (const std::string& path : m_paths) m_files.unregisterRamFile(path);
-        dslib::overrideLanguagePrefix(nullptr);
-    }
+    ClothModelTest() { m_resources.appendFactory(new dslib::FileResourceFactory()); }
+    ~ClothModelTest() override { m_resources.clear(); }
 
     void addModel(const std::string& path, const std::string& text)
     {
         m_texts.push_back(text);
-        m_paths.push_back(path);
-        ASSERT_TRUE(m_files.registerRamFile(path, m_texts.back().data(), unsigned(m_texts.back().size())));
+        ASSERT_TRUE(theDSLib.m_pFileMan->registerRamFile(path, m_texts.back().data(), unsigned(m_texts.back().size())));
     }
 
+    restest::EngineScope m_engine{""};
     std::list<std::string> m_texts;
-    std::vector<std::string> m_paths;
-    dslib::FileMan m_files;
     dslib::ResourceManager m_resources;
-    gfx_test::ScopedSlot<dslib::FileMan> m_fileSlot{theDSLib.m_pFileMan, &m_files};
     gfx_test::ScopedSlot<dslib::ResourceManager> m_resourceSlot{theDSLib.m_pResourceManager, &m_resources};
 };
 
