@@ -255,7 +255,7 @@ TEST(ClothModelTextTest, LinesAreReadColumnByColumn)
         {"two indices make one edge", three + "f 1 2\n", {}, {{0, 1}}},
         {"references read up to their first slash", three + "f 3/1/1 2/9/9 1\n", {}, {{2, 1}, {1, 0}, {0, 2}}},
         {"pairs with a missing vertex are left out", three + "f 1 2 7\n", {}, {{0, 1}}},
-        {"an empty piece is no vertex", three + "f  1 2\n", {}, {{0, 1}}},
+        {"an empty reference is no vertex", three + "f  1 2\n", {}, {{0, 1}}},
         {"a trailing space leaves the closing edge out", three + "f 1 2 3 \n", {}, {{0, 1}, {1, 2}}},
         {"a reference past the 32-bit range is no vertex", three + "f 1 99999999999 2\n", {}, {{1, 0}}},
         {"a face before its vertices joins nothing", "f 1 2\n" + three, {}, {}},
