@@ -18,22 +18,22 @@
 
 namespace ui_test {
 
-struct KeySpec {
+struct KeyDef {
     uint8_t x, y;
     std::string image;
     uint8_t code, shift, shiftCode;
 };
 
-inline std::vector<uint8_t> keyRecord(KeySpec const& k) {
+inline std::vector<uint8_t> keyRecord(KeyDef const& k) {
     return titlekit::TableRow()
         .u8(0).u8(k.x).u8(k.y).zeros(2).text(8, k.image).u8(k.code).u8(k.shift).u8(k.shiftCode).zeros(4)
         .bytes();
 }
 
-inline std::vector<uint8_t> keyMapBytes(std::vector<KeySpec> const& keys) {
+inline std::vector<uint8_t> keyMapBytes(std::vector<KeyDef> const& keys) {
     titlekit::BinaryTable table;
     table.rowSize = 20;
-    for (KeySpec const& k : keys) {
+    for (KeyDef const& k : keys) {
         table.rows.push_back(keyRecord(k));
     }
     std::vector<uint8_t> bytes;
@@ -43,7 +43,7 @@ inline std::vector<uint8_t> keyMapBytes(std::vector<KeySpec> const& keys) {
 }
 
 // Keys sit 20 pixels apart; each key's art is 16 x 8.
-inline std::vector<KeySpec> mainKeys() {
+inline std::vector<KeyDef> mainKeys() {
     return {
         {0, 0, "a", 'a', 1, 'A'},         {20, 0, "b", 'b', 1, 'B'},          {40, 0, "one", '1', 1, '?'},
         {60, 0, "space", ' ', 0, ' '},    {80, 0, "dash", '-', 0, '-'},       {0, 20, "shift", 14, 0, 14},
@@ -52,7 +52,7 @@ inline std::vector<KeySpec> mainKeys() {
     };
 }
 
-inline std::vector<KeySpec> accentKeys() {
+inline std::vector<KeyDef> accentKeys() {
     return {{0, 40, "eacute", 233, 1, 201}, {80, 20, "accent", 129, 0, 129}};
 }
 
@@ -61,8 +61,8 @@ public:
     KeyboardScope() {
         addFile("/csv/asciikeymap.dat", keyMapBytes(mainKeys()));
         addFile("/csv/accentkeymap.dat", keyMapBytes(accentKeys()));
-        for (std::vector<KeySpec> const& page : {mainKeys(), accentKeys()}) {
-            for (KeySpec const& k : page) {
+        for (std::vector<KeyDef> const& page : {mainKeys(), accentKeys()}) {
+            for (KeyDef const& k : page) {
                 addButtonArt(resources(), "keyboard/keys/" + k.image, {"_up", "_down", "_shift_up"}, 1);
             }
         }

@@ -71,13 +71,13 @@ TEST_F(SoftKeyboardTest, BuildsItsKeysCancelButtonAndLock) {
     EXPECT_EQ(keyboard->getMainCount(), 10u);
     EXPECT_EQ(keyboard->getAccentCount(), 2u);
     EXPECT_EQ(codes(*keyboard), (std::vector<unsigned>{'a', 'b', '1', ' ', '-', 14, 0, 15, 127, 129}));
-    std::vector<KeySpec> const specs = mainKeys();
-    for (size_t i = 0; i < specs.size(); ++i) {
+    std::vector<KeyDef> const defs = mainKeys();
+    for (size_t i = 0; i < defs.size(); ++i) {
         SoftKey const* key = keyboard->getKeys()[i];
-        EXPECT_EQ(key->getPosition().x, px(specs[i].x + 16)) << i;
-        EXPECT_EQ(key->getPosition().y, px(specs[i].y)) << i;
-        EXPECT_EQ(key->getId(), specs[i].code);
-        EXPECT_EQ(key->getResourceName(), "Keyboard/Keys/" + specs[i].image);
+        EXPECT_EQ(key->getPosition().x, px(defs[i].x + 16)) << i;
+        EXPECT_EQ(key->getPosition().y, px(defs[i].y)) << i;
+        EXPECT_EQ(key->getId(), defs[i].code);
+        EXPECT_EQ(key->getResourceName(), "Keyboard/Keys/" + defs[i].image);
         EXPECT_EQ(key->getParent(), keyboard);
         EXPECT_EQ(key->getFirstCameraIndex(), 0);
         EXPECT_TRUE(key->instanceOf(17));
@@ -308,7 +308,7 @@ TEST_F(SoftKeyboardTest, DamagedOrMissingKeyMapsGiveAPageWithoutKeys) {
     std::vector<uint8_t> const good = keyMapBytes(mainKeys());
     std::vector<uint8_t> countPastTheEnd = good;
     countPastTheEnd[0] = 11;
-    std::vector<KeySpec> endless = mainKeys();
+    std::vector<KeyDef> endless = mainKeys();
     endless[3].image = "spacebar";  // eight letters fill the field: no end
     struct Case {
         char const* name;
