@@ -84,6 +84,8 @@ void JsonMenuPlugIn::checkForParent(JsonValue const& value, Object* made, bool b
     }
 }
 
+// Each applied target pops one root off the record whether or not its own path pushed one, and a path
+// that names nothing pops none: later relative paths of the build resolve where that leaves them.
 void JsonMenuPlugIn::applyChain(JsonValue const& target, Object* made, bool bottom) {
     ++m_inheritDepth;
     checkForParent(target, made, bottom);

@@ -257,18 +257,22 @@ bool JsonMenuPlugIn::finishProductAssembly(JsonValue const& widget, Object* made
         m_nameStack.pop_back();
         return false;
     }
-    made->setCameraIndices(0, 0);
-    if (parent != nullptr) {
-        parent->add(made);
-    } else {
-        (m_topScreen ? m_pMenu->m_pTopRoot : m_pMenu->m_pBottomRoot)->add(made);
+    Object* const attachTo = parent != nullptr ? parent : m_topScreen ? m_pMenu->m_pTopRoot : m_pMenu->m_pBottomRoot;
+    // A screen without a root panel has nothing to hold its widgets (its walk is skipped for that).
+    if (attachTo == nullptr) {
+        delete made;
+        m_nameStack.pop_back();
+        return false;
     }
+    made->setCameraIndices(0, 0);
+    attachTo->add(made);
     checkForParent(widget, made, !m_topScreen);
     made->assignFromJsonData(&widget);
     finishCustomAssembly(widget, made);
 
     if (recorded) {
         if (Object* const previous = m_pMenu->getObject(name)) {
+            // The name's button id goes to 0 rather than away: the name stays known to the menu.
             auto const id = m_pMenu->m_buttonIds.find(name);
             if (id != m_pMenu->m_buttonIds.end()) {
                 id->second = 0;
