@@ -1,0 +1,155 @@
+// The JSON object factory: the platform the menus match, the include cache of one build (each file
+// read once, loops ending, missing files failing or skipped), and which clients it builds.
+#include "MenuTestSupport.h"
+
+#include "dslib/core/Utils.h"
+#include "dslib/scene/Object.h"
+
+namespace {
+
+using dslib::JsonClient;
+using dslib::JsonObjectFactory;
+using dslib::Object;
+using dslib::Json::JsonValue;
+using menu_test::MenuTest;
+using menu_test::TestMenu;
+
+class JsonObjectFactoryTest : public MenuTest {};
+
+TEST_F(JsonObjectFactoryTest, PlatformIsTheHashOfItsName) {
+    JsonObjectFactory factory;
+    EXPECT_EQ(factory.getPlatform(), 11) << "none set";
+    factory.setPlatform(static_cast<JsonObjectFactory::PlatformIDs>(12));
+    EXPECT_EQ(factory.getPlatform(), 11) << "an id past the table is ignored";
+
+    char const* const names[] = {"Zandrel", "Pimlox", "Zandrel2", "Pimlox2", "NDS",    "N3DS",
+                                 "iPhone",  "iPhone4", "iPad",    "iPad3",   "Android"};
+    for (int id = 0; id <= 10; ++id) {
+        factory.setPlatform(static_cast<JsonObjectFactory::PlatformIDs>(id));
+        EXPECT_EQ(factory.getPlatform(), static_cast<int>(dslib::generateHash(names[id]))) << names[id];
+    }
+    factory.setPlatform(JsonObjectFactory::NoPlatform);
+    EXPECT_EQ(factory.getPlatform(), static_cast<int>(dslib::generateHash("Android"))) << "11 is no platform to set";
+}
+
+TEST_F(JsonObjectFactoryTest, IncludesAreCachedOncePerBuildAndLoopsEnd) {
+    addMenu("top", R"({"include": ["a", "b", "missing", "top"], "topMenu": {"menuProperties": {}}})");
+    addMenu("a", R"({"include": ["b", "a"], "inheritable": {"from": "a"}})");
+    addMenu("b", R"({"include": ["a", "c"]})");
+    addMenu("c", R"({"include": "top"})");
+    addMenu("d", R"({})");
+
+    TestMenu menu;
+    ASSERT_TRUE(m_factory.ascertainAppropriatePlugIn("top", &menu));
+    JsonValue& root = m_factory.getActivePlugIn()->getRoot();
+    ASSERT_TRUE(m_factory.readJsonFile("top", root));
+    EXPECT_TRUE(m_factory.buildHiearchy(root));
+
+    // Depth first through a, b and c; the top file, the missing one and the files already read give
+    // nothing more.
+    EXPECT_EQ(m_factory.getIncludeCount(), 3u);
+    for (char const* name : {"a", "b", "c"}) {
+        EXPECT_FALSE(m_factory.grabIncludeFile(name).isMissing()) << name;
+    }
+    EXPECT_TRUE(m_factory.grabIncludeFile("missing").isMissing());
+    EXPECT_EQ(m_factory.grabIncludeFile("a").findObject("inheritable").findObject("from").asString(), "a");
+
+    struct Case {
+        char const* name;
+        JsonObjectFactory::IncludeResult result;
+    } const cases[] = {
+        {"top", JsonObjectFactory::INCLUDE_NOTHING_TO_DO},
+        {"a", JsonObjectFactory::INCLUDE_NOTHING_TO_DO},
+        {"missing", JsonObjectFactory::INCLUDE_UNREADABLE},
+        {"d", JsonObjectFactory::INCLUDE_READ},
+        {"d", JsonObjectFactory::INCLUDE_NOTHING_TO_DO},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(m_factory.addIncludeToHierarchy(c.name), c.result) << c.name;
+    }
+
+    m_factory.deinit();
+    EXPECT_EQ(m_factory.getActivePlugIn(), nullptr);
+    EXPECT_TRUE(m_factory.grabIncludeFile("a").isMissing());
+}
+
+TEST_F(JsonObjectFactoryTest, WhichIncludesFailTheBuild) {
+    addMenu("shared", R"({"inheritable": {}})");
+    addMenu("nested", R"({"include": "nowhere"})");
+    addMenu("garbage", R"({"include": )");
+    struct Case {
+        char const* what;
+        char const* file;  // null: no file at all
+        bool built;
+    } const cases[] = {
+        {"a single missing name", R"({"include": "nowhere", "topMenu": {"menuProperties": {}}})", false},
+        {"a missing name in a list", R"({"include": ["nowhere", "shared"], "topMenu": {"menuProperties": {}}})",
+         true},
+        {"a missing file that an included file names", R"({"include": "nested", "topMenu": {"menuProperties": {}}})",
+         true},
+        {"an unparsable file", R"({"include": "garbage", "topMenu": {"menuProperties": {}}})", false},
+        {"a number", R"({"include": 5, "topMenu": {"menuProperties": {}}})", false},
+        {"an object", R"({"include": {"a": "shared"}, "topMenu": {"menuProperties": {}}})", false},
+        {"a list of other things", R"({"include": [5, true, "shared"], "topMenu": {"menuProperties": {}}})", true},
+        {"the file itself", R"({"include": "case7", "topMenu": {"menuProperties": {}}})", true},
+        {"a top file with a syntax error", R"({"topMenu": {"menuProperties": {})", false},
+        {"no top file", nullptr, false},
+    };
+    int index = 0;
+    for (Case const& c : cases) {
+        std::string const name = "case" + std::to_string(index++);
+        if (c.file != nullptr) {
+            addMenu(name, c.file);
+        }
+        TestMenu menu(name);
+        EXPECT_EQ(menu.isLoaded(), c.built) << c.what;
+        EXPECT_EQ(menu.getTopRoot() != nullptr, c.built) << c.what << ": the roots are made after the includes";
+        EXPECT_EQ(m_factory.getActivePlugIn(), nullptr) << c.what;
+        EXPECT_EQ(m_factory.getIncludeCount(), 0u) << c.what << ": the parsed files go with the build";
+    }
+}
+
+TEST_F(JsonObjectFactoryTest, OnlyMenusAreBuiltAndOneAtATime) {
+    addMenu("plain", R"({"topMenu": {"menuProperties": {}}})");
+    EXPECT_FALSE(m_factory.populate("plain", nullptr));
+    JsonClient other(static_cast<JsonClient::clientType>(1));
+    EXPECT_FALSE(m_factory.populate("plain", &other));
+
+    // A build under way keeps its plug-in; a second one is refused.
+    TestMenu first;
+    TestMenu second;
+    ASSERT_TRUE(m_factory.ascertainAppropriatePlugIn("plain", &first));
+    dslib::Json::JsonBasePlugIn* const running = m_factory.getActivePlugIn();
+    EXPECT_FALSE(m_factory.populate("plain", &second));
+    EXPECT_EQ(m_factory.getActivePlugIn(), running);
+    EXPECT_EQ(second.getTopRoot(), nullptr);
+    m_factory.deinit();
+
+    EXPECT_TRUE(m_factory.populate("plain", &second));
+    EXPECT_NE(second.getTopRoot(), nullptr);
+
+    // No factory in the global table: a menu is left unloaded.
+    gfx_test::ScopedSlot<JsonObjectFactory> none{theDSLib.m_pJsonObjectFactory, nullptr};
+    TestMenu orphan("plain");
+    EXPECT_FALSE(orphan.isLoaded());
+}
+
+TEST_F(JsonObjectFactoryTest, AddToScreenOrOwner) {
+    dslib::Object owner;
+    auto* child = new dslib::Object();
+    auto* top = new dslib::Object();
+    auto* bottom = new dslib::Object();
+    for (Object* o : {child, top, bottom}) {
+        o->raiseFlags(Object::FLAG_OWNED);
+    }
+    JsonValue const onTop = scene_test::parseJson(R"({"topScreen": true})");
+    EXPECT_FALSE(m_factory.addToScreenOrOwner(onTop, nullptr, &owner));
+    EXPECT_TRUE(m_factory.addToScreenOrOwner(onTop, child, &owner));
+    EXPECT_EQ(child->getParent(), &owner);
+    EXPECT_FALSE(m_factory.addToScreenOrOwner(onTop, top, nullptr));
+    EXPECT_EQ(top->getParent(), &topScreen());
+    EXPECT_FALSE(m_factory.addToScreenOrOwner(JsonValue::emptyVal, bottom, nullptr));
+    EXPECT_EQ(bottom->getParent(), &bottomScreen());
+}
+
+}  // namespace
