@@ -190,40 +190,39 @@ void ScrollPanel::setBoundingBox(basic_sBox<int> const& box) {
     reposition();
 }
 
+namespace {
+
+// The old slider is detached (deleted when owned) and the new one attached with its id. The current
+// slider again would be deleted before it is attached again: it stays as it is.
+template <class S>
+void replaceSlider(ScrollPanel& panel, S*& current, S* slider, unsigned id) {
+    if (slider != nullptr && slider == current) {
+        return;
+    }
+    if (S* old = current) {
+        current = nullptr;
+        old->unsubscribe(&panel);
+        panel.NewPanel::remove(old);
+    }
+    current = slider;
+    if (slider != nullptr) {
+        slider->setId(id);
+        slider->subscribe(&panel);
+        panel.NewPanel::add(slider);
+    }
+}
+
+}  // namespace
+
 void ScrollPanel::setVerticalSlider(ScrollPanelVerticalSlider* slider, VerAlign align) {
     m_verAlign = align;
-    // The current slider again: detaching it first would delete an owned one before it is re-attached.
-    if (slider == nullptr || slider != m_pVerticalSlider) {
-        if (ScrollPanelVerticalSlider* old = m_pVerticalSlider) {
-            m_pVerticalSlider = nullptr;
-            old->unsubscribe(this);
-            NewPanel::remove(old);
-        }
-        m_pVerticalSlider = slider;
-        if (slider != nullptr) {
-            slider->setId(0);
-            slider->subscribe(this);
-            NewPanel::add(slider);
-        }
-    }
+    replaceSlider(*this, m_pVerticalSlider, slider, 0);
     reposition();
 }
 
 void ScrollPanel::setHorizontalSlider(ScrollPanelHorizontalSlider* slider, HorAlign align) {
     m_horAlign = align;
-    if (slider == nullptr || slider != m_pHorizontalSlider) {
-        if (ScrollPanelHorizontalSlider* old = m_pHorizontalSlider) {
-            m_pHorizontalSlider = nullptr;
-            old->unsubscribe(this);
-            NewPanel::remove(old);
-        }
-        m_pHorizontalSlider = slider;
-        if (slider != nullptr) {
-            slider->setId(1);
-            slider->subscribe(this);
-            NewPanel::add(slider);
-        }
-    }
+    replaceSlider(*this, m_pHorizontalSlider, slider, 1);
     reposition();
 }
 
@@ -260,47 +259,38 @@ void ScrollPanel::reposition() {
 
     basic_sBox<int> const all = m_content.getMaxBoundingBox();
     basic_sBox<int> const& window = m_content.getBoundingBox();
-    // A clamp below sends the slider's event: this panel hears it and lays itself out again inside
-    // this call, and other listeners may destroy the slider or the panel.
+    // A slider stands at the panel's far edge, off the other slider, and ranges over the overflow. A
+    // clamp sends the slider's event: this panel hears it and lays itself out again inside this call,
+    // and other listeners may destroy the slider or the panel.
     Watch watch(this);
-    if (ScrollPanelVerticalSlider* slider = m_pVerticalSlider) {
-        basic_sBox<int> const& box = slider->getBoundingBox();
+    auto fit = [&](Slider& slider, Slider const* other, bool vertical) {
+        basic_sBox<int> const& box = slider.getBoundingBox();
         int x = whole(panel.maxX) - whole(box.maxX);
         int y = whole(panel.maxY) - whole(box.maxY);
         int z = whole(panel.minZ) - whole(box.minZ);
-        if (m_pHorizontalSlider != nullptr) {
-            basic_sBox<int> const& below = m_pHorizontalSlider->getBoundingBox();
-            x -= whole(below.minX);
-            y -= whole(below.maxY);
-            z -= whole(below.minZ);
+        if (other != nullptr) {
+            basic_sBox<int> const& beside = other->getBoundingBox();
+            x -= whole(vertical ? beside.minX : beside.maxX);
+            y -= whole(vertical ? beside.maxY : beside.minY);
+            z -= whole(beside.minZ);
         }
-        slider->setPosition(pixelVector(x, y, z));
-        int const overflow = (whole(all.maxY) - whole(all.minY)) - (whole(window.maxY) - whole(window.minY));
-        slider->setMaxValue(std::max(overflow, 0));
-        slider->setValue(slider->getValue());
-        if (watch.gone()) {
+        slider.setPosition(pixelVector(x, y, z));
+        int const overflow = vertical ? (whole(all.maxY) - whole(all.minY)) - (whole(window.maxY) - whole(window.minY))
+                                      : (whole(all.maxX) - whole(all.minX)) - (whole(window.maxX) - whole(window.minX));
+        slider.setMaxValue(std::max(overflow, 0));
+        slider.setValue(slider.getValue());
+        return !watch.gone();
+    };
+    if (m_pVerticalSlider != nullptr) {
+        if (!fit(*m_pVerticalSlider, m_pHorizontalSlider, true)) {
             return;
         }
         if (m_pVerticalSlider != nullptr) {
             m_pVerticalSlider->setVisible(m_pVerticalSlider->getMaxValue() > 0);
         }
     }
-    if (ScrollPanelHorizontalSlider* slider = m_pHorizontalSlider) {
-        basic_sBox<int> const& box = slider->getBoundingBox();
-        int x = whole(panel.maxX) - whole(box.maxX);
-        int y = whole(panel.maxY) - whole(box.maxY);
-        int z = whole(panel.minZ) - whole(box.minZ);
-        if (m_pVerticalSlider != nullptr) {
-            basic_sBox<int> const& beside = m_pVerticalSlider->getBoundingBox();
-            x -= whole(beside.maxX);
-            y -= whole(beside.minY);
-            z -= whole(beside.minZ);
-        }
-        slider->setPosition(pixelVector(x, y, z));
-        int const overflow = (whole(all.maxX) - whole(all.minX)) - (whole(window.maxX) - whole(window.minX));
-        slider->setMaxValue(std::max(overflow, 0));
-        slider->setValue(slider->getValue());
-        if (watch.gone()) {
+    if (m_pHorizontalSlider != nullptr) {
+        if (!fit(*m_pHorizontalSlider, m_pVerticalSlider, false)) {
             return;
         }
         if (m_pHorizontalSlider != nullptr) {
