@@ -5,7 +5,7 @@
 #include "dslib/gfx/NewSprite.h"
 #include "dslib/particle/ParticleObject.h"
 #include "dslib/scene/NewSpriteObject.h"
-#include "game/characters/GameActor.h"
+#include "characters/ActorTestSupport.h"
 #include "game/rooms/GameLevelStandard.h"
 #include "game/vfx/VFXManager.h"
 
@@ -27,14 +27,18 @@ const game::GameActor::AttackData kPoof{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "vfx/poof"
 const game::GameActor::AttackData kHeartAbove{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "vfx/heart", 1};
 const game::GameActor::AttackData kNoEffect{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 1};
 
+struct StillHandler : game::GenericStateHandler {
+    void stateUpdate() override {}
+};
+
 // An actor whose states 1 and 2 name effects: state 0 has no record, state 3 a record without one.
-struct TestActor : game::GameActor {
-    TestActor() : GameActor(nullptr) { m_attackData = {nullptr, &kPoof, &kHeartAbove, &kNoEffect}; }
-    void enter(unsigned state) {
-        m_currentState = state;
-        playVFX();
+// Its states are entered through its handler, as the actors' own states enter them.
+struct TestActor : actor_test::TestActor {
+    TestActor() : actor_test::TestActor(std::string(), new StillHandler) {
+        setAttackData({nullptr, &kPoof, &kHeartAbove, &kNoEffect});
     }
-    void forgetRecords() { m_attackData.clear(); }
+    void enter(unsigned state) { getStateHandler()->setNewState(state); }
+    void forgetRecords() { setAttackData({}); }
 };
 
 struct TestLevel : game::GameLevelStandard {

@@ -9,7 +9,7 @@
 #include "dslib/gfx/BGManager.h"
 #include "dslib/gfx/Background.h"
 #include "dslib/gfx/Camera2D.h"
-#include "dslib/gfx/CameraManager.h"
+#include "dslib/camera/CameraManager.h"
 #include "dslib/gfx/CommandBufferGLES.h"
 #include "dslib/gfx/LayerScroller.h"
 #include "dslib/gfx/OamManager.h"

@@ -42,5 +42,14 @@ inline uint64_t isqrt64(uint64_t v)
     return r;
 }
 
+// Length of a vector of raw 20.12 components as a 20.12 value: the integer square root of the exact
+// sum of the squares (each below 2^62, so the unsigned sum cannot overflow). Kept in 64 bits: a
+// vector with components near the 32-bit limits is longer than a 32-bit length can say.
+inline uint64_t length64(int32_t x, int32_t y, int32_t z)
+{
+    return isqrt64(static_cast<uint64_t>(int64_t(x) * x) + static_cast<uint64_t>(int64_t(y) * y) +
+                   static_cast<uint64_t>(int64_t(z) * z));
+}
+
 }  // namespace gfx_fx
 }  // namespace dslib

@@ -1,9 +1,7 @@
 #include "dslib/scene/NewSpriteGameObject.h"
 
 #include <algorithm>
-#include <cctype>
 
-#include "SpriteParams.h"
 #include "dslib/core/GlobalTable.h"
 #include "dslib/gfx/Camera3D.h"
 #include "dslib/gfx/NewSprite.h"
@@ -14,8 +12,6 @@
 #include "dslib/scene/ClassId.h"
 
 namespace dslib {
-
-using namespace sprite_params;
 
 namespace {
 
@@ -32,6 +28,8 @@ int wrap32(int64_t value) { return static_cast<int>(static_cast<uint32_t>(static
 // The 20.12 product with 2048 added before the shift.
 int mulRound(int a, int b) { return wrap32((int64_t(a) * b + 2048) >> 12); }
 
+unsigned frameTime(SpriteResourceData const* data, unsigned i) { return AnimatedSprite::frameTime(data, i); }
+
 // Calls addState(name without the prefix, name) for each resource name the factories visit.
 struct AddStateFunctor {
     NewSpriteGameObject* object;
@@ -47,20 +45,20 @@ NewSpriteGameObject::NewSpriteGameObject(std::string const& base, AutoStates)
     : NewSpriteGameObject(base, AUTO_STATES, std::string("idle")) {}
 
 NewSpriteGameObject::NewSpriteGameObject(std::string const& base, AutoStates, std::string const& state)
-    : m_pSprite(new BillboardNewSprite()), m_baseName(base) {
+    : m_states(base, kFirstStateId) {
     autoStates(base);
     switchState(state, true);
     playAnim(false, false);
 }
 
 NewSpriteGameObject::NewSpriteGameObject(ResourceRef<ResourceData, 0> const& resource)
-    : m_pSprite(new BillboardNewSprite()) {
+    : m_states(std::string(), kFirstStateId) {
     initNSGO(resource, 0);
     playAnim(false, false);
 }
 
 NewSpriteGameObject::NewSpriteGameObject(std::string const& name, unsigned number, bool init)
-    : m_pSprite(new BillboardNewSprite()), m_baseName(name) {
+    : m_states(name, kFirstStateId) {
     if (name.empty()) {
         showBroken();
     } else if (init) {
@@ -69,18 +67,7 @@ NewSpriteGameObject::NewSpriteGameObject(std::string const& name, unsigned numbe
     playAnim(false, false);
 }
 
-NewSpriteGameObject::~NewSpriteGameObject() {
-    m_pSprite->setResource(ResourceRef<SpriteResourceData, 0>());
-    if (m_loaded) {
-        m_resource.getLoader()->unload();
-        m_loaded = false;
-    }
-    for (auto& entry : m_states) {
-        releaseState(entry.second);
-    }
-    delete m_pSprite;
-    m_pSprite = nullptr;
-}
+NewSpriteGameObject::~NewSpriteGameObject() = default;
 
 // Answers the sprite object's id too, though it is no NewSpriteObject: code that asks for sprites
 // finds both kinds.
@@ -88,86 +75,7 @@ bool NewSpriteGameObject::instanceOf(unsigned id) const {
     return id == CLASS_SPRITE_OBJECT || GameObject::instanceOf(id);
 }
 
-SpriteResourceData* NewSpriteGameObject::loadedData() const {
-    return m_loaded ? dynamic_cast<SpriteResourceData*>(m_resource.getData()) : nullptr;
-}
-
-unsigned NewSpriteGameObject::frameTime(SpriteResourceData const* data, unsigned i) {
-    SpriteResourceData::Frame const* frame = data != nullptr ? data->frame(i) : nullptr;
-    return frame != nullptr ? frame->time : 0;
-}
-
 // ---- states
-
-std::string NewSpriteGameObject::sanitizeStateName(std::string const& name) {
-    std::string out;
-    bool started = false;
-    for (char c : name) {
-        unsigned char const u = static_cast<unsigned char>(c);
-        if (!started && std::isalnum(u) == 0) {
-            continue;
-        }
-        started = true;
-        out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return out;
-}
-
-void NewSpriteGameObject::releaseState(ResourceInfo& state) {
-    // A cached state holds a load of its own; dropping the state without it would keep the resource
-    // loaded for good.
-    if (state.cached && state.resource) {
-        state.resource.getLoader()->unload();
-    }
-    state.cached = false;
-    state.resource.reset();
-}
-
-bool NewSpriteGameObject::addState(std::string const& state, std::string const& resource, unsigned id) {
-    std::string const name = sanitizeStateName(state);
-    Handle const found = lookUp(resource);
-    for (auto it = m_states.begin(); it != m_states.end(); ++it) {
-        if (it->second.id == id) {
-            releaseState(it->second);
-            m_states.erase(it);
-            break;
-        }
-    }
-    ResourceInfo& info = m_states[name];
-    info.id = id;
-    releaseState(info);
-    info.resource = found;
-    return static_cast<bool>(found);
-}
-
-bool NewSpriteGameObject::addState(std::string const& state, std::string const& resource) {
-    auto const it = m_states.find(sanitizeStateName(state));
-    unsigned const id = it != m_states.end() ? it->second.id : m_nextStateId++;
-    return addState(state, resource, id);
-}
-
-bool NewSpriteGameObject::addStateBySuffix(std::string const& state, std::string const& suffix, unsigned id) {
-    return addState(state, m_baseName + suffix, id);
-}
-
-bool NewSpriteGameObject::addStateBySuffix(std::string const& state, std::string const& suffix) {
-    return addState(state, m_baseName + suffix);
-}
-
-bool NewSpriteGameObject::addCachedStateBySuffix(std::string const& state, std::string const& suffix, unsigned id) {
-    return addStateBySuffix(state, suffix, id) && cache(state);
-}
-
-bool NewSpriteGameObject::addCachedStateBySuffix(std::string const& state, std::string const& suffix) {
-    return addStateBySuffix(state, suffix) && cache(state);
-}
-
-bool NewSpriteGameObject::cache(std::string const& state) {
-    ResourceInfo& info = m_states[sanitizeStateName(state)];
-    info.cached = true;
-    info.resource.getLoader()->load();
-    return true;
-}
 
 bool NewSpriteGameObject::autoStates(std::string const& prefix) {
     ResourceManager* manager = theDSLib.m_pResourceManager;
@@ -187,20 +95,18 @@ bool NewSpriteGameObject::changeBaseResource(std::string const& base, std::strin
     if (base.empty()) {
         return false;
     }
-    StateMap old;
-    old.swap(m_states);
-    m_baseName = base;
+    // The old states go after the switch, so a resource both bases share is not reloaded.
+    StateMap old = m_states.detach();
+    m_states.setBase(base);
     bool const found = autoStates(base);
     bool const switched = found && switchState(state, true);
-    for (auto& entry : old) {
-        releaseState(entry.second);
-    }
+    SpriteStateTable::release(old);
     return switched;
 }
 
 bool NewSpriteGameObject::hasState(std::string const& name, bool prefix) const {
     std::string const wanted = sanitizeStateName(name);
-    for (auto const& entry : m_states) {
+    for (auto const& entry : m_states.entries()) {
         if (!entry.second.resource) {
             continue;
         }
@@ -213,14 +119,15 @@ bool NewSpriteGameObject::hasState(std::string const& name, bool prefix) const {
 
 bool NewSpriteGameObject::switchState(std::string const& name, bool prefix) {
     std::string const wanted = sanitizeStateName(name);
-    auto const exact = m_states.find(wanted);
-    if (exact != m_states.end() && exact->second.resource) {
+    StateMap const& states = m_states.entries();
+    auto const exact = states.find(wanted);
+    if (exact != states.end() && exact->second.resource) {
         switchTo(exact->second);
         return true;
     }
     if (prefix) {
         // Backwards from where the name would stand: the longest registered prefix comes first.
-        for (auto it = m_states.lower_bound(wanted); it != m_states.begin();) {
+        for (auto it = states.lower_bound(wanted); it != states.begin();) {
             --it;
             if (it->second.resource && wanted.compare(0, it->first.size(), it->first) == 0) {
                 switchTo(it->second);
@@ -235,7 +142,7 @@ bool NewSpriteGameObject::switchState(std::string const& name, bool prefix) {
 bool NewSpriteGameObject::switchState(unsigned id) {
     // The names first: a switch may change the states.
     std::vector<std::string> names;
-    for (auto const& entry : m_states) {
+    for (auto const& entry : m_states.entries()) {
         if (entry.second.id == id) {
             names.push_back(entry.first);
         }
@@ -265,11 +172,11 @@ void NewSpriteGameObject::switchTo(ResourceInfo const& state) {
 }
 
 std::string NewSpriteGameObject::getStateName() const {
-    if (!m_resource) {
+    if (!m_anim.resource) {
         return std::string();
     }
-    for (auto const& entry : m_states) {
-        if (entry.second.resource == m_resource) {
+    for (auto const& entry : m_states.entries()) {
+        if (entry.second.resource == m_anim.resource) {
             return entry.first;
         }
     }
@@ -286,91 +193,18 @@ void NewSpriteGameObject::initNSGO(ResourceRef<ResourceData, 0> const& resource,
     }
 }
 
-void NewSpriteGameObject::clearBoxTables() {
-    m_attackBoxes.clear();
-    m_attackBoxIds.clear();
-    m_vulnerableBoxes.clear();
-    m_vulnerableBoxIds.clear();
-    m_attackSelBoxes.clear();
-    m_attackSelBoxIds.clear();
-}
-
 void NewSpriteGameObject::setResource(ResourceRef<ResourceData, 0> const& resource) {
-    if (resource == m_resource) {
+    AnimatedSprite::Taken const taken = m_anim.take(resource, *this, m_boundingBox);
+    if (taken == AnimatedSprite::Taken::SAME) {
         return;
     }
-    if (m_loaded) {
-        m_resource.getLoader()->unload();
-        m_loaded = false;
-    }
-    m_resource = resource;
-    if (!m_resource) {
-        m_pSprite->setResource(ResourceRef<SpriteResourceData, 0>());
-        updateLoadStatus();
-        return;
-    }
-    m_resource.getLoader()->load();
-    m_loaded = true;
-    if ((m_flags & FLAG_VISIBLE) != 0 && m_opacity != 0) {
-        m_pSprite->setResource(ResourceRef<SpriteResourceData, 0>(m_resource));
-    } else {
-        // Not seen yet: the first frame is uploaded when first drawn, not now.
-        ScopedSkipAutoUpload skip;
-        m_pSprite->setResource(ResourceRef<SpriteResourceData, 0>(m_resource));
-    }
-    SpriteResourceData const* data = loadedData();
-    m_frame = 0;
-    m_countdown = wrap32(int64_t(frameTime(data, 0)) * 4096);
-    m_animFlags = 0;
-    clearBoxTables();
-    if (data != nullptr && data->params() != nullptr) {
-        loadParams(data);
-        loadCustomParams(m_resource);
+    if (taken == AnimatedSprite::Taken::WITH_PARAMS) {
+        loadCustomParams(m_anim.resource);
     }
     updateLoadStatus();
 }
 
-void NewSpriteGameObject::loadParams(SpriteResourceData const* data) {
-    ParamsResourceData const* params = data->params();
-    Param const* center = wholeSprite(params, "center");
-    if (holds(center, 8)) {
-        m_pSprite->m_center.set(fx(readInt(center, 0)), fx(readInt(center, 1)), 0);
-    }
-    Param const* looping = wholeSprite(params, "looping");
-    if (holds(looping, 1) && looping->getValue()[0] != 0) {
-        m_animFlags |= ANIM_LOOPING;
-    } else {
-        m_animFlags &= static_cast<uint8_t>(~ANIM_LOOPING);
-    }
-    Param const* bounds = wholeSprite(params, "bounds");
-    if (holds(bounds, 16)) {
-        m_animFlags |= ANIM_FIXED_BOUNDS;
-        m_boundingBox = boxOf(bounds);
-    } else {
-        m_animFlags &= static_cast<uint8_t>(~ANIM_FIXED_BOUNDS);
-    }
-    unsigned const frameCount = data->getFrameCount();
-    appendFrameBoxes(params, "attackbox", frameCount, m_attackBoxes, m_attackBoxIds);
-    appendFrameBoxes(params, "vulnerablebox", frameCount, m_vulnerableBoxes, m_vulnerableBoxIds);
-    appendFrameBoxes(params, "attackselectbox", frameCount, m_attackSelBoxes, m_attackSelBoxIds);
-}
-
 void NewSpriteGameObject::loadCustomParams(ResourceRef<ResourceData, 0> const&) {}
-
-void NewSpriteGameObject::updateLoadStatus() {
-    if (!m_resource) {
-        return;
-    }
-    bool const drop = ((m_flags & FLAG_VISIBLE) == 0 && (ms_flags & 0x04) != 0) ||
-                      ((m_flags & FLAG_ACTIVE) == 0 && (ms_flags & 0x02) != 0);
-    if (drop && m_loaded) {
-        m_resource.getLoader()->unload();
-        m_loaded = false;
-    } else if (!drop && !m_loaded) {
-        m_resource.getLoader()->load();
-        m_loaded = true;
-    }
-}
 
 void NewSpriteGameObject::setActive(bool active) {
     GameObject::setActive(active);
@@ -395,92 +229,27 @@ void NewSpriteGameObject::setAnimation(unsigned char*) {}
 
 // ---- animation
 
-void NewSpriteGameObject::playAnim(bool loop, bool reverse) {
-    if (!m_resource) {
-        return;
-    }
-    ResourceLoader* loader = m_resource.getLoader();
-    bool const borrowed = !m_loaded;
-    if (borrowed) {
-        loader->load();
-    }
-    SpriteResourceData const* data = dynamic_cast<SpriteResourceData const*>(loader->getData());
-    unsigned const frameCount = data != nullptr ? data->getFrameCount() : 0;
-    if (frameCount > 1) {
-        m_animFlags = static_cast<uint8_t>((m_animFlags | ANIM_PLAYING) & ~(ANIM_LOOPED | ANIM_PAUSED));
-        if (reverse) {
-            m_animFlags |= ANIM_REVERSE;
-            m_frame = static_cast<uint16_t>(frameCount - 1);
-        } else {
-            m_animFlags &= static_cast<uint8_t>(~ANIM_REVERSE);
-            m_frame = 0;
-        }
-        // Without loop the looping flag keeps its value: the parameter "looping" or an earlier call.
-        if (loop) {
-            m_animFlags |= ANIM_LOOPING;
-        }
-        m_countdown = wrap32(int64_t(frameTime(data, m_frame)) * 4096);
-    } else {
-        m_frame = 0;
-        m_animFlags |= ANIM_LOOPED;
-    }
-    if (borrowed) {
-        loader->unload();
-    }
-}
+void NewSpriteGameObject::playAnim(bool loop, bool reverse) { m_anim.play(loop, reverse); }
 
-void NewSpriteGameObject::pauseAnim() { m_animFlags |= ANIM_PAUSED; }
+void NewSpriteGameObject::pauseAnim() { m_anim.flags |= ANIM_PAUSED; }
 
-void NewSpriteGameObject::resumeAnim() { m_animFlags &= static_cast<uint8_t>(~ANIM_PAUSED); }
+void NewSpriteGameObject::resumeAnim() { m_anim.flags &= static_cast<uint8_t>(~ANIM_PAUSED); }
 
-void NewSpriteGameObject::stopAnim() {
-    m_animFlags &= static_cast<uint8_t>(~(ANIM_PLAYING | ANIM_REVERSE | ANIM_LOOPED | ANIM_PAUSED));
-}
+void NewSpriteGameObject::stopAnim() { m_anim.stop(); }
 
-bool NewSpriteGameObject::isAnimPlaying() const {
-    return (m_animFlags & (ANIM_PLAYING | ANIM_PAUSED)) == ANIM_PLAYING;
-}
+bool NewSpriteGameObject::isAnimPlaying() const { return m_anim.isPlaying(); }
 
-bool NewSpriteGameObject::isAnimLooping() const { return (m_animFlags & ANIM_LOOPING) != 0; }
+bool NewSpriteGameObject::isAnimLooping() const { return m_anim.isLooping(); }
 
-bool NewSpriteGameObject::isAnimLooped() const { return (m_animFlags & ANIM_LOOPED) != 0; }
+bool NewSpriteGameObject::isAnimLooped() const { return m_anim.isLooped(); }
 
-bool NewSpriteGameObject::isAnimReversed() const { return (m_animFlags & ANIM_REVERSE) != 0; }
+bool NewSpriteGameObject::isAnimReversed() const { return m_anim.isReversed(); }
 
-unsigned NewSpriteGameObject::getFrame() const { return m_frame; }
+unsigned NewSpriteGameObject::getFrame() const { return m_anim.frame; }
 
 unsigned NewSpriteGameObject::getFrameCount() const {
-    SpriteResourceData const* data = loadedData();
+    SpriteResourceData const* data = m_anim.loadedData();
     return data != nullptr ? data->getFrameCount() : 0;
-}
-
-bool NewSpriteGameObject::stepFrame(unsigned frameCount) {
-    if ((m_animFlags & ANIM_REVERSE) != 0) {
-        if (m_frame == 0) {
-            if (!isAnimLooping()) {
-                stopAnim();
-                return false;
-            }
-            m_frame = static_cast<uint16_t>(frameCount);
-            m_animFlags |= ANIM_LOOPED;
-        }
-        // A frame beyond the resource (set before it changed) steps back from its end.
-        m_frame = static_cast<uint16_t>(std::min<unsigned>(m_frame, frameCount) - 1);
-        return true;
-    }
-    unsigned const next = m_frame + 1u;
-    if (next >= frameCount) {
-        if (!isAnimLooping()) {
-            m_frame = static_cast<uint16_t>(frameCount - 1);
-            stopAnim();
-            return false;
-        }
-        m_frame = 0;
-        m_animFlags |= ANIM_LOOPED;
-        return true;
-    }
-    m_frame = static_cast<uint16_t>(next);
-    return true;
 }
 
 void NewSpriteGameObject::update() {
@@ -492,39 +261,39 @@ void NewSpriteGameObject::update() {
             return;
         }
     }
-    SpriteResourceData const* data = loadedData();
+    SpriteResourceData const* data = m_anim.loadedData();
     if (data == nullptr || !isAnimPlaying()) {
         return;
     }
-    m_countdown = wrap32(int64_t(m_countdown) - m_animSpeed);
-    if (m_countdown > 0) {
+    m_anim.countdown = wrap32(int64_t(m_anim.countdown) - m_animSpeed);
+    if (m_anim.countdown > 0) {
         return;
     }
-    if (!stepFrame(data->getFrameCount())) {
+    if (!m_anim.step(data->getFrameCount())) {
         return;
     }
     // The remainder is dropped, and a frame counts at most 255 updates here.
-    m_countdown = static_cast<int>(std::min(frameTime(data, m_frame), 255u) * 4096u);
-    m_pSprite->setFrame(m_frame);
+    m_anim.countdown = static_cast<int>(std::min(frameTime(data, m_anim.frame), 255u) * 4096u);
+    m_anim.sprite->setFrame(m_anim.frame);
 }
 
 void NewSpriteGameObject::incrementAnimationByTime(int time) {
-    SpriteResourceData const* data = loadedData();
+    SpriteResourceData const* data = m_anim.loadedData();
     unsigned const frameCount = data != nullptr ? data->getFrameCount() : 0;
     if (frameCount == 0) {
         return;
     }
-    m_countdown = wrap32(int64_t(m_countdown) - mulRound(time, m_animSpeed));
+    m_anim.countdown = wrap32(int64_t(m_anim.countdown) - mulRound(time, m_animSpeed));
     // Frames without time would let a looping animation spin for ever: one pass over them ends
     // the call.
     unsigned timeless = 0;
-    while (m_countdown <= 0) {
-        if (!stepFrame(frameCount)) {
+    while (m_anim.countdown <= 0) {
+        if (!m_anim.step(frameCount)) {
             return;
         }
-        unsigned const duration = frameTime(data, m_frame);
-        m_countdown = wrap32(int64_t(m_countdown) + int64_t(duration) * 4096);
-        m_pSprite->setFrame(m_frame);
+        unsigned const duration = frameTime(data, m_anim.frame);
+        m_anim.countdown = wrap32(int64_t(m_anim.countdown) + int64_t(duration) * 4096);
+        m_anim.sprite->setFrame(m_anim.frame);
         timeless = duration == 0 ? timeless + 1 : 0;
         if (timeless >= frameCount) {
             return;
@@ -533,35 +302,35 @@ void NewSpriteGameObject::incrementAnimationByTime(int time) {
 }
 
 void NewSpriteGameObject::setFrame(unsigned frame, int frames) {
-    SpriteResourceData const* data = loadedData();
+    SpriteResourceData const* data = m_anim.loadedData();
     if (data == nullptr) {
         return;
     }
-    unsigned const shown = std::min(frameTime(data, m_frame), 255u);
-    m_countdown = frames >= 0 && unsigned(frames) <= shown ? frames * 4096 : int(shown * 4096u);
+    unsigned const shown = std::min(frameTime(data, m_anim.frame), 255u);
+    m_anim.countdown = frames >= 0 && unsigned(frames) <= shown ? frames * 4096 : int(shown * 4096u);
     unsigned const frameCount = data->getFrameCount();
     if (frameCount == 0) {
-        m_frame = 0;
+        m_anim.frame = 0;
         return;
     }
-    m_frame = static_cast<uint16_t>(std::min(frame, frameCount - 1));
-    m_pSprite->setFrame(m_frame);
+    m_anim.frame = static_cast<uint16_t>(std::min(frame, frameCount - 1));
+    m_anim.sprite->setFrame(m_anim.frame);
 }
 
 int NewSpriteGameObject::getFrameByTime() const {
-    SpriteResourceData const* data = loadedData();
+    SpriteResourceData const* data = m_anim.loadedData();
     if (data == nullptr) {
         return 0;
     }
     int64_t total = 0;
-    for (unsigned i = 0; i <= m_frame; ++i) {
+    for (unsigned i = 0; i <= m_anim.frame; ++i) {
         total += frameTime(data, i);
     }
-    return wrap32(total * 4096 - m_countdown);
+    return wrap32(total * 4096 - m_anim.countdown);
 }
 
 int NewSpriteGameObject::getFrameByTimeCount() const {
-    SpriteResourceData const* data = loadedData();
+    SpriteResourceData const* data = m_anim.loadedData();
     if (data == nullptr) {
         return 0;
     }
@@ -574,116 +343,77 @@ int NewSpriteGameObject::getFrameByTimeCount() const {
 
 // ---- appearance and geometry
 
-void NewSpriteGameObject::setFlipX(bool flip) { m_pSprite->setFlag(NewSprite::FLAG_MIRROR_X, flip); }
+void NewSpriteGameObject::setFlipX(bool flip) { m_anim.sprite->setFlag(NewSprite::FLAG_MIRROR_X, flip); }
 
-bool NewSpriteGameObject::getFlipX() const { return (m_pSprite->m_flags & NewSprite::FLAG_MIRROR_X) != 0; }
+bool NewSpriteGameObject::getFlipX() const { return m_anim.isMirroredX(); }
 
-void NewSpriteGameObject::setFlipY(bool flip) { m_pSprite->setFlag(NewSprite::FLAG_MIRROR_Y, flip); }
+void NewSpriteGameObject::setFlipY(bool flip) { m_anim.sprite->setFlag(NewSprite::FLAG_MIRROR_Y, flip); }
 
-bool NewSpriteGameObject::getFlipY() const { return (m_pSprite->m_flags & NewSprite::FLAG_MIRROR_Y) != 0; }
+bool NewSpriteGameObject::getFlipY() const { return m_anim.isMirroredY(); }
 
-void NewSpriteGameObject::setScale(basic_sVector<int> const& scale) { m_pSprite->applyScale(scale); }
+void NewSpriteGameObject::setScale(basic_sVector<int> const& scale) { m_anim.sprite->applyScale(scale); }
 
-void NewSpriteGameObject::setUniformScale(int scale) { m_pSprite->applyScale(basic_sVector<int>(scale, scale, scale)); }
+void NewSpriteGameObject::setUniformScale(int scale) {
+    m_anim.sprite->applyScale(basic_sVector<int>(scale, scale, scale));
+}
 
-void NewSpriteGameObject::setRotation(basic_sVector<int> const& rotation) { m_pSprite->applyRotation(rotation); }
+void NewSpriteGameObject::setRotation(basic_sVector<int> const& rotation) { m_anim.sprite->applyRotation(rotation); }
 
-basic_sVector<int> const& NewSpriteGameObject::getScale() const { return m_pSprite->m_scale; }
+basic_sVector<int> const& NewSpriteGameObject::getScale() const { return m_anim.sprite->m_scale; }
 
-basic_sVector<int> const& NewSpriteGameObject::getRotation() const { return m_pSprite->m_rotation; }
+basic_sVector<int> const& NewSpriteGameObject::getRotation() const { return m_anim.sprite->m_rotation; }
 
-basic_sVector<int> const& NewSpriteGameObject::getCenter() const { return m_pSprite->m_center; }
+basic_sVector<int> const& NewSpriteGameObject::getCenter() const { return m_anim.sprite->m_center; }
 
 void NewSpriteGameObject::setColor(unsigned short color) {
-    m_pSprite->m_color = color;
+    m_anim.sprite->m_color = color;
     Object::setColor(color);
 }
 
 void NewSpriteGameObject::setOpacity(int opacity) {
-    m_pSprite->m_opacity = static_cast<int16_t>(opacity);
+    m_anim.sprite->m_opacity = static_cast<int16_t>(opacity);
     Object::setOpacity(opacity);
 }
 
 basic_sBox<int> const& NewSpriteGameObject::getBoundingBox() const {
-    SpriteResourceData const* data = loadedData();
-    if ((m_animFlags & ANIM_FIXED_BOUNDS) != 0 || data == nullptr) {
-        return m_boundingBox;
-    }
-    m_boundingBox = data->getFrameBox(m_frame);
+    m_anim.frameBox(m_boundingBox);
     return m_boundingBox;
 }
 
 basic_sBox<int> NewSpriteGameObject::getAbsBoundingBox() const {
-    basic_sBox<int> const box = getBoundingBox();
-    basic_sVector<int> const& pivot = m_pSprite->m_center;
-    basic_sVector<int> const& scale = m_pSprite->m_scale;
-    basic_sVector<int> const& at = getAbsPosition();
-    auto axis = [](int lo, int hi, int origin, bool flip, int factor, int offset, int& outLo, int& outHi) {
-        int64_t a = int64_t(lo) - origin;
-        int64_t b = int64_t(hi) - origin;
-        if (flip) {
-            // Mirrored about the pivot.
-            int64_t const mirroredLo = -b;
-            b = -a;
-            a = mirroredLo;
-        }
-        outLo = wrap32(int64_t(mulRound(wrap32(a), factor)) + offset);
-        outHi = wrap32(int64_t(mulRound(wrap32(b), factor)) + offset);
-    };
-    basic_sBox<int> out;
-    axis(box.minX, box.maxX, pivot.x, getFlipX(), scale.x, at.x, out.minX, out.maxX);
-    axis(box.minY, box.maxY, pivot.y, getFlipY(), scale.y, at.y, out.minY, out.maxY);
-    out.minZ = 0;
-    out.maxZ = 0;
-    return out;
+    return m_anim.place(getBoundingBox(), getAbsPosition());
 }
 
 void NewSpriteGameObject::render() {
-    if (m_loaded) {
-        m_pSprite->render(getAbsPosition(), Camera3D::ms_renderDepth);
+    if (m_anim.loaded) {
+        m_anim.sprite->render(getAbsPosition(), Camera3D::ms_renderDepth);
     }
     GameObject::render();
 }
 
 // ---- boxes
 
-namespace {
-
-template <class Lists>
-auto const* firstOf(Lists const& lists, unsigned frame) {
-    return frame < lists.size() && !lists[frame].empty() ? &lists[frame].front() : nullptr;
-}
-
-template <class Lists>
-unsigned countOf(Lists const& lists, unsigned frame) {
-    return frame < lists.size() ? static_cast<unsigned>(lists[frame].size()) : 0;
-}
-
-int idOf(NewSpriteGameObject::BoxIdLists const& ids, unsigned frame, unsigned i) {
-    return frame < ids.size() && i < ids[frame].size() ? ids[frame][i] : -1;
-}
-
-}  // namespace
-
-basic_sBox<int> NewSpriteGameObject::placedBox(BoxLists const& boxes) const {
-    basic_sBox<int> const* box = firstOf(boxes, m_frame);
-    return box != nullptr ? placeBox(*box, m_pSprite->m_center, m_pSprite->m_scale, getAbsPosition())
+basic_sBox<int> NewSpriteGameObject::placedBox(AnimatedSprite::FrameBoxes const& boxes) const {
+    basic_sBox<int> const* box = boxes.first(m_anim.frame);
+    return box != nullptr ? placeBox(*box, m_anim.sprite->m_center, m_anim.sprite->m_scale, getAbsPosition())
                           : basic_sBox<int>();
 }
 
-basic_sBox<int> const* NewSpriteGameObject::getAttackBoxes() const { return firstOf(m_attackBoxes, m_frame); }
-unsigned NewSpriteGameObject::getAttackBoxCount() const { return countOf(m_attackBoxes, m_frame); }
-int NewSpriteGameObject::getAttackBoxID(unsigned i) const { return idOf(m_attackBoxIds, m_frame, i); }
-basic_sBox<int> NewSpriteGameObject::getAttackBox() const { return placedBox(m_attackBoxes); }
+basic_sBox<int> const* NewSpriteGameObject::getAttackBoxes() const { return m_anim.attack.first(m_anim.frame); }
+unsigned NewSpriteGameObject::getAttackBoxCount() const { return m_anim.attack.count(m_anim.frame); }
+int NewSpriteGameObject::getAttackBoxID(unsigned i) const { return m_anim.attack.id(m_anim.frame, i); }
+basic_sBox<int> NewSpriteGameObject::getAttackBox() const { return placedBox(m_anim.attack); }
 
-basic_sBox<int> const* NewSpriteGameObject::getVulnerableBoxes() const { return firstOf(m_vulnerableBoxes, m_frame); }
-unsigned NewSpriteGameObject::getVulnerableBoxCount() const { return countOf(m_vulnerableBoxes, m_frame); }
-int NewSpriteGameObject::getVulnerableBoxID(unsigned i) const { return idOf(m_vulnerableBoxIds, m_frame, i); }
-basic_sBox<int> NewSpriteGameObject::getVulnerableBox() const { return placedBox(m_vulnerableBoxes); }
+basic_sBox<int> const* NewSpriteGameObject::getVulnerableBoxes() const {
+    return m_anim.vulnerable.first(m_anim.frame);
+}
+unsigned NewSpriteGameObject::getVulnerableBoxCount() const { return m_anim.vulnerable.count(m_anim.frame); }
+int NewSpriteGameObject::getVulnerableBoxID(unsigned i) const { return m_anim.vulnerable.id(m_anim.frame, i); }
+basic_sBox<int> NewSpriteGameObject::getVulnerableBox() const { return placedBox(m_anim.vulnerable); }
 
-basic_sBox<int> const* NewSpriteGameObject::getAttackSelBoxes() const { return firstOf(m_attackSelBoxes, m_frame); }
-unsigned NewSpriteGameObject::getAttackSelBoxCount() const { return countOf(m_attackSelBoxes, m_frame); }
-int NewSpriteGameObject::getAttackSelBoxID(unsigned i) const { return idOf(m_attackSelBoxIds, m_frame, i); }
-basic_sBox<int> NewSpriteGameObject::getAttackSelBox() const { return placedBox(m_attackSelBoxes); }
+basic_sBox<int> const* NewSpriteGameObject::getAttackSelBoxes() const { return m_anim.attackSel.first(m_anim.frame); }
+unsigned NewSpriteGameObject::getAttackSelBoxCount() const { return m_anim.attackSel.count(m_anim.frame); }
+int NewSpriteGameObject::getAttackSelBoxID(unsigned i) const { return m_anim.attackSel.id(m_anim.frame, i); }
+basic_sBox<int> NewSpriteGameObject::getAttackSelBox() const { return placedBox(m_anim.attackSel); }
 
 }  // namespace dslib

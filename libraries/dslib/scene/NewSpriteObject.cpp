@@ -158,40 +158,45 @@ void NewSpriteObject::loadSFXParams() {
         return;
     }
     m_soundTriggers.clear();
-    ParamsResourceData const* params = paramsOf(sprite);
-    auto const* list = params != nullptr ? findList(params, "sfxtrigger") : nullptr;
-    if (list != nullptr) {
-        unsigned const frameCount = sprite->getFrameCount();
-        for (ParamsResourceData::ParamInfo const& info : *list) {
-            // A trigger keeps its frame in a byte: one for a later frame would sound on the wrong one.
-            if (info.frame < 0 || static_cast<unsigned>(info.frame) >= frameCount || info.frame > 0xFF ||
-                info.param == nullptr || info.param->getValue() == nullptr) {
-                continue;
-            }
-            char const* bytes = reinterpret_cast<char const*>(info.param->getValue());
-            std::string text(bytes, strnlen(bytes, info.param->getSize()));
-            for (char& c : text) {
-                if (c == ';') {
-                    c = ' ';
-                }
-            }
-            std::istringstream in(text);
-            std::string name;
-            unsigned a = 0;
-            unsigned b = 0;
-            if (!(in >> name >> a >> b)) {
-                continue;
-            }
-            int const id = ms_pSFXTableFunc(name);
-            if (id == -1) {
-                continue;
-            }
-            m_soundTriggers.push_back(AnimationSoundFxInfo{static_cast<uint16_t>(id), static_cast<uint8_t>(info.frame),
-                                                           static_cast<uint8_t>(a), static_cast<uint8_t>(b)});
-        }
-    }
+    appendSoundTriggers(sprite, m_soundTriggers);
     if (!m_soundTriggers.empty()) {
         m_spriteFlags |= SPRITE_SOUND_TRIGGERS;
+    }
+}
+
+void NewSpriteObject::appendSoundTriggers(SpriteResourceData const* sprite, std::vector<AnimationSoundFxInfo>& out) {
+    ParamsResourceData const* params = paramsOf(sprite);
+    auto const* list = params != nullptr ? findList(params, "sfxtrigger") : nullptr;
+    if (list == nullptr || ms_pSFXTableFunc == nullptr) {
+        return;
+    }
+    unsigned const frameCount = sprite->getFrameCount();
+    for (ParamsResourceData::ParamInfo const& info : *list) {
+        // A trigger keeps its frame in a byte: one for a later frame would sound on the wrong one.
+        if (info.frame < 0 || static_cast<unsigned>(info.frame) >= frameCount || info.frame > 0xFF ||
+            info.param == nullptr || info.param->getValue() == nullptr) {
+            continue;
+        }
+        char const* bytes = reinterpret_cast<char const*>(info.param->getValue());
+        std::string text(bytes, strnlen(bytes, info.param->getSize()));
+        for (char& c : text) {
+            if (c == ';') {
+                c = ' ';
+            }
+        }
+        std::istringstream in(text);
+        std::string name;
+        unsigned a = 0;
+        unsigned b = 0;
+        if (!(in >> name >> a >> b)) {
+            continue;
+        }
+        int const id = ms_pSFXTableFunc(name);
+        if (id == -1) {
+            continue;
+        }
+        out.push_back(AnimationSoundFxInfo{static_cast<uint16_t>(id), static_cast<uint8_t>(info.frame),
+                                           static_cast<uint8_t>(a), static_cast<uint8_t>(b)});
     }
 }
 

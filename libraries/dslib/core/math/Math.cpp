@@ -47,18 +47,30 @@ BezierPoint bezier(const BezierPoint& p0, const BezierPoint& p1, const BezierPoi
     return r;
 }
 
-X<int, 12u> bezierPercentageDecrease(X<int, 12u> a, X<int, 12u> b, X<int, 12u> t) {
-    const int tt = t.raw < 0 ? 0 : (t.raw > 4096 ? 4096 : t.raw);
-    const int u = 4096 - tt;
+X<int, 12u> bezierWeight(X<int, 12u> c0, X<int, 12u> c1, X<int, 12u> c2, X<int, 12u> c3, X<int, 12u> t) {
+    const int u = 4096 - t.raw;
     const int three = 3 * 4096;
-    int r = mulTrunc(mulTrunc(u, u), u);
-    if (a.raw != 0) {
-        r = add32(r, mulTrunc(a.raw, mulTrunc(tt, mulTrunc(mulTrunc(u, three), u))));
+    int r = 0;
+    // A zero control value adds nothing; its term is skipped.
+    if (c0.raw != 0) {
+        r = mulTrunc(c0.raw, mulTrunc(mulTrunc(u, u), u));
     }
-    if (b.raw != 0) {
-        r = add32(r, mulTrunc(b.raw, mulTrunc(mulTrunc(mulTrunc(u, three), tt), tt)));
+    if (c1.raw != 0) {
+        r = add32(r, mulTrunc(c1.raw, mulTrunc(t.raw, mulTrunc(mulTrunc(three, u), u))));
+    }
+    if (c2.raw != 0) {
+        r = add32(r, mulTrunc(c2.raw, mulTrunc(mulTrunc(mulTrunc(three, u), t.raw), t.raw)));
+    }
+    if (c3.raw != 0) {
+        r = add32(r, mulTrunc(c3.raw, mulTrunc(mulTrunc(t.raw, t.raw), t.raw)));
     }
     return X<int, 12u>::fromRaw(r);
+}
+
+X<int, 12u> bezierPercentageDecrease(X<int, 12u> a, X<int, 12u> b, X<int, 12u> t) {
+    const int tt = t.raw < 0 ? 0 : (t.raw > 4096 ? 4096 : t.raw);
+    // The first control value 1.0 leaves its term exact.
+    return bezierWeight(X<int, 12u>::fromRaw(4096), a, b, X<int, 12u>(), X<int, 12u>::fromRaw(tt));
 }
 
 X<int, 12u> bezierPercentageIncrease(X<int, 12u> a, X<int, 12u> b, X<int, 12u> t) {

@@ -8,21 +8,20 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "dslib/core/math/Box.h"
 #include "dslib/core/math/Vector.h"
 #include "dslib/resource/ResourceData.h"
 #include "dslib/resource/ResourceRef.h"
+#include "dslib/scene/AnimatedSprite.h"
 #include "dslib/scene/GameObject.h"
+#include "dslib/scene/SpriteStateTable.h"
 
 namespace dslib {
 
 class BillboardNewSprite;
 class NewSpriteGameObject;
-class SpriteResourceData;
 
 // Sent to every BroadcastMember<SpriteGameObjectEvent> on each state switch.
 struct SpriteGameObjectEvent {
@@ -35,26 +34,21 @@ class NewSpriteGameObject : public GameObject {
 public:
     // Animation flags.
     enum : uint8_t {
-        ANIM_PLAYING = 0x01,
-        ANIM_REVERSE = 0x02,
-        ANIM_LOOPING = 0x04,
-        ANIM_LOOPED = 0x08,  // wrapped at least once since started, or a single frame
-        ANIM_PAUSED = 0x10,
-        ANIM_FIXED_BOUNDS = 0x20,  // the box comes from the parameter "bounds", not from the frame
+        ANIM_PLAYING = AnimatedSprite::ANIM_PLAYING,
+        ANIM_REVERSE = AnimatedSprite::ANIM_REVERSE,
+        ANIM_LOOPING = AnimatedSprite::ANIM_LOOPING,
+        ANIM_LOOPED = AnimatedSprite::ANIM_LOOPED,
+        ANIM_PAUSED = AnimatedSprite::ANIM_PAUSED,
+        ANIM_FIXED_BOUNDS = AnimatedSprite::ANIM_FIXED_BOUNDS,
     };
 
     // Selects the constructors that register the states found under the base name.
     enum AutoStates { AUTO_STATES = 0 };
 
-    struct ResourceInfo {
-        uint32_t id = 0;
-        ResourceRef<ResourceData, 0> resource;
-        // The object holds a load of this state's resource for as long as it keeps the state.
-        bool cached = false;
-    };
-    using StateMap = std::map<std::string, ResourceInfo>;
-    using BoxLists = std::vector<std::vector<basic_sBox<int>>>;
-    using BoxIdLists = std::vector<std::vector<int16_t>>;
+    using ResourceInfo = SpriteStateTable::ResourceInfo;
+    using StateMap = SpriteStateTable::Map;
+    using BoxLists = AnimatedSprite::BoxLists;
+    using BoxIdLists = AnimatedSprite::BoxIdLists;
 
     // The id the first state registered without one gets.
     static constexpr uint32_t kFirstStateId = 5;
@@ -125,13 +119,23 @@ public:
     virtual void loadCustomParams(ResourceRef<ResourceData, 0> const& resource);
 
     // 'A'..'Z' lowered, from the first letter or digit on.
-    static std::string sanitizeStateName(std::string const& name);
-    bool addState(std::string const& state, std::string const& resource, unsigned id);
-    bool addState(std::string const& state, std::string const& resource);
-    bool addStateBySuffix(std::string const& state, std::string const& suffix, unsigned id);
-    bool addStateBySuffix(std::string const& state, std::string const& suffix);
-    bool addCachedStateBySuffix(std::string const& state, std::string const& suffix, unsigned id);
-    bool addCachedStateBySuffix(std::string const& state, std::string const& suffix);
+    static std::string sanitizeStateName(std::string const& name) { return SpriteStateTable::sanitize(name); }
+    bool addState(std::string const& state, std::string const& resource, unsigned id) {
+        return m_states.add(state, resource, id);
+    }
+    bool addState(std::string const& state, std::string const& resource) { return m_states.add(state, resource); }
+    bool addStateBySuffix(std::string const& state, std::string const& suffix, unsigned id) {
+        return m_states.addBySuffix(state, suffix, id);
+    }
+    bool addStateBySuffix(std::string const& state, std::string const& suffix) {
+        return m_states.addBySuffix(state, suffix);
+    }
+    bool addCachedStateBySuffix(std::string const& state, std::string const& suffix, unsigned id) {
+        return m_states.addCachedBySuffix(state, suffix, id);
+    }
+    bool addCachedStateBySuffix(std::string const& state, std::string const& suffix) {
+        return m_states.addCachedBySuffix(state, suffix);
+    }
     bool autoStates(std::string const& prefix);
     bool changeBaseResource(std::string const& base, std::string const& state);
     bool hasState(std::string const& name, bool prefix) const;
@@ -148,54 +152,29 @@ public:
     basic_sVector<int> const& getCenter() const;
 
     // Field access.
-    BillboardNewSprite* getSprite() const { return m_pSprite; }
-    ResourceRef<ResourceData, 0> const& getResource() const { return m_resource; }
-    StateMap const& getStates() const { return m_states; }
-    std::string const& getBaseResourceName() const { return m_baseName; }
+    BillboardNewSprite* getSprite() const { return m_anim.sprite; }
+    ResourceRef<ResourceData, 0> const& getResource() const { return m_anim.resource; }
+    StateMap const& getStates() const { return m_states.entries(); }
+    std::string const& getBaseResourceName() const { return m_states.getBase(); }
     uint32_t getCurrentStateId() const { return m_currentStateId; }
-    uint32_t getNextStateId() const { return m_nextStateId; }
-    bool isLoaded() const { return m_loaded; }
-    int getCountdown() const { return m_countdown; }
-    uint8_t getAnimationFlags() const { return m_animFlags; }
+    uint32_t getNextStateId() const { return m_states.getNextId(); }
+    bool isLoaded() const { return m_anim.loaded; }
+    int getCountdown() const { return m_anim.countdown; }
+    uint8_t getAnimationFlags() const { return m_anim.flags; }
 
 protected:
     // Loads or drops the current resource as visibility, activity and GameObject::ms_flags ask.
-    void updateLoadStatus();
+    void updateLoadStatus() { m_anim.settleLoad(*this); }
 
-    BillboardNewSprite* m_pSprite;
+    AnimatedSprite m_anim;
+    SpriteStateTable m_states;
     int m_animSpeed = 4096;
-    int m_countdown = 0;
-    uint16_t m_frame = 0;
-    uint8_t m_animFlags = 0;
-    BoxLists m_attackBoxes;
-    BoxIdLists m_attackBoxIds;
-    BoxLists m_vulnerableBoxes;
-    BoxIdLists m_vulnerableBoxIds;
-    BoxLists m_attackSelBoxes;
-    BoxIdLists m_attackSelBoxIds;
-    ResourceRef<ResourceData, 0> m_resource;
-    StateMap m_states;
-    std::string m_baseName;
     uint32_t m_currentStateId = 0;
-    uint32_t m_nextStateId = kFirstStateId;
-    bool m_loaded = false;
 
 private:
-    // The sprite data of the current resource while this object holds its load; null otherwise.
-    SpriteResourceData* loadedData() const;
-    // The display time of frame i of the data (0 for a frame that does not exist).
-    static unsigned frameTime(SpriteResourceData const* data, unsigned i);
     void switchTo(ResourceInfo const& state);
-    // Moves the frame one step as the animation runs; false when a run that does not loop ended.
-    bool stepFrame(unsigned frameCount);
-    void clearBoxTables();
-    void loadParams(SpriteResourceData const* data);
-    // Marks a state just registered with a resource as cached and takes its load.
-    bool cache(std::string const& state);
-    // Releases a state's resource, dropping the load it held when cached.
-    static void releaseState(ResourceInfo& state);
     void showBroken();
-    basic_sBox<int> placedBox(BoxLists const& boxes) const;
+    basic_sBox<int> placedBox(AnimatedSprite::FrameBoxes const& boxes) const;
 };
 
 }  // namespace dslib

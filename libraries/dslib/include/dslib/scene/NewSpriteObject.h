@@ -106,6 +106,9 @@ public:
     void setResource(std::string const& name, bool loadParams);
     void loadParams();
     void loadSFXParams();
+    // Appends the sprite's sound triggers: each "sfxtrigger" entry "name;first;second" of a frame it
+    // has, in frame order, whose name ms_pSFXTableFunc maps to a sound. Nothing without a lookup.
+    static void appendSoundTriggers(SpriteResourceData const* sprite, std::vector<AnimationSoundFxInfo>& out);
     ResourceRef<PltResourceData, 0> getPalette() const;
 
     void playAnim(bool loop, bool reverse);

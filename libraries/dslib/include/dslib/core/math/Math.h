@@ -19,6 +19,10 @@ BezierPoint bezier(const BezierPoint& p0, const BezierPoint& p1, const BezierPoi
 BezierPoint bezier(const BezierPoint& p0, const BezierPoint& p1, const BezierPoint& p2,
                    const BezierPoint& p3, int t);
 
+// The cubic Bezier of four 20.12 control values at t (Bernstein form, u = 1.0 - t), every product
+// truncated ((a * b) >> 12 in 64 bits) as soon as it is formed; t is not clamped.
+X<int, 12u> bezierWeight(X<int, 12u> c0, X<int, 12u> c1, X<int, 12u> c2, X<int, 12u> c3, X<int, 12u> t);
+
 // A cubic ease from 1.0 down to 0 with the inner control values a and b (t clamped to 0..1.0),
 // evaluated with truncating products; and its mirror 1.0 - decrease.
 X<int, 12u> bezierPercentageDecrease(X<int, 12u> a, X<int, 12u> b, X<int, 12u> t);
