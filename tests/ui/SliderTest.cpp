@@ -52,7 +52,7 @@ protected:
         slider->subscribe(&log);
         return slider;
     }
-    static unsigned frameCount(Slider::Part& part) {
+    static unsigned frameCount(Slider::Grip& part) {
         dslib::SpriteResourceData* data = part.getSpriteData();
         return data != nullptr ? data->getFrameCount() : 0;
     }

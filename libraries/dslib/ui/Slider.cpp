@@ -29,21 +29,21 @@ bool pressed(ButtonState::Type state) {
 
 }  // namespace
 
-// Parts ----------------------------------------------------------------------------------------------
+// Grips ----------------------------------------------------------------------------------------------
 
-Slider::Part::Part(Slider& owner, bool loadParams)
+Slider::Grip::Grip(Slider& owner, bool loadParams)
     : NewSpriteObject(ResourceRef<ResourceData, 0>(), TYPE_BILLBOARD, loadParams),
       m_owner(owner),
       m_loadParams(loadParams) {
     m_flags |= FLAG_TOUCHABLE | FLAG_DRAGGABLE;
 }
 
-void Slider::Part::setResourceName(std::string const& name) {
+void Slider::Grip::setResourceName(std::string const& name) {
     m_resourceName = name;
     loadSprite("_up");
 }
 
-void Slider::Part::loadSprite(char const* suffix) {
+void Slider::Grip::loadSprite(char const* suffix) {
     ResourceManager* manager = theDSLib.m_pResourceManager;
     if (manager == nullptr) {
         return;
@@ -56,7 +56,7 @@ void Slider::Part::loadSprite(char const* suffix) {
     playAnim(true, false);
 }
 
-void Slider::Part::drag(InputEvent const& event) {
+void Slider::Grip::drag(InputEvent const& event) {
     if ((m_flags & FLAG_WAS_DRAGGING) == 0) {
         loadSprite("_down");
         m_flags |= FLAG_WAS_DRAGGING;
@@ -72,7 +72,7 @@ void Slider::Part::drag(InputEvent const& event) {
     m_flags |= FLAG_WAS_TOUCHING;
 }
 
-Slider::BarButton::BarButton(Slider& owner, std::string const& resource, bool loadParams) : Part(owner, loadParams) {
+Slider::BarButton::BarButton(Slider& owner, std::string const& resource, bool loadParams) : Grip(owner, loadParams) {
     setDragDistance(0);
     setDragHold(0);
     // Something to grab until a sprite gives the bar its own box.
@@ -93,7 +93,7 @@ Slider::BarButton::BarButton(Slider& owner, std::string const& resource, bool lo
 }
 
 Slider::BubbleButton::BubbleButton(Slider& owner, std::string const& resource, bool loadParams)
-    : Part(owner, loadParams) {
+    : Grip(owner, loadParams) {
     setDragDistance(1);
     setDragHold(0);
     setResourceName(resource);
@@ -138,7 +138,7 @@ void Slider::init() {
     m_dirty = true;
 }
 
-void Slider::setPartsRelative(bool relative) {
+void Slider::setChildrenRelative(bool relative) {
     Object* const parts[] = {&m_bar, &m_bubble, m_pStartArrow, m_pEndArrow};
     for (Object* part : parts) {
         if (part == nullptr) {
@@ -292,7 +292,7 @@ HorizontalSlider::HorizontalSlider(unsigned id, std::string const& barResource, 
                                    std::string const& startArrowResource, std::string const& endArrowResource,
                                    bool loadParams, bool relative)
     : Slider(id, barResource, bubbleResource, startArrowResource, endArrowResource, loadParams) {
-    setPartsRelative(relative);
+    setChildrenRelative(relative);
     basic_sBox<int> const& bar = m_bar.getBoundingBox();
     int const height = std::max({heightOf(bar), heightOf(m_bubble.getBoundingBox()), arrowHeight(m_pStartArrow),
                                  arrowHeight(m_pEndArrow)});
@@ -349,7 +349,7 @@ VerticalSlider::VerticalSlider(unsigned id, std::string const& barResource, std:
                                std::string const& startArrowResource, std::string const& endArrowResource,
                                bool loadParams, bool relative)
     : Slider(id, barResource, bubbleResource, startArrowResource, endArrowResource, loadParams) {
-    setPartsRelative(relative);
+    setChildrenRelative(relative);
     basic_sBox<int> const& bar = m_bar.getBoundingBox();
     int const width = std::max({widthOf(bar), widthOf(m_bubble.getBoundingBox()), arrowWidth(m_pStartArrow),
                                 arrowWidth(m_pEndArrow)});

@@ -30,7 +30,7 @@ class Slider : public Component, public Sender<SliderEvent>, public Listener<But
 public:
     // The bar and the bubble: draggable sprites whose "_up" sprite (the name's "_down" sprite while
     // dragged) comes from a base name, and whose drag sets the slider's value from the touch point.
-    class Part : public NewSpriteObject {
+    class Grip : public NewSpriteObject {
     public:
         // The first call of a gesture shows "_down"; later calls set the value from the touch point;
         // the release shows "_up" and ends the drag as the scene's own drag end does.
@@ -41,7 +41,7 @@ public:
         bool getLoadParams() const { return m_loadParams; }
 
     protected:
-        Part(Slider& owner, bool loadParams);
+        Grip(Slider& owner, bool loadParams);
         // A name that finds nothing leaves the current sprite.
         void loadSprite(char const* suffix);
 
@@ -52,13 +52,13 @@ public:
     };
 
     // Drags at once; at least 16 by 16 pixels until a sprite gives it its box.
-    class BarButton : public Part {
+    class BarButton : public Grip {
     public:
         BarButton(Slider& owner, std::string const& resource, bool loadParams);
     };
 
     // Drags once the touch moves by more than a pixel.
-    class BubbleButton : public Part {
+    class BubbleButton : public Grip {
     public:
         BubbleButton(Slider& owner, std::string const& resource, bool loadParams);
     };
@@ -120,7 +120,7 @@ protected:
     // Each variant's constructor calls it last: the arrows, the bar and the bubble become children.
     void init();
     // The bar, the bubble and the arrows place themselves relative to the slider, or not.
-    void setPartsRelative(bool relative);
+    void setChildrenRelative(bool relative);
 
     // The mappings all variants share, on their axis.
     int travelSpan(Axis axis) const;
