@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ protected:
     }
     void TearDown() override
     {
+        m_perStep.clear();
         dslib::RootObject::ms_frameTime = m_savedFrameTime;
         GameLoopFixture::TearDown();
     }
@@ -101,6 +103,9 @@ protected:
     {
         tick();
         the.m_pCarvSound->update();
+        for (const auto& update : m_perStep) {
+            update();
+        }
         seq().update();
     }
     void steps(unsigned count)
@@ -133,6 +138,8 @@ protected:
     static bool visible(const dslib::Object& object) { return (object.getFlags() & dslib::Object::FLAG_VISIBLE) != 0; }
     bool voPlaying(const std::string& key) const { return the.m_pCarvSound->isVOPlaying(key); }
 
+    // What a menu updates in its frame before the sequencer steps: sprites, characters.
+    std::vector<std::function<void()>> m_perStep;
     // Declared first: the sprites' loaders outlive every segment and object that holds them.
     sprite_test::ResourceScope m_resources;
     std::deque<std::string> m_menuTexts;
