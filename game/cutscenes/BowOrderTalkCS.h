@@ -14,6 +14,7 @@ public:
 
     dslib::GenericMenuID getClassId() const override { return ID; }
     bool isA(dslib::GenericMenuID id) const override { return id == ID || StoryCutsceneMenu::isA(id); }
+    void initSegment() override {}
 };
 
 }  // namespace game
