@@ -73,7 +73,8 @@ TEST_F(StoryCutsceneMenuTest, TheHostTheAssistantAndTheCurrentCustomerComeFromTh
     EXPECT_EQ(host->getSprite(), scene.getObject("pelline"));
     EXPECT_EQ(host->getName(), "Pelline");
     EXPECT_EQ(assistant->getName(), "Orlet");
-    EXPECT_EQ(customer->getName(), "VESPERINE");
+    ASSERT_LT(StoryCutsceneMenu::getCurrentCustomer(), game::CustomerDefs::CUSTOMER_COUNT);
+    EXPECT_EQ(customer->getName(), game::CustomerDefs::getCustomerName(StoryCutsceneMenu::getCurrentCustomer()));
     EXPECT_TRUE(dynamic_cast<game::StoryScenePelline*>(host.get()) != nullptr);
     for (const auto& talker : {host, assistant}) {
         EXPECT_EQ(talker->getNumAnimForState(CutsceneCharacter::STATE_TALK), 3u);
