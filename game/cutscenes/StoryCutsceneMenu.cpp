@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "dslib/core/GlobalTable.h"
+#include "dslib/gfx/NewSprite.h"
+#include "dslib/scene/NewSpriteObject.h"
 #include "dslib/scene/BaseGame.h"
 #include "game/cutscenes/Cutscene.h"
 #include "game/save/Save.h"
@@ -228,6 +230,38 @@ void StoryCutsceneMenu::sayLine(uint32_t speaker, std::string const& key, unsign
     CharacterRef const character = getCharacter(speaker);
     if (character) {
         character->say(key, state, ics::WAIT, kLineDelay);
+    }
+}
+
+dslib::NewSpriteObject* StoryCutsceneMenu::characterSprite(uint32_t which) const
+{
+    CharacterRef const character = getCharacter(which);
+    return character ? character->getSprite() : nullptr;
+}
+
+dslib::NewSpriteObject* StoryCutsceneMenu::menuSprite(char const* name)
+{
+    return spriteOf(this, name);
+}
+
+void StoryCutsceneMenu::queueAdvance()
+{
+    if (ics::Cutscene* cutscene = the.m_pCutscene) {
+        cutscene->callback(&CutsceneMenu::advanceCutsceneCallback, this, nullptr);
+    }
+}
+
+void StoryCutsceneMenu::queueEnd()
+{
+    if (ics::Cutscene* cutscene = the.m_pCutscene) {
+        cutscene->callback(&StoryCutsceneMenu::endCutsceneCallback, this, nullptr);
+    }
+}
+
+void StoryCutsceneMenu::mirror(dslib::NewSpriteObject* sprite)
+{
+    if (sprite != nullptr && sprite->getSprite() != nullptr) {
+        sprite->getSprite()->setFlag(dslib::NewSprite::FLAG_MIRROR_X, true);
     }
 }
 

@@ -101,6 +101,17 @@ public:
 protected:
     // The speaker's line through its say; nothing without the speaker.
     void sayLine(uint32_t speaker, std::string const& key, unsigned state);
+    // The character's sprite; null without the character.
+    dslib::NewSpriteObject* characterSprite(uint32_t which) const;
+    // The menu's sprite of that name, null when it has none.
+    dslib::NewSpriteObject* menuSprite(char const* name);
+    // Each queues one callback segment into this menu.
+    void queueAdvance();
+    void queueEnd();
+    // Mirrors the sprite's picture horizontally; nothing for a null sprite.
+    static void mirror(dslib::NewSpriteObject* sprite);
+    // Cut to whole pixels.
+    static int wholePixels(int value) { return value >> 12 << 12; }
 
     std::vector<CharacterRef> m_characters;  // by SceneCharacter
     bool m_seen = false;
