@@ -28,9 +28,6 @@ protected:
     void SetUp() override
     {
         StoryFixture::SetUp();
-        for (const char* menu : {"CS_StoryIntro", "CS_BowOrder_PhoneTalk", "CS_BowPickup"}) {
-            addMenu(menu, kStoryMenu);
-        }
         for (const char* name :
              {"ui/bg/cs_intro_bg_1b", "ui/bg/cs_intro_bg_1_16", "ui/bg/cs_intro_bg_1_32",
               "characters/orlet/introscale/orlet_idle", "characters/orlet/introscale/orlet_talk1",
@@ -39,6 +36,14 @@ protected:
         }
     }
 
+    // The scenes' menus served (the order scene's may differ), then the story state of that scene.
+    void enter(uint32_t which, const char* orderMenu = kStoryMenu)
+    {
+        addMenu("CS_StoryIntro", kStoryMenu);
+        addMenu("CS_BowOrder_PhoneTalk", orderMenu);
+        addMenu("CS_BowPickup", kStoryMenu);
+        enterStoryState(which);
+    }
     StoryCutsceneMenu& scene() { return *storyState().getMenu(); }
     dslib::NewSpriteObject& object(const char* name)
     {
@@ -81,7 +86,7 @@ TEST_F(StoryScenes, TheOrderSceneScriptsTheCallAndTheHostPutsThePhoneDown)
     const auto customer = StoryCutsceneMenu::getCurrentCustomer();
     ASSERT_LT(customer, game::CustomerDefs::CUSTOMER_COUNT);
     const std::string name = game::CustomerDefs::getCustomerName(customer);
-    enterStoryState(StoryCutsceneState::kBowOrderTalk);
+    enter(StoryCutsceneState::kBowOrderTalk);
     ASSERT_TRUE(scene().isA(game::BowOrderTalkCS::ID));
     ASSERT_EQ(StoryCutsceneMenu::getCurrentCustomer(), customer);
     ASSERT_TRUE(the.m_pSave->getOrderSetToggle());
@@ -134,7 +139,7 @@ TEST_F(StoryScenes, SkippingASeenPickupSceneStillDeliversTheOrderSavesAndGoesHom
     const unsigned ribbons = the.m_pSave->getNumRibbonsUnlocked();
     const auto customer = StoryCutsceneMenu::getCurrentCustomer();
     ASSERT_LT(customer, game::CustomerDefs::CUSTOMER_COUNT);
-    enterStoryState(StoryCutsceneState::kBowPickup);
+    enter(StoryCutsceneState::kBowPickup);
     ASSERT_TRUE(scene().isA(game::BowPickupCS::ID));
     ASSERT_TRUE(scene().wasSeen());
     EXPECT_TRUE(visible(object("customer")));
@@ -168,7 +173,7 @@ TEST_F(StoryScenes, TheOpeningRunsItsFiveStepsIntoACloseUpAndEndsAtHome)
 {
     startGame();
     clip("CS_INTRO_NA_1.ogg", 300);
-    enterStoryState(StoryCutsceneState::kStoryIntro);
+    enter(StoryCutsceneState::kStoryIntro);
     ASSERT_TRUE(scene().isA(game::StoryIntroCS::ID));
     EXPECT_FALSE(scene().wasSeen());
     EXPECT_NE(object("orlet").getSprite()->m_flags & dslib::NewSprite::FLAG_MIRROR_X, 0);
@@ -208,13 +213,39 @@ TEST_F(StoryScenes, SkippingASeenOpeningAfterItsFadeOutGoesHomeWithoutItsOwnFade
     startGame();
     the.m_pSave->setHasStoryCSPlayed(StoryCutsceneState::kStoryIntro);
     keepSave();
-    enterStoryState(StoryCutsceneState::kStoryIntro);
+    enter(StoryCutsceneState::kStoryIntro);
     ASSERT_TRUE(scene().wasSeen());
     ASSERT_TRUE(playUntil([&] { return scene().getSegment() == 3; }));
     scene().handleInput(tap());
     EXPECT_TRUE(homeRequested());
     EXPECT_FALSE(seq().isPlaying());
     EXPECT_TRUE(visible(object("pelline")));  // the fade-in callback never ran
+}
+
+TEST_F(StoryScenes, TheCallingCustomerStandsOnTheBackgroundsMarkWithItsFeetOnIt)
+{
+    sprite_test::SpriteRecipe stage = sprite_test::frames(1, 1);
+    stage.hasParams = true;
+    stage.params = {sprite_test::ParamEntry::box("attackbox", 40, 60, 31, 10, 0, 0)};
+    sprites().add("art/stage", stage);
+    startGame();
+    // The customer shows its idle animation, 20 pixels high, when its character is built.
+    const std::string name = game::CustomerDefs::getCustomerName(StoryCutsceneMenu::getCurrentCustomer());
+    ASSERT_FALSE(name.empty());
+    sprite_test::SpriteRecipe idle = sprite_test::frames(2, 1);
+    idle.frames[0].h = idle.frames[1].h = 20;
+    sprites().add(lower("characters/" + name + "/" + name + "_Idle"), idle);
+    enter(StoryCutsceneState::kBowOrderTalk, R"({"topMenu": {"menuProperties": {},
+        "spriteObject": [{"name": "pelline", "record": true},
+                         {"name": "customer", "record": true},
+                         {"name": "bg", "record": true, "resource": "art/stage", "loadParams": true}]}})");
+    const dslib::basic_sBox<int> mark = object("bg").getAttackBox();
+    ASSERT_EQ(mark.minX, sprite_test::px(40));
+    ASSERT_EQ(mark.maxX, sprite_test::px(71));
+    // The centre, 55.5, cut to 55; the mark's top plus the customer's height.
+    EXPECT_EQ(object("customer").getPosition().x, sprite_test::px(55));
+    EXPECT_EQ(object("customer").getPosition().y, sprite_test::px(80));
+    EXPECT_EQ(object("customer").getPosition().z, 0);
 }
 
 }  // namespace
