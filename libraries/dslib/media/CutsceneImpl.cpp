@@ -513,7 +513,10 @@ void CutsceneImpl::fadeBg(std::string const& bgName, std::string const& coverSpr
         if (fadeIn) {
             cover->setOpacity(4096);
         }
-        setBg(bgName, screen);
+        // No name, no background to look for.
+        if (!bgName.empty()) {
+            setBg(bgName, screen);
+        }
     }
     if (!fadeIn) {
         return;
