@@ -10,6 +10,11 @@ namespace game {
 
 RXPState::RXPState()
 {
+    setUpScreens();
+}
+
+void RXPState::setUpScreens()
+{
     if (dslib::Screens* screens = the.m_pScreens) {
         screens->init(dslib::Screens::CONFIG_SINGLE, dslib::Screens::TEMPLATE_0);
         if (screens->m_topScreen != nullptr) {

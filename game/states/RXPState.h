@@ -19,6 +19,10 @@ public:
     void update() override;
     // Subclasses pass the event to their menu, room or minigame.
     void receive(dslib::Event<dslib::InputEvent> const& event) override;
+
+protected:
+    // The one-screen layout with the top screen's root on camera 1.
+    static void setUpScreens();
 };
 
 }  // namespace game
