@@ -9,7 +9,7 @@ dslib::GameStateID const BadgesMenuState::ID =
 // after them, as the title-level states leave it.
 BadgesMenuState::BadgesMenuState()
 {
-    setUpScreens();
+    initScreens();
 }
 
 BadgesMenuState::~BadgesMenuState() = default;

@@ -10,10 +10,10 @@ namespace game {
 
 RXPState::RXPState()
 {
-    setUpScreens();
+    initScreens();
 }
 
-void RXPState::setUpScreens()
+void RXPState::initScreens()
 {
     if (dslib::Screens* screens = the.m_pScreens) {
         screens->init(dslib::Screens::CONFIG_SINGLE, dslib::Screens::TEMPLATE_0);

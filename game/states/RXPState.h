@@ -20,9 +20,8 @@ public:
     // Subclasses pass the event to their menu, room or minigame.
     void receive(dslib::Event<dslib::InputEvent> const& event) override;
 
-protected:
-    // The one-screen layout with the top screen's root on camera 1.
-    static void setUpScreens();
+    // The one-screen layout with the top root drawn by camera 1; the debug menu state uses it too.
+    static void initScreens();
 };
 
 }  // namespace game
