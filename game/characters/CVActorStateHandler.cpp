@@ -21,12 +21,6 @@ bool sequencerPlaying()
     return the.m_pCutscene != nullptr && the.m_pCutscene->isPlaying();
 }
 
-dslib::GameStateID currentGameStateId()
-{
-    dslib::GameState* state = the.m_pGame != nullptr ? the.m_pGame->getCurrentState() : nullptr;
-    return state != nullptr ? state->getId() : dslib::GameState::INVALID_GAMESTATE_ID;
-}
-
 }  // namespace
 
 CVActorStateHandler::CVActorStateHandler()
@@ -68,6 +62,12 @@ void CVActorStateHandler::stateUpdate()
     if (shouldUpdateTimeoutTimer()) {
         updateTimeOutTimer();
     }
+}
+
+uint32_t CVActorStateHandler::currentGameStateId()
+{
+    dslib::GameState* state = the.m_pGame != nullptr ? the.m_pGame->getCurrentState() : nullptr;
+    return state != nullptr ? state->getId() : dslib::GameState::INVALID_GAMESTATE_ID;
 }
 
 CVActor* CVActorStateHandler::character() const

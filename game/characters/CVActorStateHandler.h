@@ -68,6 +68,8 @@ public:
 protected:
     // The owner as a character actor; null without one.
     CVActor* character() const;
+    // The id of the game loop's current state; the invalid id when there is none.
+    static uint32_t currentGameStateId();
 
     bool m_touchNoted = false;
     uint32_t m_timeOutTimer = 0;

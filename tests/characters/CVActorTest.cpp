@@ -7,13 +7,15 @@
 #include <string>
 
 #include "CharacterTestSupport.h"
+#include "game/characters/Orlet.h"
 #include "game/states/HomeState.h"
 #include "game/states/PartyState.h"
 
 namespace {
 
-using character_test::CommonCharacter;
+using character_test::handlerOf;
 using game::CVActor;
+using game::NPC;
 
 class Character : public character_test::CharacterFixture {
 protected:
@@ -24,10 +26,9 @@ protected:
         dslib::RootObject::overrideFrameTime(1);
     }
 
-    std::unique_ptr<CommonCharacter> make(const char* name = "Pip", int x = 40, int y = 100)
+    std::unique_ptr<NPC> make(const char* name = "Pip", int x = 40, int y = 100)
     {
-        const dslib::SpawnObject* spawn = spawns({titlekit::LevelSpawnSpec{46, x, y, {name}, {}}});
-        return std::make_unique<CommonCharacter>(spawn);
+        return customer(name, "chars/Pip", NPC::kFirstSpawnType, x, y);
     }
     // Updates until the state changes; the number of updates it took (0 when it never did).
     static unsigned updatesUntilChange(CVActor& actor, unsigned most = 1000)
@@ -43,8 +44,8 @@ protected:
 
 TEST_F(Character, BuiltFromItsSpawn)
 {
-    std::unique_ptr<CommonCharacter> first = make("Tibbet", -3, 100);
-    std::unique_ptr<CommonCharacter> second = make("Whirra", 7, 9);
+    std::unique_ptr<NPC> first = make("Tibbet", -3, 100);
+    std::unique_ptr<NPC> second = make("Whirra", 7, 9);
 
     EXPECT_EQ(first->getName(), "Tibbet");
     EXPECT_EQ(first->getCharacterId(), 1);
@@ -63,11 +64,10 @@ TEST_F(Character, BuiltFromItsSpawn)
     EXPECT_TRUE(first->isTimeOutEnabled());
 
     for (unsigned id : {0u, 2u, 1025u, 1026u, 1029u}) EXPECT_TRUE(first->instanceOf(id)) << id;
-    for (unsigned id : {1u, 1030u, 1032u, 1038u}) EXPECT_FALSE(first->instanceOf(id)) << id;
+    for (unsigned id : {1u, 1030u, 1033u, 1038u}) EXPECT_FALSE(first->instanceOf(id)) << id;
 
     // Built from a position: a spawn of type 43 without a name, and no id taken from the counter.
-    CVActor placed(dslib::basic_sVector<int>(12 * 4096 + 100, 5 * 4096, 0), "chars/Pip", character_test::kCommonRows,
-                   new character_test::CommonHandler(), 11, 11, 0);
+    game::Orlet placed(dslib::basic_sVector<int>(12 * 4096 + 100, 5 * 4096, 0), "chars/Pip");
     EXPECT_EQ(placed.getSpawn().type, 43u);
     EXPECT_EQ(placed.getPosition().x, 12 * 4096);
     EXPECT_EQ(placed.getName(), "");
@@ -77,7 +77,7 @@ TEST_F(Character, BuiltFromItsSpawn)
 
 TEST_F(Character, StateGuardsAndActivity)
 {
-    std::unique_ptr<CommonCharacter> pip = make();
+    std::unique_ptr<NPC> pip = make();
     pip->setState(8);
     EXPECT_EQ(pip->getCurState(), 8u);
     EXPECT_EQ(pip->getResource(), resource("chars/Pip_Laugh"));
@@ -101,7 +101,7 @@ TEST_F(Character, StateGuardsAndActivity)
 
 TEST_F(Character, IdleTimesOutAlternatelyAndANewTouchRestartsTheCount)
 {
-    std::unique_ptr<CommonCharacter> pip = make();
+    std::unique_ptr<NPC> pip = make();
     updates(*pip, 150);
     EXPECT_EQ(pip->getCurState(), 0u) << "150 ticks counted, the time-out starts in the next idle step";
     updates(*pip, 1);
@@ -122,7 +122,7 @@ TEST_F(Character, IdleTimesOutAlternatelyAndANewTouchRestartsTheCount)
     updates(*pip, 100);
     input(true, false);
     updates(*pip, 1);
-    EXPECT_EQ(pip->handler().getTimeOutTimer(), 0u);
+    EXPECT_EQ(handlerOf(*pip).getTimeOutTimer(), 0u);
     input(true, true);
     EXPECT_EQ(updatesUntilChange(*pip), 151u);
     EXPECT_EQ(pip->getCurState(), 2u);
@@ -130,30 +130,30 @@ TEST_F(Character, IdleTimesOutAlternatelyAndANewTouchRestartsTheCount)
 
 TEST_F(Character, NoTimeOutWhenDisabledOrOutsideTheDefaultState)
 {
-    std::unique_ptr<CommonCharacter> quiet = make();
+    std::unique_ptr<NPC> quiet = make();
     quiet->setEnableTimeOut(false);
     updates(*quiet, 400);
     EXPECT_EQ(quiet->getCurState(), 0u);
-    EXPECT_EQ(quiet->handler().getTimeOutTimer(), 0u);
+    EXPECT_EQ(handlerOf(*quiet).getTimeOutTimer(), 0u);
 
     // Idle state 1 is not the default: the count stands still and the character never times out.
-    std::unique_ptr<CommonCharacter> other = make();
+    std::unique_ptr<NPC> other = make();
     other->setState(1);
     updates(*other, 400);
     EXPECT_EQ(other->getCurState(), 1u);
-    EXPECT_EQ(other->handler().getTimeOutTimer(), 0u);
+    EXPECT_EQ(handlerOf(*other).getTimeOutTimer(), 0u);
 
     // A default state without the idle row counts but never times out.
-    std::unique_ptr<CommonCharacter> prompt = make();
+    std::unique_ptr<NPC> prompt = make();
     prompt->setDefaultState(4);
     updates(*prompt, 400);
     EXPECT_EQ(prompt->getCurState(), 4u);
-    EXPECT_EQ(prompt->handler().getTimeOutTimer(), 400u);
+    EXPECT_EQ(handlerOf(*prompt).getTimeOutTimer(), 400u);
 }
 
 TEST_F(Character, TalkRunsInThenWhileAnyVoicePlaysThenOut)
 {
-    std::unique_ptr<CommonCharacter> pip = make();
+    std::unique_ptr<NPC> pip = make();
     pip->setState(5);
     updates(*pip, 1);
     EXPECT_EQ(pip->getCurState(), 0u) << "talk-in without a playing sequencer returns at once";
@@ -175,7 +175,7 @@ TEST_F(Character, TalkRunsInThenWhileAnyVoicePlaysThenOut)
 
 TEST_F(Character, OneShotsReturnToTheDefaultAndOnlyLaughAndSurpriseSound)
 {
-    std::unique_ptr<CommonCharacter> pip = make("Rosalt");
+    std::unique_ptr<NPC> pip = make("Rosalt");
     pip->setDefaultState(1);
     for (unsigned state : {2u, 3u, 8u, 9u, 10u, 7u}) {
         SCOPED_TRACE(state);
@@ -200,24 +200,24 @@ TEST_F(Character, OnlyTheFirstTouchIsReportedWhereverItHappens)
 {
     enter(game::HomeState::ID);
     ASSERT_NE(save().getCurrentSlot(), nullptr);
-    std::unique_ptr<CommonCharacter> first = make();
-    std::unique_ptr<CommonCharacter> second = make();
-    std::unique_ptr<CommonCharacter> third = make();
+    std::unique_ptr<NPC> first = make();
+    std::unique_ptr<NPC> second = make();
+    std::unique_ptr<NPC> third = make();
     const uint8_t before = slot().homeArea.charactersTouched;
 
     // A touch held from an earlier frame is not a new one.
     first->raiseFlags(dslib::Object::FLAG_TOUCHING | dslib::Object::FLAG_WAS_TOUCHING);
     updates(*first, 1);
-    EXPECT_FALSE(first->handler().isTouchNoted());
+    EXPECT_FALSE(handlerOf(*first).isTouchNoted());
 
     tap(*first);
-    EXPECT_TRUE(first->handler().isTouchNoted());
+    EXPECT_TRUE(handlerOf(*first).isTouchNoted());
     EXPECT_EQ(slot().homeArea.charactersTouched, before | 1u << 1) << "the bit of character id 1";
 
     // The second character's first touch happens in another state: noted there, never reported.
     enter(game::PartyState::ID);
     tap(*second);
-    EXPECT_TRUE(second->handler().isTouchNoted());
+    EXPECT_TRUE(handlerOf(*second).isTouchNoted());
     enter(game::HomeState::ID);
     tap(*second);
     tap(*third);

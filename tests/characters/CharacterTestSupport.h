@@ -17,6 +17,7 @@
 #include "dslib/scene/RootObject.h"
 #include "game/characters/CVActor.h"
 #include "game/characters/CVActorStateHandler.h"
+#include "game/characters/NPC.h"
 #include "dslib/sound/CarvSound.h"
 #include "game/shell/GameImpl.h"
 #include "game/shell/Globals.h"
@@ -24,41 +25,11 @@
 
 namespace character_test {
 
-// A character of the common states only, idling with the base idle (as the customers do).
-class CommonHandler : public game::CVActorStateHandler {
-public:
-    void stateUpdate() override
-    {
-        if (!runStateRow(kRows)) {
-            return;
-        }
-        CVActorStateHandler::stateUpdate();
-    }
-    static void (CommonHandler::*const kRows[11])();
-};
-
-inline void (CommonHandler::*const CommonHandler::kRows[11])() = {
-    &CommonHandler::stateIdle,       &CommonHandler::stateIdle,   &CommonHandler::stateTimeOut,
-    &CommonHandler::stateTimeOut,    &CommonHandler::stateInactivityPrompt, &CommonHandler::stateTalkIn,
-    &CommonHandler::stateTalk,       &CommonHandler::stateTalkOut, &CommonHandler::stateLaugh,
-    &CommonHandler::stateSurprise,   &CommonHandler::stateDance,
-};
-
-inline const game::GameActor2D::AnimationMapData kCommonRows[11] = {
-    {0, "_Idle", nullptr, true},     {1, "_Idle", nullptr, false},   {2, "_Timeout1", nullptr, true},
-    {3, "_Timeout2", nullptr, true}, {4, "_Idle", nullptr, true},    {5, "_Talk_In", nullptr, true},
-    {6, "_Talk", nullptr, true},     {7, "_Talk_Out", nullptr, true}, {8, "_Laugh", nullptr, true},
-    {9, "_Surprise", nullptr, true}, {10, "_Dance", nullptr, true},
-};
-
-class CommonCharacter : public game::CVActor {
-public:
-    explicit CommonCharacter(const dslib::SpawnObject* spawn, const char* basePath = "chars/Pip")
-        : CVActor(spawn, basePath, kCommonRows, new CommonHandler(), 11, 11, 3)
-    {
-    }
-    CommonHandler& handler() const { return *static_cast<CommonHandler*>(getStateHandler()); }
-};
+// The common handler of a character, to read its time-out count and touch note.
+inline game::CVActorStateHandler& handlerOf(const game::CVActor& actor)
+{
+    return *static_cast<game::CVActorStateHandler*>(actor.getStateHandler());
+}
 
 // The loop in the cutscene state (its start-up state done), sprites served by hand and a frame time
 // of one tick. Every animation is two frames of one tick each, so a one-shot state ends on the
@@ -107,6 +78,14 @@ protected:
         const dslib::LevelData* level = m_levels.back()->level();
         EXPECT_NE(level, nullptr);
         return level != nullptr ? level->spawnGroups[0].records : nullptr;
+    }
+
+    // A customer of that spawn type named as given, on the animations under base.
+    std::unique_ptr<game::NPC> customer(const std::string& name, const std::string& base = "chars/Pip",
+                                        uint32_t type = game::NPC::kFirstSpawnType, int x = 40, int y = 100,
+                                        std::vector<uint8_t> bytes = {})
+    {
+        return std::make_unique<game::NPC>(spawns({titlekit::LevelSpawnSpec{type, x, y, {name, base}, bytes}}));
     }
 
     // Switches the game loop to that state and sets the frame time back to one tick.
