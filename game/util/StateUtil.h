@@ -7,6 +7,10 @@
 #include "game/rooms/OrletEvents.h"
 #include "game/states/PartyState.h"
 
+namespace dslib {
+class Object;
+}
+
 namespace game {
 
 // Every go-to requests its state from the game loop with a screen wipe; a request made while another
@@ -29,6 +33,12 @@ public:
     static void gotoStoryBowPickup();
     static void gotoTrinklets();
     static void gotoBadges();
+
+    // Least form of the party reactions the character actors call: they do nothing (the talk
+    // attempt answers false).
+    static void handleCommonPartyAchievementOnTouchForCharacter(dslib::Object*) {}
+    static bool attemptToMakeCharacterTalkInParty(dslib::Object*) { return false; }
+    static void triggerAncillaryCharacterAnimInParty(dslib::Object*) {}
 };
 
 }  // namespace game
