@@ -5,6 +5,7 @@
 #include "dslib/scene/NewSpriteObject.h"
 #include "dslib/sound/CarvSound.h"
 #include "dslib/ui/NewButton.h"
+#include "game/cutscenes/Cutscene.h"
 #include "game/shell/BadgesMenu.h"
 #include "game/states/BadgesMenuState.h"
 #include "game/states/GenericMenuState.h"
@@ -73,6 +74,18 @@ protected:
         return widget(menu, name).hasFlags(dslib::Object::FLAG_ENABLED);
     }
 
+    // The narrator's lines waiting in the cutscene sequencer.
+    static std::vector<std::string> queuedLines()
+    {
+        std::vector<std::string> keys;
+        for (const game::ics::Cutscene::Segment* segment : the.m_pCutscene->getQueue()) {
+            if (segment->type == game::ics::Cutscene::SEG_DIALOG) {
+                keys.push_back(static_cast<const game::ics::Cutscene::SoundSegment*>(segment)->name);
+            }
+        }
+        return keys;
+    }
+
     long countStarted(std::string const& name) const
     {
         const std::vector<std::string> started = startedClips();
@@ -95,10 +108,14 @@ TEST_F(BadgesMenuTest, BadgesShowWhetherTheyAreEarned)
     EXPECT_TRUE(enabled(menu, "right"));
     EXPECT_EQ(countStarted("Global_Mus_UI.ogg"), 1);
 
-    // A touched badge cuts off what the narrator was saying.
+    // A touched badge cuts off what the narrator was saying, then names the badge and tells how to
+    // earn it, or congratulates.
     the.m_pCarvSound->queueVO("VOICE.ogg", false);
     press(menu, 3);
     EXPECT_FALSE(the.m_pCarvSound->isVOPlaying());
+    EXPECT_EQ(queuedLines(), (std::vector<std::string>{"BM_BADGE3", "BM_BADGE3_DESC"}));
+    press(menu, 25);
+    EXPECT_EQ(queuedLines(), (std::vector<std::string>{"BM_BADGE25", "BM_BADGE25_HAVE"}));
 }
 
 TEST_F(BadgesMenuTest, ArrowsTurnThePagesOneSlideAtATime)
