@@ -8,10 +8,12 @@
 
 #include "dslib/input/InputEvent.h"
 #include "game/util/CompositeSpriteObject.h"
+#include "gameutil/TouchCaseSupport.h"
 #include "spriteobject/SpriteObjectTestSupport.h"
 
 namespace {
 
+using touch_test::touch;
 using dslib::basic_sVector;
 using dslib::Object;
 using game::util::CompositeSpriteObject;
@@ -28,16 +30,6 @@ sprite_test::SpriteRecipe square(unsigned frames, int x, int w)
         f.h = 10;
     }
     return recipe;
-}
-
-dslib::InputEvent touch(bool now, bool before, int x, int y)
-{
-    dslib::InputEvent event;
-    event.touching = now;
-    event.lastTouching = before;
-    event.touchX = static_cast<uint16_t>(x);
-    event.touchY = static_cast<uint16_t>(y);
-    return event;
 }
 
 class Composite : public testing::Test {
@@ -238,13 +230,7 @@ TEST_F(Composite, ATouchMustBeginOnAnElement)
     figure.addElement(torso());
     figure.addElement(feet());
     figure.setPosition(basic_sVector<int>(px(100), px(50), 0));  // torso 100..110, feet 130..140
-    const struct Case {
-        const char* name;
-        dslib::InputEvent event;
-        bool check;
-        bool touchingBefore;
-        bool answer;
-    } cases[] = {
+    const touch_test::TouchCase cases[] = {
         {"on the torso", touch(true, false, 105, 55), true, false, true},
         {"on the feet's far corner", touch(true, false, 140, 60), true, false, true},
         {"between the elements", touch(true, false, 120, 55), true, false, false},
@@ -254,15 +240,7 @@ TEST_F(Composite, ATouchMustBeginOnAnElement)
         {"stylus up", touch(false, true, 105, 55), true, true, false},
         {"not checked", touch(true, false, 105, 55), false, false, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.touchingBefore) {
-            figure.raiseFlags(Object::FLAG_TOUCHING);
-        } else {
-            figure.lowerFlags(Object::FLAG_TOUCHING);
-        }
-        EXPECT_EQ(figure.checkTouching(c.event, c.check), c.answer);
-    }
+    touch_test::expectTouches(figure, cases);
 }
 
 }  // namespace

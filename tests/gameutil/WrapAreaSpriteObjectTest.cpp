@@ -6,11 +6,13 @@
 #include "dslib/gfx/NewSprite.h"
 #include "dslib/input/InputEvent.h"
 #include "game/util/WrapAreaSpriteObject.h"
+#include "gameutil/TouchCaseSupport.h"
 #include "gameutil/WrappingRoomSupport.h"
 #include "spriteobject/SpriteObjectTestSupport.h"
 
 namespace {
 
+using touch_test::touch;
 using dslib::basic_sVector;
 using wrap_test::px;
 
@@ -31,16 +33,6 @@ public:
     }
     RecordingSprite* recorder;
 };
-
-dslib::InputEvent touch(bool now, bool before, int x, int y)
-{
-    dslib::InputEvent event;
-    event.touching = now;
-    event.lastTouching = before;
-    event.touchX = static_cast<uint16_t>(x);
-    event.touchY = static_cast<uint16_t>(y);
-    return event;
-}
 
 class WrapSprite : public wrap_test::WrappingRoom {
 protected:
@@ -93,13 +85,7 @@ TEST_F(WrapSprite, OnlyATouchThatBeginsOnItAcrossTheSeam)
     sprite.setCameraIndices(1, 1);
     sprite.setPosition(basic_sVector<int>(px(985), px(50), 0));  // the box 985..995 x 50..60
     viewAt(-30, 0);
-    const struct Case {
-        const char* name;
-        dslib::InputEvent event;
-        bool enabled;
-        bool touchingBefore;
-        bool answer;
-    } cases[] = {
+    const touch_test::TouchCase cases[] = {
         {"begins on it near the view's left edge", touch(true, false, 20, 55), true, false, true},
         {"left edge of the box", touch(true, false, 15, 50), true, false, true},
         {"right edge of the box", touch(true, false, 25, 60), true, false, true},
@@ -112,15 +98,7 @@ TEST_F(WrapSprite, OnlyATouchThatBeginsOnItAcrossTheSeam)
         {"stylus up", touch(false, true, 20, 55), true, true, false},
         {"not enabled", touch(true, false, 20, 55), false, false, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.touchingBefore) {
-            sprite.raiseFlags(dslib::Object::FLAG_TOUCHING);
-        } else {
-            sprite.lowerFlags(dslib::Object::FLAG_TOUCHING);
-        }
-        EXPECT_EQ(sprite.checkTouching(c.event, c.enabled), c.answer);
-    }
+    touch_test::expectTouches(sprite, cases);
     sprite_test::expectBox(sprite.getTouchBox(), sprite.getAbsBoundingBox(), "the touch box");
 }
 
