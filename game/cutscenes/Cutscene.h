@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string>
 
+namespace game {
+class CVActor;
+}
+
 namespace game::ics {
 
 // Non-zero: the segment holds the queue until it is done.
@@ -12,8 +16,8 @@ enum WaitOrNot : uint32_t {
     WAIT = 1,
 };
 
-// Least form: the calls the game states and the player make; no segment is queued yet, so the
-// sequencer never plays.
+// Least form: the calls the game states, the player and the character actors make; no segment is
+// queued yet, so the sequencer never plays.
 class Cutscene {
 public:
     Cutscene() = default;
@@ -28,6 +32,10 @@ public:
     void begin() {}
     void dialog(std::string const& key, WaitOrNot wait, int delay) {}
     void callback(void (*fn)(void*), void* data, bool (*isDone)(void*)) {}
+    // A character actor's line, its animation, and an animation that does not hold the queue.
+    void dialog(CVActor*, std::string const&, unsigned, WaitOrNot, int, unsigned) {}
+    void anim(CVActor*, unsigned, WaitOrNot) {}
+    void simultaneousDialog(CVActor*, unsigned) {}
 };
 
 }  // namespace game::ics

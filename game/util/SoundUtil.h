@@ -51,8 +51,8 @@ public:
     // other states, and a null character, play nothing.
     static void playAssociatedStateSoundForCharacter(unsigned state, dslib::Object* character);
 
-    // Reads the name of a character actor (class id 1029) or of the composite assistant (1036); asked
-    // with the id the object answered. Set by the character code; while null the name is empty.
+    // Reads the name of the composite assistant (class id 1036); asked with that id. Set by the
+    // composite's code; while null its name is empty. A character actor's name is read directly.
     using CharacterNameReader = std::string (*)(const dslib::Object& character, unsigned classId);
     static CharacterNameReader ms_pCharacterNameReader;
 };
