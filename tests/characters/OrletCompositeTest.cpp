@@ -12,6 +12,7 @@
 #include "CharacterTestSupport.h"
 #include "game/characters/Bow.h"
 #include "game/characters/OrletComposite.h"
+#include "game/util/SoundUtil.h"
 #include "gameutil/TouchCaseSupport.h"
 #include "gameutil/WrappingRoomSupport.h"
 
@@ -290,6 +291,21 @@ TEST_F(Assistant, TheHeadPieceFollowsTheTorso)
 
     figure.reset();
     EXPECT_TRUE(root.getChildren().empty()) << "the bow goes with her";
+}
+
+TEST_F(Assistant, PartySoundKeysUpperCaseOnlyTheLettersOfTheName)
+{
+    // A character actor's name comes from its spawn; only a to z change case in the key.
+    const dslib::SpawnObject* spawn = spawns({titlekit::LevelSpawnSpec{46, 40, 100, {"`ro5e-b{z@["}, {}}});
+    character_test::CommonCharacter odd(spawn);
+    std::unique_ptr<OrletComposite> figure = make();
+    game::SoundUtil::playAssociatedStateSoundForCharacter(8, &odd);
+    game::SoundUtil::playAssociatedStateSoundForCharacter(9, figure.get());
+    std::vector<std::string> sounds;
+    for (const std::string& name : startedClips()) {
+        if (name.rfind("PARTY_", 0) == 0) sounds.push_back(name);
+    }
+    EXPECT_EQ(sounds, (std::vector<std::string>{"PARTY_`RO5E-B{Z@[_LAUGH.ogg", "PARTY_ORLET_SURPRISE.ogg"}));
 }
 
 class AssistantInTheRoom : public wrap_test::WrappingRoom {
