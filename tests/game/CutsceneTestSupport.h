@@ -4,6 +4,8 @@
 // them, and a character actor whose states show resources of their own.
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,10 @@
 #include "GameTestSupport.h"
 #include "characters/ActorTestSupport.h"
 #include "dslib/core/Ref.h"
+#include "dslib/core/file/FileMan.h"
+#include "dslib/gfx/Screens.h"
+#include "dslib/json/JsonObjectFactory.h"
+#include "dslib/resource/FileResourceFactory.h"
 #include "dslib/input/Input.h"
 #include "dslib/input/PhysicalInput.h"
 #include "dslib/scene/BaseGame.h"
@@ -20,6 +26,7 @@
 #include "game/characters/CVActor.h"
 #include "game/cutscenes/Cutscene.h"
 #include "game/shell/Globals.h"
+#include "gfx/GfxTestSupport.h"
 #include "spriteobject/SpriteObjectTestSupport.h"
 
 namespace cstest {
@@ -47,11 +54,14 @@ protected:
     void SetUp() override
     {
         GameLoopFixture::SetUp();
+        the.m_pScreens->init(dslib::Screens::CONFIG_SINGLE, dslib::Screens::TEMPLATE_0);
         m_savedFrameTime = dslib::RootObject::ms_frameTime;
         dslib::RootObject::overrideFrameTime(1);
         auto* source = new dslib::physicalInput();
         source->init();
         the.m_pInput->registerInputSource(dslib::Ref<dslib::InputSource>(source));
+        // Menu descriptions are files.
+        m_resources.manager().appendFactory(new dslib::FileResourceFactory());
         for (const char* name : {"chars/bob_idle", "chars/bob_talkin", "chars/bob_talk", "chars/bob_talkout",
                                  "chars/bob_laugh", "tools/broken", "art/wave", "art/spin"}) {
             sprites().add(name, sprite_test::frames(3, 1));
@@ -59,8 +69,17 @@ protected:
     }
     void TearDown() override
     {
+        m_perStep.clear();
         dslib::RootObject::ms_frameTime = m_savedFrameTime;
         GameLoopFixture::TearDown();
+    }
+
+    // Serves the text as json/<name>.json, the description of the menu of that name.
+    void addMenu(const std::string& name, const std::string& text)
+    {
+        m_menuTexts.push_back(text);
+        ASSERT_TRUE(theDSLib.m_pFileMan->registerRamFile("/json/" + name + ".json", m_menuTexts.back().data(),
+                                                         static_cast<unsigned>(m_menuTexts.back().size())));
     }
 
     // A game loop that is never started, whose transition phase the test sets.
@@ -84,6 +103,9 @@ protected:
     {
         tick();
         the.m_pCarvSound->update();
+        for (const auto& update : m_perStep) {
+            update();
+        }
         seq().update();
     }
     void steps(unsigned count)
@@ -116,8 +138,13 @@ protected:
     static bool visible(const dslib::Object& object) { return (object.getFlags() & dslib::Object::FLAG_VISIBLE) != 0; }
     bool voPlaying(const std::string& key) const { return the.m_pCarvSound->isVOPlaying(key); }
 
+    // What a menu updates in its frame before the sequencer steps: sprites, characters.
+    std::vector<std::function<void()>> m_perStep;
     // Declared first: the sprites' loaders outlive every segment and object that holds them.
     sprite_test::ResourceScope m_resources;
+    std::deque<std::string> m_menuTexts;
+    dslib::JsonObjectFactory m_factory;
+    gfx_test::ScopedSlot<dslib::JsonObjectFactory> m_factorySlot{theDSLib.m_pJsonObjectFactory, &m_factory};
     uint8_t m_savedFrameTime = 1;
 };
 
