@@ -1,0 +1,85 @@
+#include "game/rooms/ObjectFactory.h"
+
+#include "game/characters/GameActor.h"
+
+namespace game {
+
+const ObjectFactory::TableEntry GameObjectFactoryTable[] = {
+    {ObjectFactory::END_OF_TABLE, nullptr, 0},
+};
+
+ObjectFactory::ObjectFactory(unsigned firstCameraIndex, unsigned secondCameraIndex, unsigned sharedCameraIndex)
+    : m_firstCameraIndex(firstCameraIndex),
+      m_secondCameraIndex(secondCameraIndex),
+      m_sharedCameraIndex(sharedCameraIndex)
+{
+    for (ActorList*& list : m_actorLists) list = nullptr;
+    for (const TableEntry* row = GameObjectFactoryTable; row->type != END_OF_TABLE; ++row) {
+        if (m_actorLists[row->type] == nullptr) m_actorLists[row->type] = new ActorList();
+    }
+}
+
+ObjectFactory::~ObjectFactory()
+{
+    for (ActorList* list : m_actorLists) delete list;
+}
+
+const ObjectFactory::TableEntry* ObjectFactory::findEntry(uint32_t type)
+{
+    for (const TableEntry* row = GameObjectFactoryTable; row->type != END_OF_TABLE; ++row) {
+        if (row->type == type) return row;
+    }
+    return nullptr;
+}
+
+GameActor* ObjectFactory::spawnFromType(const dslib::SpawnObject* spawn)
+{
+    if (spawn == nullptr) return nullptr;
+    const TableEntry* row = findEntry(spawn->type);
+    if (row == nullptr || row->maker == nullptr) return nullptr;
+    GameActor* actor = row->maker(spawn);
+    if (actor == nullptr) return nullptr;
+    ActorList*& list = m_actorLists[row->type];
+    if (list == nullptr) list = new ActorList();
+    list->push_back(actor);
+    if (row->flag == 1) {
+        const int shared = static_cast<uint8_t>(m_sharedCameraIndex);
+        actor->setCameraIndices(shared, shared);
+    } else {
+        actor->setCameraIndices(static_cast<int>(m_firstCameraIndex), static_cast<int>(m_secondCameraIndex));
+    }
+    return actor;
+}
+
+void ObjectFactory::removeActorByID(unsigned type, unsigned id)
+{
+    const unsigned first = type == ANY_TYPE ? 0 : type;
+    const unsigned last = type == ANY_TYPE ? TYPE_COUNT : type + 1;
+    for (unsigned t = first; t < last && t < TYPE_COUNT; ++t) {
+        ActorList* list = m_actorLists[t];
+        if (list == nullptr) continue;
+        for (auto it = list->begin(); it != list->end(); ++it) {
+            if (static_cast<unsigned>((*it)->getUniqueId()) == id) {
+                list->erase(it);
+                return;
+            }
+        }
+    }
+}
+
+GameActor* ObjectFactory::findActorByID(unsigned type, unsigned id) const
+{
+    const ActorList* list = getActorListByType(type);
+    if (list == nullptr) return nullptr;
+    for (GameActor* actor : *list) {
+        if (static_cast<unsigned>(actor->getUniqueId()) == id) return actor;
+    }
+    return nullptr;
+}
+
+ObjectFactory::ActorList* ObjectFactory::getActorListByType(unsigned type) const
+{
+    return type < TYPE_COUNT ? m_actorLists[type] : nullptr;
+}
+
+}  // namespace game
