@@ -358,13 +358,7 @@ bool GameActor2D::checkTouching(const dslib::InputEvent& event, bool enabled) co
     if (event.lastTouching) {
         return touchingNow;
     }
-    const dslib::basic_uVector<int> world = LevelUtils::getWrappingTouchPos(
-        getCameraIndex(), dslib::basic_uVector<int>(int(event.touchX) << 12, int(event.touchY) << 12, 0));
-    const dslib::basic_sBox<int> box = getTouchBox();
-    const bool inside = (world.x >> 12) >= (box.minX >> 12) && (world.x >> 12) <= (box.maxX >> 12) &&
-                        (world.y >> 12) >= (box.minY >> 12) && (world.y >> 12) <= (box.maxY >> 12) &&
-                        (world.z >> 12) >= (box.minZ >> 12) && (world.z >> 12) <= (box.maxZ >> 12);
-    return inside || touchingNow;
+    return LevelUtils::isTouchInWorldBox(getCameraIndex(), event, getTouchBox()) || touchingNow;
 }
 
 // ---- boxes

@@ -5,6 +5,7 @@
 #include "dslib/gfx/Camera3D.h"
 #include "dslib/gfx/ScreenSize.h"
 #include "dslib/gfx/Screens.h"
+#include "dslib/input/InputEvent.h"
 
 #include <cstdint>
 
@@ -118,6 +119,15 @@ bool LevelUtils::getWrappingAbsPosition(int cameraIndex, const dslib::basic_uBox
     // Edges included; z is not tested.
     return absBox.minX <= view.left + screenWidth && absBox.maxX >= view.left &&
            absBox.minY <= view.top + screenHeight && absBox.maxY >= view.top;
+}
+
+bool LevelUtils::isTouchInWorldBox(int cameraIndex, const dslib::InputEvent& event, const dslib::basic_sBox<int>& box)
+{
+    const dslib::basic_uVector<int> world = getWrappingTouchPos(
+        cameraIndex, dslib::basic_uVector<int>(int(event.touchX) << 12, int(event.touchY) << 12, 0));
+    return (world.x >> 12) >= (box.minX >> 12) && (world.x >> 12) <= (box.maxX >> 12) &&
+           (world.y >> 12) >= (box.minY >> 12) && (world.y >> 12) <= (box.maxY >> 12) &&
+           (world.z >> 12) >= (box.minZ >> 12) && (world.z >> 12) <= (box.maxZ >> 12);
 }
 
 }  // namespace game
