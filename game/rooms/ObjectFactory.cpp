@@ -1,10 +1,19 @@
 #include "game/rooms/ObjectFactory.h"
 
 #include "game/characters/GameActor.h"
+#include "game/rooms/PartyInteractable.h"
 
 namespace game {
 
 const ObjectFactory::TableEntry GameObjectFactoryTable[] = {
+    {90, MakePartyInteractable, 1},
+    {91, MakePartyInteractable, 1},
+    {92, MakePartyInteractable, 1},
+    {94, MakePartyInteractable, 1},
+    {93, MakePartyInteractable, 1},
+    {95, MakePartyInteractable, 1},
+    {96, MakePartyInteractable, 1},
+    {97, MakePartyInteractable, 1},
     {ObjectFactory::END_OF_TABLE, nullptr, 0},
 };
 

@@ -5,7 +5,10 @@
 #include "dslib/core/Ref.h"
 #include "dslib/gfx/BGManager.h"
 #include "dslib/gfx/ScreenSize.h"
+#include "dslib/gfx/Screen.h"
+#include "game/characters/GameActor.h"
 #include "game/rooms/GameLevelStandard.h"
+#include "game/rooms/ObjectFactory.h"
 #include "game/shell/CameraLeadObject.h"
 #include "sdk/g2.h"
 
@@ -220,6 +223,73 @@ TEST_F(GameLevelStandardTest, OnlyTheExistingLevelIsTheCurrentOne)
         EXPECT_EQ(GameLevelStandard::ms_theGameLevelStandard, &level);
     }
     EXPECT_EQ(GameLevelStandard::ms_theGameLevelStandard, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class LevelSpawnTest : public room_test::RoomFixture {
+protected:
+    // Three balloons at x 100, 110 and 400, each 8 pixels of placeholder wide.
+    LevelSpawnTest()
+    {
+        addLevel("Home", "level main=0 width=2000 height=600\n"
+                         "layer map=maps/world tileset=tiles/a width=1024 height=400 priority=0\n"
+                         "spawn type=90 x=100 y=200 params=a bytes=5\nspawn type=90 x=104 y=200 params=b bytes=5\n"
+                         "spawn type=90 x=400 y=200 params=c bytes=5\nspawn type=51 x=0 y=0\n");
+    }
+    void spawnAll(GameLevelStandard& level)
+    {
+        for (uint32_t i = 0; i < level.getLevelResource().getSpawnCount(); ++i) {
+            level.spawn(&level.getLevelResource().getSpawns()[i]);
+        }
+    }
+};
+
+TEST_F(LevelSpawnTest, SpawnedActorsHangUnderTheWorldRootAndGoWhenFlaggedOrLetGo)
+{
+    GameLevelStandard level(0);
+    spawnAll(level);
+    ASSERT_EQ(level.getSpawnedActors().size(), 3u) << "type 51 makes no actor";
+    const game::ObjectFactory::ActorList& listed = *level.getObjectFactory()->getActorListByType(90);
+    EXPECT_EQ(listed.size(), 3u);
+    for (game::GameActor* actor : level.getSpawnedActors()) EXPECT_EQ(actor->getParent(), &worldRoot());
+
+    game::GameActor* flagged = level.getSpawnedActors().front();
+    game::GameActor* kept = *std::next(level.getSpawnedActors().begin());
+    game::GameActor* letGo = level.getSpawnedActors().back();
+    flagged->raiseFlags(dslib::Object::FLAG_REMOVE);
+    level.checkSpawnList();
+    EXPECT_EQ(level.getSpawnedActors(), (std::list<game::GameActor*>{kept, letGo}));
+    EXPECT_EQ(listed, (game::ObjectFactory::ActorList{kept, letGo}));
+
+    // One the scene deletes itself leaves the level's lists as it goes.
+    dslib::Object::letGo(letGo);
+    worldRoot().updateTree();
+    level.checkSpawnList();
+    EXPECT_EQ(level.getSpawnedActors(), (std::list<game::GameActor*>{kept}));
+    EXPECT_EQ(listed, (game::ObjectFactory::ActorList{kept}));
+    EXPECT_TRUE(level.isOwnerOf(kept));
+}
+
+TEST_F(LevelSpawnTest, TheActorAtAPointIsTheLastSpawnedWhoseBoxHoldsIt)
+{
+    GameLevelStandard level(0);
+    auto* lead = new CameraLeadObject(10240, 2000, false, 1);
+    lead->setPosition(basic_sVector<int>(px(150), px(100), 0));
+    level.setCameraLead(dslib::Ref<CameraLeadObject>(lead));
+    level.update();
+    spawnAll(level);
+    const std::vector<game::GameActor*> actors(level.getSpawnedActors().begin(), level.getSpawnedActors().end());
+    const dslib::basic_sBox<int> first = actors[0]->getAbsBoundingBox();
+    const dslib::basic_sBox<int> second = actors[1]->getAbsBoundingBox();
+    ASSERT_LT(second.minX, first.maxX) << "the first two overlap";
+
+    EXPECT_EQ(level.getGameActorAt(basic_sVector<int>(second.minX, second.minY, 0)), actors[1]);
+    EXPECT_EQ(level.getGameActorAt(basic_sVector<int>(first.minX, first.minY, 0)), actors[0]);
+    EXPECT_EQ(level.getGameActorAt(basic_sVector<int>(first.maxX, first.maxY, 0)), actors[1]) << "bounds inclusive";
+    EXPECT_EQ(level.getGameActorAt(basic_sVector<int>(px(402), px(202), 0)), nullptr) << "out of view";
 }
 
 }  // namespace

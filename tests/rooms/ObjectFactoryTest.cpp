@@ -2,13 +2,17 @@
 // yield nothing.
 #include "RoomTestSupport.h"
 
+#include "game/characters/GameActor.h"
 #include "game/rooms/ObjectFactory.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using game::ObjectFactory;
+using room_test::px;
 
 dslib::SpawnObject record(uint32_t type) { return dslib::SpawnObject{type, 10, 20, dslib::SpawnParams()}; }
 
@@ -40,6 +44,69 @@ TEST(ObjectFactoryTest, EveryRowOfTheTableHasAListFromTheStart)
     }
     EXPECT_EQ(row->maker, nullptr);
     EXPECT_EQ(ObjectFactory::findEntry(ObjectFactory::END_OF_TABLE), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class ObjectFactoryActors : public room_test::RoomFixture {
+protected:
+    const dslib::LevelResource& level(const std::string& records)
+    {
+        addLevel("Home", "level main=0 width=2000 height=600\n" + records);
+        EXPECT_TRUE(m_level.load("Home"));
+        return m_level;
+    }
+    dslib::LevelResource m_level;
+};
+
+TEST_F(ObjectFactoryActors, PartyObjectTypesMakeActorsListedByTypeOnTheWorldCamera)
+{
+    std::string records;
+    for (uint32_t type : {90u, 91u, 92u, 93u, 94u, 95u, 96u, 97u}) {
+        records += "spawn type=" + std::to_string(type) + " x=40 y=50 params=p bytes=6\n";
+    }
+    const dslib::LevelResource& file = level(records);
+    ObjectFactory factory(3, 2, 0x101);
+    for (uint32_t i = 0; i < file.getSpawnCount(); ++i) {
+        const dslib::SpawnObject& spawn = file.getSpawns()[i];
+        SCOPED_TRACE(spawn.type);
+        std::unique_ptr<game::GameActor> actor(factory.spawnFromType(&spawn));
+        ASSERT_NE(actor, nullptr);
+        EXPECT_TRUE(actor->instanceOf(1041));
+        EXPECT_EQ(actor->getPosition(), dslib::basic_sVector<int>(px(40), px(50), 0));
+        EXPECT_EQ(actor->getFirstCameraIndex(), 1) << "the shared index's low byte";
+        EXPECT_EQ(actor->getSwappedCameraIndex(), 1);
+        ASSERT_NE(factory.getActorListByType(spawn.type), nullptr);
+        EXPECT_EQ(factory.getActorListByType(spawn.type)->size(), 1u);
+        EXPECT_EQ(factory.findActorByID(spawn.type, unsigned(actor->getUniqueId())), actor.get());
+        factory.removeActorByID(spawn.type, unsigned(actor->getUniqueId()));
+        EXPECT_TRUE(factory.getActorListByType(spawn.type)->empty());
+    }
+}
+
+TEST_F(ObjectFactoryActors, RemovingByIdTakesOnlyThatActorFromItsTypeOrFromAnyType)
+{
+    const dslib::LevelResource& file =
+        level("spawn type=90 x=1 y=1 params=a bytes=5\nspawn type=90 x=2 y=2 params=b bytes=5\n"
+              "spawn type=97 x=3 y=3 params=c bytes=12\n");
+    ObjectFactory factory(1, 2, 1);
+    std::unique_ptr<game::GameActor> first(factory.spawnFromType(&file.getSpawns()[0]));
+    std::unique_ptr<game::GameActor> second(factory.spawnFromType(&file.getSpawns()[1]));
+    std::unique_ptr<game::GameActor> other(factory.spawnFromType(&file.getSpawns()[2]));
+    ASSERT_TRUE(first && second && other);
+    EXPECT_NE(first->getUniqueId(), second->getUniqueId());
+    const ObjectFactory::ActorList& balloons = *factory.getActorListByType(90);
+    ASSERT_EQ(balloons.size(), 2u);
+
+    factory.removeActorByID(97, unsigned(first->getUniqueId()));
+    EXPECT_EQ(balloons.size(), 2u) << "another type's list is not searched";
+    factory.removeActorByID(90, unsigned(first->getUniqueId()));
+    EXPECT_EQ(balloons, (ObjectFactory::ActorList{second.get()}));
+    factory.removeActorByID(ObjectFactory::ANY_TYPE, unsigned(other->getUniqueId()));
+    EXPECT_TRUE(factory.getActorListByType(97)->empty());
+    EXPECT_EQ(balloons.size(), 1u);
 }
 
 }  // namespace

@@ -64,22 +64,24 @@ inline dslib::InputEvent keyEvent(uint16_t keys)
     return event;
 }
 
-class RoomFixture : public bg_test::BackgroundFixture {
+// Over a test base of the caller's choice (the sound tests bring a sound channel).
+template <class Base>
+class RoomFixtureOn : public bg_test::BackgroundFixtureOn<Base> {
 protected:
-    RoomFixture()
+    RoomFixtureOn()
     {
         m_sprites = new sprite_test::SpriteFactoryStub();
-        m_resources.appendFactory(m_sprites);
+        this->m_resources.appendFactory(m_sprites);
         m_sprites->add("tools/broken", sprite_test::frames(1, 1));
         m_screens.init(dslib::Screens::CONFIG_SINGLE, dslib::Screens::TEMPLATE_0);
         // The base's slots put back what the table held before.
         theDSLib.m_pScreens = &m_screens;
         m_source = new SwitchSource();
         m_input.registerInputSource(dslib::Ref<dslib::InputSource>(m_source));
-        addFile("/tiles/a", bg_test::Bytes(64 * 1024, 0));
-        addFile("/tiles/b", bg_test::Bytes(64 * 1024, 0));
+        this->addFile("/tiles/a", bg_test::Bytes(64 * 1024, 0));
+        this->addFile("/tiles/b", bg_test::Bytes(64 * 1024, 0));
     }
-    ~RoomFixture() override { dslib::RootObject::overrideFrameTime(1); }
+    ~RoomFixtureOn() override { dslib::RootObject::overrideFrameTime(1); }
 
     // Writes the level source as "/levels/<name>LevelData.blob".
     void addLevel(const std::string& name, const std::string& source)
@@ -89,9 +91,9 @@ protected:
         ASSERT_TRUE(titlekit::parseLevelSource(source, spec, error)) << error;
         bg_test::Bytes bytes;
         ASSERT_TRUE(titlekit::writeLevel(spec, bytes, &error)) << error;
-        addFile(dslib::LevelResource::pathFor(name), bytes);
+        this->addFile(dslib::LevelResource::pathFor(name), bytes);
         // A level of the same name read before must not be served from the cache.
-        m_resources.clear();
+        this->m_resources.clear();
     }
 
     dslib::Screen& worldRoot() { return *m_screens.m_topScreen; }
@@ -110,5 +112,7 @@ protected:
     gfx_test::ScopedSlot<dslib::ObjectCollision> m_r4{theDSLib.m_pObjectCollision, &m_collision};
     gfx_test::ScopedSlot<dslib::Input> m_r5{theDSLib.m_pInput, &m_input};
 };
+
+using RoomFixture = RoomFixtureOn<::testing::Test>;
 
 }  // namespace room_test
