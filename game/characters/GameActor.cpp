@@ -189,6 +189,12 @@ dslib::basic_sVector<int> GameActor::getScreenPosition() const
     return camera != nullptr ? dslib::basic_sVector<int>(getPosition() - camera->getTopLeft()) : getPosition();
 }
 
+dslib::basic_sVector<int> GameActor::getSpawnPosition() const
+{
+    // Multiplied rather than shifted: a spawn left of or above the origin is negative.
+    return dslib::basic_sVector<int>(wrap32(int64_t(m_spawn.x) * 4096), wrap32(int64_t(m_spawn.y) * 4096), 0);
+}
+
 void GameActor::calcGAAbsBoundingBox()
 {
     m_absBox = getAbsBoundingBox();

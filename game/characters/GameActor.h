@@ -107,6 +107,8 @@ public:
     int getFacingDirS32() const { return getFacingDir() >> 12; }
     // The position less the 2D camera's top-left corner.
     dslib::basic_sVector<int> getScreenPosition() const;
+    // The spawn record's whole-pixel place as a 20.12 position, z 0.
+    dslib::basic_sVector<int> getSpawnPosition() const;
     void calcGAAbsBoundingBox();
     // The absolute box, computed again only after an update or a recalculation request.
     const dslib::basic_sBox<int>& getGAAbsBoundingBox();

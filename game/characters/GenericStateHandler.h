@@ -52,6 +52,8 @@ public:
     void sineYMovement(int limit, int step);
 
 protected:
+    // A touch that began on the owner in this frame: of its four touch flags only touching-now is set.
+    bool isOwnerFreshlyTouched() const;
     // Hook of the subclasses, run at the end of construction; empty here.
     void initStateHandler() {}
 

@@ -4,6 +4,7 @@
 #include "dslib/core/Utils.h"
 #include "dslib/scene/Object.h"
 #include "dslib/sound/CarvSound.h"
+#include "game/characters/CVActor.h"
 
 namespace game {
 
@@ -44,7 +45,6 @@ constexpr unsigned char kInterfaceVolume = 80;
 constexpr unsigned char kCharacterVolume = 80;
 constexpr unsigned char kMusicVolume = 51;
 
-constexpr unsigned kCharacterActorClassId = 1029;
 constexpr unsigned kCompositeAssistantClassId = 1036;
 
 dslib::CarvSound* channel()
@@ -59,11 +59,13 @@ void playInterfaceSFX(const char* name)
 
 std::string characterName(const dslib::Object& character)
 {
-    for (unsigned id : {kCharacterActorClassId, kCompositeAssistantClassId}) {
-        if (character.instanceOf(id)) {
-            return SoundUtil::ms_pCharacterNameReader ? SoundUtil::ms_pCharacterNameReader(character, id)
-                                                      : std::string();
-        }
+    if (character.instanceOf(CVActor::CLASS_ID)) {
+        return static_cast<const CVActor&>(character).getName();
+    }
+    if (character.instanceOf(kCompositeAssistantClassId)) {
+        return SoundUtil::ms_pCharacterNameReader
+                   ? SoundUtil::ms_pCharacterNameReader(character, kCompositeAssistantClassId)
+                   : std::string();
     }
     return std::string();
 }
@@ -102,6 +104,12 @@ bool SoundUtil::isVOPlaying()
 {
     const dslib::CarvSound* sound = channel();
     return sound && sound->isVOPlaying();
+}
+
+bool SoundUtil::isVOPlaying(const std::string& name)
+{
+    const dslib::CarvSound* sound = channel();
+    return sound && sound->isVOPlaying(name);
 }
 
 void SoundUtil::stopVO()

@@ -23,6 +23,8 @@ public:
     static void stopSFX(unsigned handle);
     static bool isSFXPlaying(unsigned handle);
     static bool isVOPlaying();
+    // The clip last started under this name (".ogg" added) is the voice-over.
+    static bool isVOPlaying(const std::string& name);
     static void stopVO();
     static void queueVO(const char* name, bool interrupt);
     static void stopMusic();
@@ -51,8 +53,8 @@ public:
     // other states, and a null character, play nothing.
     static void playAssociatedStateSoundForCharacter(unsigned state, dslib::Object* character);
 
-    // Reads the name of a character actor (class id 1029) or of the composite assistant (1036); asked
-    // with the id the object answered. Set by the character code; while null the name is empty.
+    // Reads the name of the composite assistant (class id 1036); asked with that id. Set by the
+    // composite's code; while null its name is empty. A character actor's name is read directly.
     using CharacterNameReader = std::string (*)(const dslib::Object& character, unsigned classId);
     static CharacterNameReader ms_pCharacterNameReader;
 };

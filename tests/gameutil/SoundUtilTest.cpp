@@ -174,7 +174,8 @@ TEST_F(GameSound, ForwardersReachTheChannelAndNothingWithoutOne)
     EXPECT_EQ(starts().size(), 4u);
 }
 
-// An object answering one class id, with a name for the reader.
+// An object answering one class id, with a name for the reader (the composite assistant's way; a
+// character actor's own name is read directly and tested with the characters).
 class Character : public dslib::Object {
 public:
     Character(unsigned classId, std::string name) : m_classId(classId), m_name(std::move(name)) {}
@@ -201,21 +202,21 @@ TEST_F(GameSound, CharacterStateSoundsAreBuiltFromTheUpperCasedName)
         const char* key;  // null: nothing played
     } cases[] = {
         {8, 1036, "Orlet", "PARTY_ORLET_LAUGH.ogg"},
-        {9, 1029, "Tibbet", "PARTY_TIBBET_SURPRISE.ogg"},
-        {8, 1029, "`ro5e-b{z@[", "PARTY_`RO5E-B{Z@[_LAUGH.ogg"},  // only a to z change
-        {8, 1029, "", "PARTY__LAUGH.ogg"},
+        {9, 1036, "Tibbet", "PARTY_TIBBET_SURPRISE.ogg"},
+        {8, 1036, "`ro5e-b{z@[", "PARTY_`RO5E-B{Z@[_LAUGH.ogg"},  // only a to z change
+        {8, 1036, "", "PARTY__LAUGH.ogg"},
         {9, 0, "Whirra", "PARTY__SURPRISE.ogg"},  // not a character: no name
-        {0, 1029, "Rosalt", nullptr},
-        {1, 1029, "Rosalt", nullptr},
-        {2, 1029, "Rosalt", nullptr},
-        {3, 1029, "Rosalt", nullptr},
-        {4, 1029, "Rosalt", nullptr},
-        {5, 1029, "Rosalt", nullptr},
-        {6, 1029, "Rosalt", nullptr},
-        {7, 1029, "Rosalt", nullptr},
-        {10, 1029, "Rosalt", nullptr},
-        {11, 1029, "Rosalt", nullptr},
-        {0xFFFFFFFFu, 1029, "Rosalt", nullptr},
+        {0, 1036, "Rosalt", nullptr},
+        {1, 1036, "Rosalt", nullptr},
+        {2, 1036, "Rosalt", nullptr},
+        {3, 1036, "Rosalt", nullptr},
+        {4, 1036, "Rosalt", nullptr},
+        {5, 1036, "Rosalt", nullptr},
+        {6, 1036, "Rosalt", nullptr},
+        {7, 1036, "Rosalt", nullptr},
+        {10, 1036, "Rosalt", nullptr},
+        {11, 1036, "Rosalt", nullptr},
+        {0xFFFFFFFFu, 1036, "Rosalt", nullptr},
     };
     std::vector<std::string> expected;
     for (const auto& c : cases) {
@@ -234,7 +235,7 @@ TEST_F(GameSound, CharacterStateSoundsAreBuiltFromTheUpperCasedName)
         EXPECT_EQ(lines[i].number("options"), 0);
     }
     // The reader is asked only for the characters that made a sound, with the id they answered.
-    EXPECT_EQ(s_askedIds, (std::vector<unsigned>{1036, 1029, 1029, 1029}));
+    EXPECT_EQ(s_askedIds, (std::vector<unsigned>{1036, 1036, 1036, 1036}));
 
     // Without a reader a character's name is empty.
     SoundUtil::ms_pCharacterNameReader = nullptr;
