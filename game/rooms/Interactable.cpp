@@ -35,9 +35,7 @@ Interactable::Interactable(const dslib::SpawnObject* spawn, InteractableStateHan
         if (const char* name = spawn->params.getString(0)) m_name = name;
     }
     setCameraIndices(1, 1);
-    if (spawn != nullptr) {
-        setPosition(dslib::basic_sVector<int>(int(uint32_t(spawn->x) << 12), int(uint32_t(spawn->y) << 12), 0));
-    }
+    if (spawn != nullptr) setPosition(getSpawnPosition());
     m_pStateHandler = handler;
     handler->setOwner(this);
     lowerGameObjectFlags(FLAG_PHYSICS);

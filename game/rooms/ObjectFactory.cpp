@@ -1,11 +1,28 @@
 #include "game/rooms/ObjectFactory.h"
 
 #include "game/characters/GameActor.h"
+#include "game/characters/NPC.h"
+#include "game/characters/Orlet.h"
+#include "game/characters/Pelline.h"
+#include "game/characters/Tobble.h"
 #include "game/rooms/PartyInteractable.h"
 
 namespace game {
 
+// The characters place themselves at their record's position.
+GameActor* MakePelline(const dslib::SpawnObject* spawn) { return new Pelline(spawn, "characters/Pelline/HubScale/"); }
+GameActor* MakeOrlet(const dslib::SpawnObject* spawn) { return new Orlet(spawn, "characters/Orlet/HubScale/"); }
+GameActor* MakeNPC(const dslib::SpawnObject* spawn) { return new NPC(spawn); }
+GameActor* MakeTobble(const dslib::SpawnObject* spawn) { return new Tobble(spawn, "characters/Tobble/HubScale/Tobble/"); }
+
 const ObjectFactory::TableEntry GameObjectFactoryTable[] = {
+    {44, MakePelline, 1},
+    {45, MakeOrlet, 1},
+    {46, MakeNPC, 1},
+    {47, MakeNPC, 1},
+    {48, MakeNPC, 1},
+    {49, MakeNPC, 1},
+    {50, MakeTobble, 1},
     {90, MakePartyInteractable, 1},
     {91, MakePartyInteractable, 1},
     {92, MakePartyInteractable, 1},

@@ -3,6 +3,7 @@
 #include "dslib/core/GlobalTable.h"
 #include "dslib/scene/BaseGame.h"
 #include "dslib/sound/CarvSound.h"
+#include "game/rooms/ObjectFactory.h"
 #include "game/rooms/PartyTime.h"
 #include "game/shell/AchievementsInterface.h"
 #include "game/shell/Globals.h"

@@ -67,7 +67,4 @@ private:
     uint8_t m_interactionEnabled = 1;
 };
 
-// The spawn table's maker of spawn types 90 to 97.
-GameActor* MakePartyInteractable(const dslib::SpawnObject* spawn);
-
 }  // namespace game

@@ -61,12 +61,17 @@ protected:
     dslib::LevelResource m_level;
 };
 
-TEST_F(ObjectFactoryActors, PartyObjectTypesMakeActorsListedByTypeOnTheWorldCamera)
+TEST_F(ObjectFactoryActors, ActorTypesMakeTheirActorsListedByTypeOnTheWorldCamera)
 {
+    const struct {
+        uint32_t type;
+        unsigned classId;
+    } cases[] = {
+        {44, 1033}, {45, 1035}, {46, 1032}, {47, 1032}, {48, 1032}, {49, 1032}, {50, 1037},
+        {90, 1041}, {91, 1041}, {92, 1041}, {93, 1041}, {94, 1041}, {95, 1041}, {96, 1041}, {97, 1041},
+    };
     std::string records;
-    for (uint32_t type : {90u, 91u, 92u, 93u, 94u, 95u, 96u, 97u}) {
-        records += "spawn type=" + std::to_string(type) + " x=40 y=50 params=p bytes=6\n";
-    }
+    for (const auto& c : cases) records += "spawn type=" + std::to_string(c.type) + " x=40 y=50 params=p bytes=6\n";
     const dslib::LevelResource& file = level(records);
     ObjectFactory factory(3, 2, 0x101);
     for (uint32_t i = 0; i < file.getSpawnCount(); ++i) {
@@ -74,7 +79,7 @@ TEST_F(ObjectFactoryActors, PartyObjectTypesMakeActorsListedByTypeOnTheWorldCame
         SCOPED_TRACE(spawn.type);
         std::unique_ptr<game::GameActor> actor(factory.spawnFromType(&spawn));
         ASSERT_NE(actor, nullptr);
-        EXPECT_TRUE(actor->instanceOf(1041));
+        EXPECT_TRUE(actor->instanceOf(cases[i].classId));
         EXPECT_EQ(actor->getPosition(), dslib::basic_sVector<int>(px(40), px(50), 0));
         EXPECT_EQ(actor->getFirstCameraIndex(), 1) << "the shared index's low byte";
         EXPECT_EQ(actor->getSwappedCameraIndex(), 1);
