@@ -11,6 +11,8 @@ class PartyTime : public PartyLevel {
 public:
     // Marks the party character with that id as touched.
     void noteTouchedPartyCharacter(int) {}
+    // Notes a party interactable's first touch; nothing is kept yet.
+    void noteTouchedPartyInteractable(int) {}
     // Every party character and every party interactable has been touched.
     bool hasTouchedAll() const { return false; }
     // Every party character spawned has been touched.

@@ -296,10 +296,9 @@ TEST_F(Assistant, TheHeadPieceFollowsTheTorso)
 TEST_F(Assistant, PartySoundKeysUpperCaseOnlyTheLettersOfTheName)
 {
     // A character actor's name comes from its spawn; only a to z change case in the key.
-    const dslib::SpawnObject* spawn = spawns({titlekit::LevelSpawnSpec{46, 40, 100, {"`ro5e-b{z@["}, {}}});
-    character_test::CommonCharacter odd(spawn);
+    std::unique_ptr<game::NPC> odd = customer("`ro5e-b{z@[");
     std::unique_ptr<OrletComposite> figure = make();
-    game::SoundUtil::playAssociatedStateSoundForCharacter(8, &odd);
+    game::SoundUtil::playAssociatedStateSoundForCharacter(8, odd.get());
     game::SoundUtil::playAssociatedStateSoundForCharacter(9, figure.get());
     std::vector<std::string> sounds;
     for (const std::string& name : startedClips()) {
