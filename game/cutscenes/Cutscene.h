@@ -28,6 +28,7 @@ public:
     void begin() {}
     void dialog(std::string const& key, WaitOrNot wait, int delay) {}
     void callback(void (*fn)(void*), void* data, bool (*isDone)(void*)) {}
+    void delay(int ticks) {}
 };
 
 }  // namespace game::ics
