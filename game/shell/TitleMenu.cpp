@@ -13,6 +13,7 @@
 #include "dslib/sound/CarvSound.h"
 #include "dslib/ui/NewButton.h"
 #include "game/cutscenes/Cutscene.h"
+#include "game/cutscenes/StoryCutsceneMenu.h"
 #include "game/save/Save.h"
 #include "game/shell/Globals.h"
 #include "game/states/DebugMenuState.h"
@@ -22,8 +23,6 @@
 #include "game/vfx/TouchSparkles.h"
 
 namespace game {
-
-char const* const PELLINE_OBJECT_NAME = "Pelline";
 
 dslib::GenericMenuID const TitleMenu::ID = dslib::GenericMenu::getTypeIDByName("TitleMenu");
 

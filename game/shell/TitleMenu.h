@@ -12,8 +12,6 @@ class NewButton;
 
 namespace game {
 
-extern char const* const PELLINE_OBJECT_NAME;
-
 // Greets the player, shows where to tap, flashes the play button while the child waits and, after
 // a press, speaks a line and then leaves for the chosen state. Presses count only once the
 // entrance is over.

@@ -13,6 +13,8 @@
 #include "dslib/scene/NewSpriteObject.h"
 #include "dslib/sound/CarvSound.h"
 #include "dslib/ui/NewButton.h"
+#include "game/cutscenes/Cutscene.h"
+#include "game/cutscenes/StoryCutsceneMenu.h"
 #include "game/shell/GameImpl.h"
 #include "game/shell/Globals.h"
 #include "game/shell/TitleMenu.h"
@@ -160,16 +162,26 @@ TEST_F(TitleMenuInState, ThePlayButtonFlashesWhileTheChildWaitsAndThePromptComes
     ASSERT_NE(play, nullptr);
     bool flashed = false;
     bool prompted = false;
+    bool counted = false;
     uint32_t before = menu.getIdleTicks();
-    for (int i = 0; i < 500 && !prompted; ++i) {
+    for (int i = 0; i < 3000 && !prompted; ++i) {
+        const bool playingBefore = the.m_pCutscene->isPlaying();
         frame();
         flashed = flashed || play->hasEffects();
         prompted = menu.getIdleTicks() < before;
         if (!prompted) {
-            EXPECT_EQ(menu.getIdleTicks(), before + 1u);
+            // One tick a frame, and none while a spoken line holds the sequencer.
+            EXPECT_LE(menu.getIdleTicks(), before + 1u);
+            if (playingBefore && the.m_pCutscene->isPlaying()) {
+                EXPECT_EQ(menu.getIdleTicks(), before);
+            }
+            counted = counted || menu.getIdleTicks() == before + 1u;
+        } else {
+            EXPECT_GE(before, game::TitleMenu::kPromptTicks - 1);
         }
         before = menu.getIdleTicks();
     }
+    EXPECT_TRUE(counted);
     EXPECT_TRUE(flashed);
     ASSERT_TRUE(prompted);
     EXPECT_EQ(menu.getIdleTicks(), 0u);
