@@ -1,8 +1,8 @@
 #include "game/shell/CutsceneMenu.h"
 
-#include "dslib/core/GlobalTable.h"
 #include "dslib/gfx/Screen.h"
 #include "dslib/gfx/Screens.h"
+#include "game/shell/Globals.h"
 
 namespace game {
 
@@ -10,19 +10,13 @@ dslib::GenericMenuID const CutsceneMenu::ID = dslib::GenericMenu::getTypeIDByNam
 
 namespace {
 
-// The screen flag of the chosen screen's root; false for a missing root or wiper.
-bool screenFlag(dslib::ScreenChoice screen, bool& flag)
+dslib::Screen* screenRoot(dslib::ScreenChoice screen)
 {
-    dslib::Screens* screens = theDSLib.m_pScreens;
-    if (screens == nullptr || theDSLib.m_pWiper == nullptr) {
-        return false;
+    dslib::Screens* screens = the.m_pScreens;
+    if (screens == nullptr) {
+        return nullptr;
     }
-    dslib::Screen* root = screen == dslib::SCREEN_TOP ? screens->m_topScreen : screens->m_bottomScreen;
-    if (root == nullptr) {
-        return false;
-    }
-    flag = root->m_mainScreen;
-    return true;
+    return screen == dslib::SCREEN_TOP ? screens->m_topScreen : screens->m_bottomScreen;
 }
 
 }  // namespace
@@ -42,17 +36,15 @@ void CutsceneMenu::advanceCutsceneCallback(void* menu)
 
 void CutsceneMenu::wipeInScreen(dslib::ScreenChoice screen, dslib::Wiper::Effect effect)
 {
-    bool flag = false;
-    if (screenFlag(screen, flag)) {
-        theDSLib.m_pWiper->wipeIn(effect, flag, nullptr, 1, 0);
+    if (dslib::Screen* root = screenRoot(screen)) {
+        root->wipeIn(effect, nullptr);
     }
 }
 
 void CutsceneMenu::wipeOutScreen(dslib::ScreenChoice screen, dslib::Wiper::Effect effect)
 {
-    bool flag = false;
-    if (screenFlag(screen, flag)) {
-        theDSLib.m_pWiper->wipeOut(effect, flag, nullptr, 1, 0);
+    if (dslib::Screen* root = screenRoot(screen)) {
+        root->wipeOut(effect, nullptr);
     }
 }
 

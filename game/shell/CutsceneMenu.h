@@ -10,8 +10,6 @@
 
 namespace game {
 
-// Least form: the class id, the segment counter with its advance and sequencer callback, and the
-// screen wipes.
 class CutsceneMenu : public RXPMenu {
 public:
     static dslib::GenericMenuID const ID;
@@ -21,15 +19,17 @@ public:
     dslib::GenericMenuID getClassId() const override { return ID; }
     bool isA(dslib::GenericMenuID id) const override { return id == ID || RXPMenu::isA(id); }
 
-    // The concrete scene queues the segments of step m_segment.
-    virtual void initSegment() = 0;
-
+    // Moves on to the next segment and sets it up.
     void advance();
-    // For the in-game cutscene sequencer: advances the menu given, when there is one.
+    // A sequencer callback: advances the menu it is given; a null menu is ignored.
     static void advanceCutsceneCallback(void* menu);
+
     // Screen 1 is the top screen; any other value the bottom one.
     void wipeInScreen(dslib::ScreenChoice screen, dslib::Wiper::Effect effect);
     void wipeOutScreen(dslib::ScreenChoice screen, dslib::Wiper::Effect effect);
+
+    // The concrete scene sets up segment m_segment.
+    virtual void initSegment() = 0;
 
     uint32_t getSegment() const { return m_segment; }
 

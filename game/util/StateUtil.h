@@ -34,8 +34,9 @@ public:
     static void gotoTrinklets();
     static void gotoBadges();
 
-    // Least form of the party reactions the character actors call: they do nothing (the talk
-    // attempt answers false).
+    // The party room's characters, touched while they idle: the touch is noted first, then a line
+    // is tried, and only when none is spoken do they laugh or dance. Not built yet: the touch note
+    // and the animation do nothing and the talk attempt answers false.
     static void handleCommonPartyAchievementOnTouchForCharacter(dslib::Object*) {}
     static bool attemptToMakeCharacterTalkInParty(dslib::Object*) { return false; }
     static void triggerAncillaryCharacterAnimInParty(dslib::Object*) {}
