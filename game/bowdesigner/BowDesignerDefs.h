@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "game/data/CustomerDefs.h"
 
 namespace game::BowDesignerDefs {
 
@@ -14,5 +17,23 @@ struct DecoSlot {
     uint32_t deco;   // decoration kind 0..6; 7: empty slot
     uint32_t order;  // placement order; drawn at priority order + 5
 };
+
+constexpr unsigned kRibbonTypeCount = 24;
+
+// Gems; 7 is the empty slot.
+enum DecoTypeId : uint32_t { DECO_TYPE_COUNT = 7 };
+// 4 is none.
+enum GlitterTypeId : uint32_t { GLITTER_TYPE_COUNT = 4 };
+// 1 is the small size shown on characters; any other value the full size.
+enum BowSize : uint32_t { BOW_SIZE_FULL = 0, BOW_SIZE_SMALL = 1 };
+
+// Ribbon resource suffixes by ribbon type 0..23.
+extern const char* const g_RibbonTypeNames[kRibbonTypeCount];
+
+// Each path builder answers an empty string for an id out of range.
+std::string getGlitterInstancePath(GlitterTypeId id, BowSize size);
+std::string getDecoInstancePath(DecoTypeId id, BowSize size);
+// The finished bow of that ribbon as worn in the party room; customers 0..3.
+std::string getPartyBowInstancePath(uint32_t ribbon, CustomerDefs::CustomerId customer);
 
 }  // namespace game::BowDesignerDefs

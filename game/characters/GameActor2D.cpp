@@ -5,7 +5,6 @@
 #include "dslib/core/GlobalTable.h"
 #include "dslib/core/math/FixedPoint.h"
 #include "dslib/gfx/Camera2D.h"
-#include "dslib/gfx/Camera3D.h"
 #include "dslib/gfx/NewSprite.h"
 #include "dslib/gfx/ScreenSize.h"
 #include "dslib/input/InputEvent.h"
@@ -13,7 +12,7 @@
 #include "dslib/resource/SpriteResourceData.h"
 #include "dslib/scene/RootObject.h"
 #include "dslib/sound/Sound.h"
-#include "game/util/LevelUtils.h"
+#include "game/util/WrapAreaSpriteObject.h"
 
 namespace game {
 
@@ -340,31 +339,15 @@ void GameActor2D::render()
     if (!m_anim.loaded) {
         return;
     }
-    const dslib::basic_sBox<int> box = getAbsBoundingBox();
-    dslib::basic_uVector<int> at(getAbsPosition());
-    if (LevelUtils::getWrappingAbsPosition(getCameraIndex(), dslib::basic_uBox<int>(box.minX, box.minY, box.minZ,
-                                                                                     box.maxX, box.maxY, box.maxZ),
-                                           at)) {
-        m_anim.sprite->render(at, dslib::Camera3D::ms_renderDepth);
-    }
+    WrapAreaSpriteObject::renderWrapped(m_anim.sprite, getCameraIndex(), getAbsBoundingBox(), getAbsPosition());
 }
 
 bool GameActor2D::checkTouching(const dslib::InputEvent& event, bool enabled) const
 {
-    if (!enabled || !event.touching) {
-        return false;
-    }
-    const bool touchingNow = (m_flags & FLAG_TOUCHING) != 0;
-    if (event.lastTouching) {
-        return touchingNow;
-    }
-    const dslib::basic_uVector<int> world = LevelUtils::getWrappingTouchPos(
-        getCameraIndex(), dslib::basic_uVector<int>(int(event.touchX) << 12, int(event.touchY) << 12, 0));
-    const dslib::basic_sBox<int> box = getTouchBox();
-    const bool inside = (world.x >> 12) >= (box.minX >> 12) && (world.x >> 12) <= (box.maxX >> 12) &&
-                        (world.y >> 12) >= (box.minY >> 12) && (world.y >> 12) <= (box.maxY >> 12) &&
-                        (world.z >> 12) >= (box.minZ >> 12) && (world.z >> 12) <= (box.maxZ >> 12);
-    return inside || touchingNow;
+    return WrapAreaSpriteObject::checkNewTouch(*this, event, enabled, [&] {
+        return WrapAreaSpriteObject::isPixelInBox(WrapAreaSpriteObject::wrappedTouchOf(getCameraIndex(), event),
+                                                  getTouchBox());
+    });
 }
 
 // ---- boxes

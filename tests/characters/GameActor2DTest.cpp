@@ -12,6 +12,7 @@
 #include "dslib/input/InputEvent.h"
 #include "dslib/scene/NewSpriteObject.h"
 #include "dslib/sound/Sound.h"
+#include "gameutil/TouchCaseSupport.h"
 #include "world/WorldTestSupport.h"
 
 namespace {
@@ -26,6 +27,7 @@ using sprite_test::makeSprite;
 using sprite_test::ParamEntry;
 using sprite_test::px;
 using sprite_test::SpriteRecipe;
+using touch_test::touch;
 
 class Actor2D : public ::testing::Test {
 protected:
@@ -249,16 +251,6 @@ TEST_F(Actor2D, FacingScaleAndRotation)
     EXPECT_EQ(actor.getScale(), dslib::basic_sVector<int>(2048, 2048, 2048));
 }
 
-dslib::InputEvent touch(bool now, bool before, int x, int y)
-{
-    dslib::InputEvent event;
-    event.touching = now;
-    event.lastTouching = before;
-    event.touchX = static_cast<uint16_t>(x);
-    event.touchY = static_cast<uint16_t>(y);
-    return event;
-}
-
 TEST_F(Actor2D, ATouchMustBeginOnTheActor)
 {
     SpriteRecipe fixed = durations({1, 1});
@@ -280,13 +272,7 @@ TEST_F(Actor2D, ATouchMustBeginOnTheActor)
     actor.update();
     sprite_test::expectBox(actor.getTouchBox(), first, "bounds fix the box on every frame");
 
-    const struct Case {
-        const char* name;
-        dslib::InputEvent event;
-        bool enabled;
-        bool touchingBefore;
-        bool answer;
-    } cases[] = {
+    const touch_test::TouchCase cases[] = {
         {"begins on it", touch(true, false, 50, 30), true, false, true},
         {"both edges count", touch(true, false, 70, 50), true, false, true},
         {"begins beside it", touch(true, false, 71, 40), true, false, false},
@@ -295,15 +281,7 @@ TEST_F(Actor2D, ATouchMustBeginOnTheActor)
         {"not touching", touch(false, false, 60, 40), true, true, false},
         {"not enabled", touch(true, false, 60, 40), false, false, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.touchingBefore) {
-            actor.raiseFlags(dslib::Object::FLAG_TOUCHING);
-        } else {
-            actor.lowerFlags(dslib::Object::FLAG_TOUCHING);
-        }
-        EXPECT_EQ(actor.checkTouching(c.event, c.enabled), c.answer);
-    }
+    touch_test::expectTouches(actor, cases);
     theDSLib.m_pCamera2D = nullptr;
 }
 

@@ -1,16 +1,12 @@
 // Positions in wrapping rooms (touches into the world, objects drawn across the seam) and the bows'
 // direction angles.
-#include "dslib/core/GlobalTable.h"
-#include "dslib/gfx/Camera2D.h"
-#include "dslib/gfx/ScreenSize.h"
-#include "dslib/gfx/Screens.h"
+#include "gameutil/WrappingRoomSupport.h"
 #include "game/util/CustomBowUtils.h"
 #include "game/util/LevelUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -19,60 +15,8 @@ using dslib::basic_uBox;
 using dslib::basic_uVector;
 using game::LevelUtils;
 
-constexpr int kOne = 4096;
-constexpr int px(double pixels) { return static_cast<int>(pixels * kOne); }
-
-// A 320 by 240 screen, a 1000-pixel wrapping world, the 2D camera and two screen cameras; camera 1
-// is the one the rooms draw with, its view box 320 by 240 pixels around its eye.
-class WrappingRoom : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_savedWidth = dslib::LCD_WIDTH;
-        m_savedHeight = dslib::LCD_HEIGHT;
-        dslib::LCD_WIDTH = 320;
-        dslib::LCD_HEIGHT = 240;
-        m_camera2D = std::make_unique<dslib::Camera2D>();
-        m_camera2D->setWorldSize(basic_sVector<int>(px(1000), px(480), 0));
-        m_screens = std::make_unique<dslib::Screens>();
-        const basic_uBox<int> box(px(-160), px(-120), kOne, px(160), px(120), px(1000));
-        m_screens->addCamera(dslib::Camera3D::MODE_ORTHO, box, true, "first");
-        m_screens->addCamera(dslib::Camera3D::MODE_ORTHO, box, true, "room");
-        theDSLib.m_pCamera2D = m_camera2D.get();
-        theDSLib.m_pScreens = m_screens.get();
-    }
-    // The view's top-left corner exactly where asked: the camera does not clamp here.
-    void placeTopLeft(basic_sVector<int> const& topLeft)
-    {
-        m_camera2D->setClampX(false);
-        m_camera2D->setClampY(false);
-        m_camera2D->setTopLeftPosition(topLeft);
-        ASSERT_EQ(m_camera2D->getTopLeft().x, topLeft.x);
-        ASSERT_EQ(m_camera2D->getTopLeft().y, topLeft.y);
-    }
-
-    void TearDown() override
-    {
-        theDSLib.m_pCamera2D = nullptr;
-        theDSLib.m_pScreens = nullptr;
-        dslib::LCD_WIDTH = m_savedWidth;
-        dslib::LCD_HEIGHT = m_savedHeight;
-    }
-
-    // Places camera 1 so that its view's top-left corner is at (left, top) world pixels.
-    void viewAt(double left, double top)
-    {
-        m_screens->getCamera(1)->positionCamera(basic_uVector<int>(px(left + 160), px(top + 120), kOne),
-                                                basic_uVector<int>(), basic_uVector<int>(0, kOne, 0));
-    }
-
-    std::unique_ptr<dslib::Camera2D> m_camera2D;
-    std::unique_ptr<dslib::Screens> m_screens;
-
-private:
-    int m_savedWidth = 0;
-    int m_savedHeight = 0;
-};
+using wrap_test::px;
+using wrap_test::WrappingRoom;
 
 TEST_F(WrappingRoom, TouchLandsInTheWorldWrappedOnce)
 {
