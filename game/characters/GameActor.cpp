@@ -6,6 +6,7 @@
 #include "dslib/scene/Accelerator.h"
 #include "dslib/scene/BroadcastMember.h"
 #include "game/characters/GenericStateHandler.h"
+#include "game/rooms/GameLevelStandard.h"
 #include "game/vfx/VFXManager.h"
 
 namespace game {
@@ -30,7 +31,11 @@ GameActor::GameActor(const dslib::SpawnObject* spawn) : m_terminalSpeedY(dslib::
     initActor(spawn);
 }
 
-GameActor::~GameActor() = default;
+GameActor::~GameActor()
+{
+    // An actor that the scene deletes (one that was let go) must leave the level's lists.
+    if (GameLevelStandard* level = GameLevelStandard::ms_theGameLevelStandard) level->forgetActor(this);
+}
 
 void GameActor::initActor(const dslib::SpawnObject* spawn)
 {

@@ -9,6 +9,8 @@ namespace game {
 // mask, the characters and the interactables are missing.
 class PartyTime : public PartyLevel {
 public:
+    // Notes a party interactable's first touch; nothing is kept yet.
+    void noteTouchedPartyInteractable(int) {}
     // Every party character and every party interactable has been touched.
     bool hasTouchedAll() const { return false; }
     // Every party character spawned has been touched.

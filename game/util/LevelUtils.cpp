@@ -5,6 +5,8 @@
 #include "dslib/gfx/Camera3D.h"
 #include "dslib/gfx/ScreenSize.h"
 #include "dslib/gfx/Screens.h"
+#include "dslib/input/InputEvent.h"
+#include "game/util/WrapAreaSpriteObject.h"
 
 #include <cstdint>
 
@@ -118,6 +120,11 @@ bool LevelUtils::getWrappingAbsPosition(int cameraIndex, const dslib::basic_uBox
     // Edges included; z is not tested.
     return absBox.minX <= view.left + screenWidth && absBox.maxX >= view.left &&
            absBox.minY <= view.top + screenHeight && absBox.maxY >= view.top;
+}
+
+bool LevelUtils::isTouchInWorldBox(int cameraIndex, const dslib::InputEvent& event, const dslib::basic_sBox<int>& box)
+{
+    return WrapAreaSpriteObject::isPixelInBox(WrapAreaSpriteObject::wrappedTouchOf(cameraIndex, event), box);
 }
 
 }  // namespace game

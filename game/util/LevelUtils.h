@@ -5,6 +5,10 @@
 #include "dslib/core/math/Box.h"
 #include "dslib/core/math/Vector.h"
 
+namespace dslib {
+struct InputEvent;
+}
+
 namespace game {
 
 class LevelUtils {
@@ -20,6 +24,9 @@ public:
     // width (and answers true) when the object must be drawn across the wrap seam.
     static bool getWrappingAbsPosition(int cameraIndex, const dslib::basic_uBox<int>& absBox,
                                        dslib::basic_uVector<int>& absPos);
+    // Whether the event's touch point, turned into a world position for that camera, lies in the world
+    // box (whole pixels, bounds inclusive).
+    static bool isTouchInWorldBox(int cameraIndex, const dslib::InputEvent& event, const dslib::basic_sBox<int>& box);
 };
 
 }  // namespace game

@@ -73,6 +73,16 @@ void ObjectCollision::remove(GameObject* object) {
     }
 }
 
+void ObjectCollision::clear() {
+    if (m_depth == 0) {
+        m_entries.clear();
+        return;
+    }
+    for (Entry& entry : m_entries) {
+        entry.removed = 1;
+    }
+}
+
 void ObjectCollision::update() {
     if (m_gridMode != 0) {
         return;

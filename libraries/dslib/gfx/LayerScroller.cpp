@@ -30,6 +30,22 @@ void LayerScroller::clear()
     std::vector<Entry>().swap(m_entries);
 }
 
+int LayerScroller::addLevelLayer(BGManager& manager, const LevelData& level, unsigned i, const int* indices,
+                                 bool topScreen, unsigned tileLimit)
+{
+    const BGLayerData& record = level.layers[i];
+    BGSpec spec(topScreen ? SCREEN_TOP : SCREEN_BOTTOM, BGSpec::PRESET_TILED);
+    spec.load(&record);
+    if (tileLimit != 0) spec.screenTileLimit(uint16_t(tileLimit));
+    for (unsigned j = 0; j < i; ++j) {
+        if (level.layers[j].tileset == record.tileset) {
+            if (indices[j] >= 0) spec.shareTileset(unsigned(indices[j]));
+            break;
+        }
+    }
+    return manager.addSpec(spec);
+}
+
 basic_sVector<int> LayerScroller::parallaxPosition(const BGLayerData& record)
 {
     basic_sVector<int> corner;
@@ -101,22 +117,12 @@ void LayerScroller::initFromLevelData(const LevelData* level, const basic_sVecto
     initWorldSize(level->width, level->height, start, moveCamera);
     BGManager* manager = theDSLib.m_pBGManager;
     if (manager == nullptr) return;
-    const unsigned base = manager->getEntryCount();
     const unsigned count = level->layers != nullptr ? level->layerCount : 0u;
+    std::vector<int> indices;
     for (unsigned i = 0; i < count; ++i) {
-        const BGLayerData& record = level->layers[i];
-        BGSpec spec(topScreen ? SCREEN_TOP : SCREEN_BOTTOM, BGSpec::PRESET_TILED);
-        spec.load(&record);
-        if (tileLimit != 0) spec.screenTileLimit(uint16_t(tileLimit));
-        for (unsigned j = 0; j < i; ++j) {
-            if (level->layers[j].tileset == record.tileset) {
-                spec.shareTileset(base + j);
-                break;
-            }
-        }
+        indices.push_back(addLevelLayer(*manager, *level, i, indices.data(), topScreen, tileLimit));
         // A refused BGSpec (-1) is registered as it is: every position call for it does nothing.
-        const int index = manager->addSpec(spec);
-        m_entries.push_back(Entry{uint32_t(index), &record, {}});
+        m_entries.push_back(Entry{uint32_t(indices.back()), &level->layers[i], {}});
     }
     manager->configure();
     manager->load();

@@ -36,6 +36,9 @@ public:
 
     void add(GameObject* object);
     void remove(GameObject* object);
+    // Forgets every registered object (a level going away); during a collision walk the entries are
+    // only marked removed, as remove does.
+    void clear();
     // Once per frame, after the scene update: each pair of the list may be tested again.
     void update();
     void handleCollision(GameObject* object);

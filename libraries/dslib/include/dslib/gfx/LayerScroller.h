@@ -11,6 +11,7 @@
 
 namespace dslib {
 
+class BGManager;
 struct BGLayerData;
 struct LevelData;
 
@@ -40,6 +41,11 @@ public:
     void initFromLevelData(const LevelData* level, const basic_sVector<int>& start, bool moveCamera, bool topScreen,
                            unsigned tileLimit);
 
+    // Adds the level's layer i to the manager as a tiled BGSpec on that screen (a tile limit of 0 keeps
+    // the default), sharing the tileset of the first earlier layer whose tileset record is the same;
+    // indices holds the manager numbers of layers 0 to i - 1. Answers addSpec's number.
+    static int addLevelLayer(BGManager& manager, const LevelData& level, unsigned i, const int* indices,
+                             bool topScreen, unsigned tileLimit);
     // The camera's top-left corner times the record's scroll factors, rounded; z 0.
     static basic_sVector<int> parallaxPosition(const BGLayerData& record);
 
