@@ -19,7 +19,6 @@ namespace game::ics {
 
 namespace {
 
-constexpr unsigned kActorTalkInState = 5;
 constexpr unsigned kActorTalkState = 6;
 constexpr unsigned kActorNoPreState = 11;
 constexpr unsigned kCharacterIdleState = 0;

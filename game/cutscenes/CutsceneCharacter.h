@@ -84,6 +84,9 @@ public:
 
     // The delegates of the standard machine.
     static void initCutsceneCharacterState(CutsceneCharacter* character);
+    // The story host's machine: every state may also go to bow gifting (4). Only for a
+    // game::StoryScenePelline, whose gifting operation it binds.
+    static void initStoryScenePelline(CutsceneCharacter* character);
     ssmachine::StateStatusId handleSimpleState();
     ssmachine::StateStatusId handleTalkState();
     unsigned stateTransDecisionHandler(unsigned target);

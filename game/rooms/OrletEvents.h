@@ -1,0 +1,16 @@
+// How the player arrives in the home room; the home room's greeting depends on it.
+#pragma once
+
+#include <cstdint>
+
+namespace game::OrletEvents {
+
+enum OrletEventsEnum : uint32_t {
+    FROM_DRESS_UP = 0,
+    FROM_BUTTERFLY_BOWS = 1,
+    FROM_RIBBON_ROUNDUP = 2,
+    FROM_PARTY_DECO = 3,
+    NO_EVENT = 4,
+};
+
+}  // namespace game::OrletEvents
