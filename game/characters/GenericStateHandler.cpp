@@ -65,14 +65,16 @@ void GenericStateHandler::setNewState(unsigned state)
     m_pOwner->setLastSFXFrame(-1);
 }
 
-bool GenericStateHandler::isOwnerFreshlyTouched() const
+bool GenericStateHandler::isFreshlyTouched(const dslib::Object& object)
 {
-    if (m_pOwner == nullptr) {
-        return false;
-    }
     const uint32_t touch = dslib::Object::FLAG_TOUCHING | dslib::Object::FLAG_WAS_TOUCHING |
                            dslib::Object::FLAG_DRAGGING | dslib::Object::FLAG_WAS_DRAGGING;
-    return (m_pOwner->getFlags() & touch) == dslib::Object::FLAG_TOUCHING;
+    return (object.getFlags() & touch) == dslib::Object::FLAG_TOUCHING;
+}
+
+bool GenericStateHandler::isOwnerFreshlyTouched() const
+{
+    return m_pOwner != nullptr && isFreshlyTouched(*m_pOwner);
 }
 
 const dslib::Object* GenericStateHandler::ownerObject() const

@@ -45,6 +45,8 @@ public:
     // Helpers of older actor kinds; nothing in this game calls them.
     // a - b going forwards or when b is below a, else b - a.
     static unsigned getDistance(unsigned a, unsigned b, bool forward);
+    // A touch that began on the object in this frame: of its four touch flags only touching-now is set.
+    static bool isFreshlyTouched(const dslib::Object& object);
     // The effect an attack leaves behind: none.
     virtual std::string getProjectileAfterEffect(unsigned state);
     // Rocks the owner's vertical speed by step within limit, following how its vertical movement
@@ -52,7 +54,6 @@ public:
     void sineYMovement(int limit, int step);
 
 protected:
-    // A touch that began on the owner in this frame: of its four touch flags only touching-now is set.
     bool isOwnerFreshlyTouched() const;
     // Hook of the subclasses, run at the end of construction; empty here.
     void initStateHandler() {}

@@ -1,10 +1,11 @@
-// How the player arrives in the home room; the home room's greeting depends on it.
+// How the player arrives in the home room; the room greets the player accordingly.
 #pragma once
 
 #include <cstdint>
 
-namespace game::OrletEvents {
+namespace game {
 
+namespace OrletEvents {
 enum OrletEventsEnum : uint32_t {
     FROM_DRESS_UP = 0,
     FROM_BUTTERFLY_BOWS = 1,
@@ -12,5 +13,6 @@ enum OrletEventsEnum : uint32_t {
     FROM_PARTY_DECO = 3,
     NO_EVENT = 4,
 };
+}  // namespace OrletEvents
 
-}  // namespace game::OrletEvents
+}  // namespace game

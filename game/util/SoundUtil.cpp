@@ -5,6 +5,7 @@
 #include "dslib/scene/Object.h"
 #include "dslib/sound/CarvSound.h"
 #include "game/characters/CVActor.h"
+#include "game/characters/OrletComposite.h"
 
 namespace game {
 
@@ -45,8 +46,6 @@ constexpr unsigned char kInterfaceVolume = 80;
 constexpr unsigned char kCharacterVolume = 80;
 constexpr unsigned char kMusicVolume = 51;
 
-constexpr unsigned kCompositeAssistantClassId = 1036;
-
 dslib::CarvSound* channel()
 {
     return theDSLib.m_pCarvSound;
@@ -62,17 +61,13 @@ std::string characterName(const dslib::Object& character)
     if (character.instanceOf(CVActor::CLASS_ID)) {
         return static_cast<const CVActor&>(character).getName();
     }
-    if (character.instanceOf(kCompositeAssistantClassId)) {
-        return SoundUtil::ms_pCharacterNameReader
-                   ? SoundUtil::ms_pCharacterNameReader(character, kCompositeAssistantClassId)
-                   : std::string();
+    if (character.instanceOf(OrletComposite::CLASS_ID)) {
+        return static_cast<const OrletComposite&>(character).getName();
     }
     return std::string();
 }
 
 }  // namespace
-
-SoundUtil::CharacterNameReader SoundUtil::ms_pCharacterNameReader = nullptr;
 
 uint32_t SoundUtil::playSFX(const char* name, unsigned char volume, bool highPriority, bool loop)
 {

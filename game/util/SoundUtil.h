@@ -52,11 +52,6 @@ public:
     // Laugh (8) and surprise (9) play "PARTY_" + the upper-cased character name + suffix + ".ogg";
     // other states, and a null character, play nothing.
     static void playAssociatedStateSoundForCharacter(unsigned state, dslib::Object* character);
-
-    // Reads the name of the composite assistant (class id 1036); asked with that id. Set by the
-    // composite's code; while null its name is empty. A character actor's name is read directly.
-    using CharacterNameReader = std::string (*)(const dslib::Object& character, unsigned classId);
-    static CharacterNameReader ms_pCharacterNameReader;
 };
 
 }  // namespace game

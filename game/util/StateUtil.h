@@ -1,10 +1,11 @@
-// The one place through which the game asks for another game state, always with a screen wipe, and
-// the party reactions of the characters the player touches.
+// The one way the game's menus, rooms, scenes and minigames ask for another game state, and the
+// reactions of the party room's characters to the player's touch.
 #pragma once
 
 #include <cstdint>
 
 #include "game/rooms/OrletEvents.h"
+#include "game/states/PartyState.h"
 
 namespace dslib {
 class Object;
@@ -12,17 +13,29 @@ class Object;
 
 namespace game {
 
-// Least form: gotoHome requests the home state with a wipe but without its arrival event, whose
-// parameter type is missing; gotoMinigame requests nothing, as the minigame state is missing; the
-// three party reactions the character actors call do nothing (the talk attempt answers false); the
-// other go-to operations and the party reactions themselves are missing.
+// Every go-to requests its state from the game loop with a screen wipe; a request made while another
+// change is pending is dropped by the game loop. None of them saves or plays a sound.
 class StateUtil {
 public:
     StateUtil() = delete;
 
+    // The title menu.
+    static void gotoMainMenu();
     static void gotoHome(OrletEvents::OrletEventsEnum event);
+    static void gotoParty(PartyState::PartyLevelType mode);
+    // Party time.
+    static void gotoParty();
+    static void gotoPartyDeco();
+    // Types 0 to 3; any other type requests nothing. value 1 marks a start from the debug menu.
     static void gotoMinigame(uint32_t type, uint32_t value);
+    static void gotoStoryIntro();
+    static void gotoStoryBowOrderTalk();
+    static void gotoStoryBowPickup();
+    static void gotoTrinklets();
+    static void gotoBadges();
 
+    // Least form of the party reactions the character actors call: they do nothing (the talk
+    // attempt answers false).
     static void handleCommonPartyAchievementOnTouchForCharacter(dslib::Object*) {}
     static bool attemptToMakeCharacterTalkInParty(dslib::Object*) { return false; }
     static void triggerAncillaryCharacterAnimInParty(dslib::Object*) {}

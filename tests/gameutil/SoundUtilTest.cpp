@@ -3,6 +3,7 @@
 // and the party sounds built from a character's state and name.
 #include "dslib/core/GlobalTable.h"
 #include "dslib/scene/Object.h"
+#include "game/characters/OrletComposite.h"
 #include "game/util/SoundUtil.h"
 #include "sound/SoundFixture.h"
 
@@ -29,7 +30,6 @@ protected:
     void TearDown() override
     {
         theDSLib.m_pCarvSound = nullptr;
-        SoundUtil::ms_pCharacterNameReader = nullptr;
         SoundFixture::TearDown();
     }
 
@@ -174,74 +174,57 @@ TEST_F(GameSound, ForwardersReachTheChannelAndNothingWithoutOne)
     EXPECT_EQ(starts().size(), 4u);
 }
 
-// An object answering one class id, with a name for the reader (the composite assistant's way; a
-// character actor's own name is read directly and tested with the characters).
+// An object answering one class id; not a character, so it has no name.
 class Character : public dslib::Object {
 public:
-    Character(unsigned classId, std::string name) : m_classId(classId), m_name(std::move(name)) {}
+    explicit Character(unsigned classId) : m_classId(classId) {}
     bool instanceOf(unsigned id) const override { return id == m_classId || dslib::Object::instanceOf(id); }
     unsigned m_classId;
-    std::string m_name;
 };
-
-std::vector<unsigned> s_askedIds;
-
-std::string readName(const dslib::Object& character, unsigned classId)
-{
-    s_askedIds.push_back(classId);
-    return static_cast<const Character&>(character).m_name;
-}
 
 TEST_F(GameSound, CharacterStateSoundsAreBuiltFromTheUpperCasedName)
 {
-    SoundUtil::ms_pCharacterNameReader = readName;
+    // The composite assistant in an outfit that is not valid: no pieces, only the name.
+    save::OrletCustomOutfitData none;
+    none.clear();
+    game::OrletComposite assistant(none);
+    Character other(0);
     const struct {
         unsigned state;
-        unsigned classId;
-        const char* name;
+        dslib::Object* character;
         const char* key;  // null: nothing played
     } cases[] = {
-        {8, 1036, "Orlet", "PARTY_ORLET_LAUGH.ogg"},
-        {9, 1036, "Tibbet", "PARTY_TIBBET_SURPRISE.ogg"},
-        {8, 1036, "`ro5e-b{z@[", "PARTY_`RO5E-B{Z@[_LAUGH.ogg"},  // only a to z change
-        {8, 1036, "", "PARTY__LAUGH.ogg"},
-        {9, 0, "Whirra", "PARTY__SURPRISE.ogg"},  // not a character: no name
-        {0, 1036, "Rosalt", nullptr},
-        {1, 1036, "Rosalt", nullptr},
-        {2, 1036, "Rosalt", nullptr},
-        {3, 1036, "Rosalt", nullptr},
-        {4, 1036, "Rosalt", nullptr},
-        {5, 1036, "Rosalt", nullptr},
-        {6, 1036, "Rosalt", nullptr},
-        {7, 1036, "Rosalt", nullptr},
-        {10, 1036, "Rosalt", nullptr},
-        {11, 1036, "Rosalt", nullptr},
-        {0xFFFFFFFFu, 1036, "Rosalt", nullptr},
+        {8, &assistant, "PARTY_ORLET_LAUGH.ogg"},
+        {9, &assistant, "PARTY_ORLET_SURPRISE.ogg"},
+        {9, &other, "PARTY__SURPRISE.ogg"},  // not a character: no name
+        {0, &assistant, nullptr},
+        {1, &assistant, nullptr},
+        {2, &assistant, nullptr},
+        {3, &assistant, nullptr},
+        {4, &assistant, nullptr},
+        {5, &assistant, nullptr},
+        {6, &assistant, nullptr},
+        {7, &assistant, nullptr},
+        {10, &assistant, nullptr},
+        {11, &assistant, nullptr},
+        {0xFFFFFFFFu, &assistant, nullptr},
+        {8, nullptr, nullptr},
     };
+    const size_t before = starts().size();
     std::vector<std::string> expected;
     for (const auto& c : cases) {
-        Character character(c.classId, c.name);
-        SoundUtil::playAssociatedStateSoundForCharacter(c.state, &character);
+        SoundUtil::playAssociatedStateSoundForCharacter(c.state, c.character);
         if (c.key) expected.push_back(path(c.key));
     }
-    SoundUtil::playAssociatedStateSoundForCharacter(8, nullptr);
 
     const auto lines = starts();
-    ASSERT_EQ(lines.size(), expected.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(lines[i].text("path"), expected[i]);
-        EXPECT_EQ(lines[i].number("volume"), 80);
-        EXPECT_EQ(lines[i].number("priority"), kHighPriority);
-        EXPECT_EQ(lines[i].number("options"), 0);
+    ASSERT_EQ(lines.size() - before, expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(lines[before + i].text("path"), expected[i]);
+        EXPECT_EQ(lines[before + i].number("volume"), 80);
+        EXPECT_EQ(lines[before + i].number("priority"), kHighPriority);
+        EXPECT_EQ(lines[before + i].number("options"), 0);
     }
-    // The reader is asked only for the characters that made a sound, with the id they answered.
-    EXPECT_EQ(s_askedIds, (std::vector<unsigned>{1036, 1036, 1036, 1036}));
-
-    // Without a reader a character's name is empty.
-    SoundUtil::ms_pCharacterNameReader = nullptr;
-    Character orlet(1036, "Orlet");
-    SoundUtil::playAssociatedStateSoundForCharacter(8, &orlet);
-    EXPECT_EQ(starts().back().text("path"), path("PARTY__LAUGH.ogg"));
 }
 
 }  // namespace
