@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "game/save/Save.h"
+#include "game/shell/Globals.h"
+
 namespace game {
 
 namespace {
@@ -55,9 +58,51 @@ NPC::NPC(const dslib::SpawnObject* spawn)
     if (mirroredBy(spawn)) {
         setFlipX(true);
     }
+    if (!ms_enableCustomBow || spawn == nullptr) {
+        return;
+    }
+    const auto customer = static_cast<CustomerDefs::CustomerId>(spawn->type - kFirstSpawnType);
+    // No saved design (no save slot, or a spawn type outside the four customers) means no bow,
+    // rather than a copy read through a null design.
+    const save::BowData* saved = the.m_pSave != nullptr ? the.m_pSave->getBow(customer) : nullptr;
+    if (saved == nullptr) {
+        return;
+    }
+    const save::BowData design = *saved;
+    auto* bow = new StdNpcBow(design, customer);
+    bow->lowerFlags(FLAG_OWNED);
+    m_customBow = dslib::Ref<Bow>(bow);
+    bow->setCharacter(this);
 }
 
-NPC::~NPC() = default;
+NPC::~NPC()
+{
+    // Another handle may keep the bow: it must not follow a customer that is gone.
+    if (m_customBow) {
+        m_customBow->setCharacter(nullptr);
+    }
+    m_customBow.dereference();
+}
+
+void NPC::update()
+{
+    Watch self(this);
+    CVActor::update();
+    if (self.gone()) {
+        return;
+    }
+    if (m_customBow) {
+        m_customBow->update();
+    }
+}
+
+void NPC::setVisible(bool visible)
+{
+    GameObject::setVisible(visible);
+    if (m_customBow) {
+        m_customBow->setVisible(visible);
+    }
+}
 
 bool NPC::instanceOf(unsigned id) const
 {

@@ -1,7 +1,9 @@
 // A customer: the common character on the animation set its spawn names, mirrored when its spawn
-// asks.
+// asks, wearing the bow saved for it.
 #pragma once
 
+#include "dslib/core/Ref.h"
+#include "game/characters/Bow.h"
 #include "game/characters/CVActor.h"
 #include "game/characters/CVActorStateHandler.h"
 
@@ -30,6 +32,16 @@ public:
     ~NPC() override;
 
     bool instanceOf(unsigned id) const override;
+    // The bow is updated and shown or hidden with the customer.
+    void update() override;
+    void setVisible(bool visible) override;
+
+    // Empty when the customer wears none.
+    const dslib::Ref<Bow>& getCustomBow() const { return m_customBow; }
+
+private:
+    // The customer's handle owns the bow, not the scene graph.
+    dslib::Ref<Bow> m_customBow;
 };
 
 }  // namespace game

@@ -60,21 +60,25 @@ void PellineStateHandler::stateIdle()
     }
 }
 
-void PellineStateHandler::handleIdleStateInHomeLevel()
+bool PellineStateHandler::idleIn(uint32_t gameState)
 {
-    if (currentGameStateId() != HomeState::ID) {
-        return;
+    if (currentGameStateId() != gameState) {
+        return false;
     }
     if (!isOwnerFreshlyTouched()) {
         handleCommonIdleActions();
-        return;
+        return false;
     }
     dslib::Object::Watch owner(m_pOwner);
     handleCommonAchievementOnTouch();
-    if (owner.gone()) {
-        return;
+    return !owner.gone();
+}
+
+void PellineStateHandler::handleIdleStateInHomeLevel()
+{
+    if (idleIn(HomeState::ID)) {
+        handleHomeAreaTouchInIdle();
     }
-    handleHomeAreaTouchInIdle();
 }
 
 void PellineStateHandler::handleHomeAreaTouchInIdle()
@@ -121,16 +125,7 @@ void PellineStateHandler::triggerNonVerbalReaction()
 
 void PellineStateHandler::handleIdleStateInPartyLevel()
 {
-    if (currentGameStateId() != PartyState::ID) {
-        return;
-    }
-    if (!isOwnerFreshlyTouched()) {
-        handleCommonIdleActions();
-        return;
-    }
-    dslib::Object::Watch owner(m_pOwner);
-    handleCommonAchievementOnTouch();
-    if (owner.gone()) {
+    if (!idleIn(PartyState::ID)) {
         return;
     }
     if (std::rand() % 4 != 0) {

@@ -36,6 +36,9 @@ public:
     static void (PellineStateHandler::*const ms_PellineStateTable[13])();
 
 private:
+    // In that game state: the time-out without a fresh touch, the first-touch report on one; true
+    // when there is a fresh touch to answer.
+    bool idleIn(uint32_t gameState);
     void sayLine(unsigned line);
 
     uint32_t m_reactionCount = 0;

@@ -1,5 +1,6 @@
 #include "game/rooms/ObjectFactory.h"
 
+#include "game/characters/Clickable.h"
 #include "game/characters/GameActor.h"
 #include "game/characters/NPC.h"
 #include "game/characters/Orlet.h"
@@ -14,6 +15,7 @@ GameActor* MakePelline(const dslib::SpawnObject* spawn) { return new Pelline(spa
 GameActor* MakeOrlet(const dslib::SpawnObject* spawn) { return new Orlet(spawn, "characters/Orlet/HubScale/"); }
 GameActor* MakeNPC(const dslib::SpawnObject* spawn) { return new NPC(spawn); }
 GameActor* MakeTobble(const dslib::SpawnObject* spawn) { return new Tobble(spawn, "characters/Tobble/HubScale/Tobble/"); }
+GameActor* MakeClickable(const dslib::SpawnObject* spawn) { return new Clickable(spawn); }
 
 const ObjectFactory::TableEntry GameObjectFactoryTable[] = {
     {44, MakePelline, 1},
@@ -23,6 +25,16 @@ const ObjectFactory::TableEntry GameObjectFactoryTable[] = {
     {48, MakeNPC, 1},
     {49, MakeNPC, 1},
     {50, MakeTobble, 1},
+    {56, MakeClickable, 1},
+    {57, MakeClickable, 1},
+    {58, MakeClickable, 1},
+    {59, MakeClickable, 1},
+    {64, MakeClickable, 1},
+    {60, MakeClickable, 1},
+    {61, MakeClickable, 1},
+    {62, MakeClickable, 1},
+    {63, MakeClickable, 1},
+    {65, MakeClickable, 1},
     {90, MakePartyInteractable, 1},
     {91, MakePartyInteractable, 1},
     {92, MakePartyInteractable, 1},

@@ -59,6 +59,7 @@ GameActor* MakePelline(const dslib::SpawnObject* spawn);
 GameActor* MakeOrlet(const dslib::SpawnObject* spawn);
 GameActor* MakeNPC(const dslib::SpawnObject* spawn);
 GameActor* MakeTobble(const dslib::SpawnObject* spawn);
+GameActor* MakeClickable(const dslib::SpawnObject* spawn);
 GameActor* MakePartyInteractable(const dslib::SpawnObject* spawn);
 
 // Rows in the order the levels expect, ended by a row of type END_OF_TABLE without a maker.

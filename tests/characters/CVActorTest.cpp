@@ -3,11 +3,13 @@
 // of a character's first touch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "CharacterTestSupport.h"
 #include "game/characters/Orlet.h"
+#include "game/cutscenes/Cutscene.h"
 #include "game/states/HomeState.h"
 #include "game/states/PartyState.h"
 
@@ -171,6 +173,63 @@ TEST_F(Character, TalkRunsInThenWhileAnyVoicePlaysThenOut)
     EXPECT_EQ(pip->getResource(), resource("chars/Pip_Talk_Out"));
     updates(*pip, 3);
     EXPECT_EQ(pip->getCurState(), 0u);
+}
+
+// The types of the segments queued on the sequencer, front first.
+std::vector<unsigned> queued()
+{
+    std::vector<unsigned> types;
+    for (const game::ics::Cutscene::Segment* segment : the.m_pCutscene->getQueue()) types.push_back(segment->type);
+    return types;
+}
+
+TEST_F(Character, ALineRunsThroughTheSequencerFromTalkInToTheDefault)
+{
+    using Seq = game::ics::Cutscene;
+    std::unique_ptr<NPC> pip = make();
+    clip("PIP_HELLO.ogg", 100);
+    pip->say("PIP_HELLO", 6, 30);
+    EXPECT_EQ(queued(), (std::vector<unsigned>{Seq::SEG_ACTOR_ANIM, Seq::SEG_ACTOR_DIALOG}))
+        << "no delay before a line on an idle sequencer";
+    EXPECT_EQ(pip->getCurState(), 5u) << "talk-in starts in the queueing call";
+    pip->say("PIP_AGAIN", 6, 30);
+    EXPECT_EQ(queued(), (std::vector<unsigned>{Seq::SEG_ACTOR_ANIM, Seq::SEG_ACTOR_DIALOG, Seq::SEG_DELAY,
+                                               Seq::SEG_ACTOR_ANIM, Seq::SEG_ACTOR_DIALOG}));
+    the.m_pCutscene->terminate();
+
+    pip->say("PIP_HELLO", 6, 0);
+    std::vector<unsigned> seen{pip->getCurState()};
+    for (int i = 0; i < 30 && (the.m_pCutscene->isPlaying() || pip->getCurState() != 0); ++i) {
+        tick();
+        the.m_pCarvSound->update();
+        dslib::RootObject::overrideFrameTime(1);
+        pip->update();
+        the.m_pCutscene->update();
+        if (seen.back() != pip->getCurState()) seen.push_back(pip->getCurState());
+    }
+    EXPECT_EQ(seen, (std::vector<unsigned>{5, 6, 7, 0})) << "talk-in held while the sequencer plays";
+    EXPECT_FALSE(the.m_pCutscene->isPlaying());
+    const auto clips = startedClips();
+    EXPECT_NE(std::find(clips.begin(), clips.end(), "PIP_HELLO.ogg"), clips.end());
+
+    // act and sayWithNext queue animations; all bits set means talk.
+    pip->act(9, game::ics::DONT_WAIT);
+    EXPECT_EQ(pip->getCurState(), 9u);
+    pip->sayWithNext(0xFFFFFFFFu);
+    the.m_pCutscene->update();
+    EXPECT_EQ(pip->getCurState(), 6u);
+    EXPECT_FALSE(the.m_pCutscene->isPlaying());
+}
+
+TEST_F(Character, NoTimeOutWhileTheSequencerPlays)
+{
+    std::unique_ptr<NPC> pip = make();
+    the.m_pCutscene->callback([](void*) {}, nullptr, [](void*) { return false; });
+    updates(*pip, 300);
+    EXPECT_EQ(pip->getCurState(), 0u);
+    the.m_pCutscene->terminate();
+    updates(*pip, 1);
+    EXPECT_EQ(pip->getCurState(), 2u) << "the count went on meanwhile";
 }
 
 TEST_F(Character, OneShotsReturnToTheDefaultAndOnlyLaughAndSurpriseSound)

@@ -248,7 +248,49 @@ TEST_F(NamedCharacters, CustomersTakeTheirLookAndFacingFromTheSpawn)
     EXPECT_TRUE(mirrored->getFlipX());
     EXPECT_EQ(bare->getName(), "");
     EXPECT_FALSE(bare->getFlipX()) << "a spawn without a block is not mirrored";
-    EXPECT_TRUE(game::NPC::ms_enableCustomBow);
+}
+
+TEST_F(NamedCharacters, CustomersWearTheirSavedBowsWithThemAndOwnThem)
+{
+    ASSERT_NE(save().getCurrentSlot(), nullptr);
+    for (unsigned c = 0; c < 4; ++c) {
+        save::BowData design;
+        design.clear();
+        design.ribbon = c;
+        design.decoSlots[0].deco = c;  // tells the customers' designs apart
+        save().saveBow(static_cast<game::CustomerDefs::CustomerId>(c), design);
+    }
+    ASSERT_TRUE(game::NPC::ms_enableCustomBow) << "customers wear their bows from the start";
+
+    dslib::Object room;
+    auto rosalt = customer("Rosalt", "chars/Vesperine", 48);
+    room.add(rosalt.get());
+    const dslib::Ref<game::Bow>& bow = rosalt->getCustomBow();
+    ASSERT_TRUE(bow);
+    auto* std = dynamic_cast<game::StdNpcBow*>(bow.get());
+    ASSERT_NE(std, nullptr);
+    EXPECT_EQ(std->getSlot(0)->deco, 2u) << "spawn type 48 is customer 2";
+    EXPECT_EQ(bow->getCharacter(), rosalt.get());
+    EXPECT_FALSE(bow->hasFlags(dslib::Object::FLAG_OWNED)) << "the customer's handle owns it";
+
+    rosalt->update();
+    EXPECT_EQ(bow->getParent(), &room) << "updated with the customer, it joins the customer's parent";
+    rosalt->setVisible(false);
+    EXPECT_FALSE(bow->hasFlags(dslib::Object::FLAG_VISIBLE));
+    rosalt->setVisible(true);
+    EXPECT_TRUE(bow->hasFlags(dslib::Object::FLAG_VISIBLE));
+
+    dslib::Object::Watch watch(bow.get());
+    room.remove(rosalt.get());
+    rosalt.reset();
+    EXPECT_TRUE(watch.gone()) << "the bow goes with its customer";
+    EXPECT_TRUE(room.getChildren().empty());
+
+    // Outside the four customers there is no saved design, and so no bow; nor when bows are off.
+    EXPECT_FALSE(customer("Stranger", "chars/Vesperine", 51)->getCustomBow());
+    game::NPC::ms_enableCustomBow = false;
+    EXPECT_FALSE(customer("Whirra", "chars/Vesperine", 47)->getCustomBow());
+    game::NPC::ms_enableCustomBow = true;
 }
 
 }  // namespace
