@@ -1,8 +1,10 @@
-// What the two button kinds (NewButton and the sprite-set Button) share: the press and release of a
-// touch, the hardware keys that press a button, and the fade of the focus overlay.
+// What the button kinds (NewButton, the sprite-set Button and the game's wrapping button) share: the
+// press and release of a touch, the hardware keys that press a button, the fade of the focus
+// overlay, the mirrored box of a flipped sprite and the palette taken on each sprite change.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "dslib/input/InputEvent.h"
 #include "dslib/scene/Object.h"
@@ -10,6 +12,9 @@
 #include "dslib/ui/Component.h"
 
 namespace dslib {
+
+class NewSpriteObject;
+
 namespace button_logic {
 
 constexpr uint32_t TOUCH_BITS =
@@ -65,6 +70,13 @@ void fadeOverlay(Object& overlay, int16_t& step, int16_t maximum);
 bool showOverlay(Object const& button, Object& overlay, int16_t& step, int16_t rate);
 // The overlay of a visible button fades out; that of an invisible one is hidden.
 void hideOverlay(Object const& button, Object& overlay, int16_t& step, int16_t rate);
+
+// Mirrors the range [lo, hi] about the pivot, the distances taken down to whole pixels first.
+void mirrorRange(int& lo, int& hi, int pivot);
+
+// The sprite takes the palette "<name>.ntfp", held loaded only while the sprite takes it. Nothing
+// happens without a sprite or a name.
+void applyPalette(NewSpriteObject* sprite, std::string const& paletteName);
 
 }  // namespace button_logic
 }  // namespace dslib
