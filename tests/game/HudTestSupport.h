@@ -33,6 +33,7 @@ protected:
         frames(25);
         m_player = new game::Player();
         the.m_pPlayer = m_player;
+        m_labels.addFont("/fonts/smallUI.fnt", text_test::fontBytes(text_test::metricFont()));
     }
     void TearDown() override
     {
