@@ -12,12 +12,6 @@ namespace dslib {
 
 namespace {
 
-bool loops(ButtonState::Type state)
-{
-    return state == ButtonState::UP || state == ButtonState::DOWN || state == ButtonState::DISABLED_UP ||
-           state == ButtonState::DISABLED_DOWN;
-}
-
 basic_sVector<int> pivotOf(game::WrapAreaSpriteObject const* sprite)
 {
     BillboardNewSprite const* billboard = sprite != nullptr ? sprite->getSprite() : nullptr;
@@ -151,58 +145,18 @@ bool WrappingNewButton::isSpriteAnimating() const
                NewSpriteObject::ANIM_PLAYING;
 }
 
+// Unlike the menu button, every entry starts the sprite's animation, announced or not.
 void WrappingNewButton::setState(ButtonState::Type state, bool send)
 {
-    // A listener may destroy the button: nothing of it is touched after a delivery that did.
-    Watch watch(this);
-    ButtonState::Type const previous = m_state;
-    m_state = state;
-    if (state < ButtonState::COUNT && m_sprite != nullptr && m_anims[state]) {
-        showAnimation(state);
-    } else {
-        switch (state) {
-        case ButtonState::UP:
-            return;
-        case ButtonState::DOWN:
-        case ButtonState::DISABLED_UP:
-            showAnimation(ButtonState::UP);
-            break;
-        case ButtonState::DISABLED_DOWN:
-            if (m_anims[ButtonState::DISABLED_UP]) {
-                showAnimation(ButtonState::DISABLED_UP);
-            } else if (m_anims[ButtonState::DOWN]) {
-                showAnimation(ButtonState::DOWN);
-            } else {
-                showAnimation(ButtonState::UP);
-            }
-            break;
-        case ButtonState::GO_UP:
-        case ButtonState::GO_DOWN:
-            sendEvent(send, previous);
-            if (watch.gone()) {
-                return;
-            }
-            setState(state == ButtonState::GO_UP ? ButtonState::UP : ButtonState::DOWN, send);
-            if (watch.gone()) {
-                return;
-            }
-            send = false;
-            break;
-        default:
-            break;
-        }
-    }
-    if (m_sprite != nullptr) {
-        m_sprite->playAnim(loops(m_state), false);
-    }
-    button_logic::applyPalette(m_sprite, m_paletteName);
-    sendEvent(send, previous);
-    if (watch.gone()) {
-        return;
-    }
-    if (state != previous) {
-        m_drawnSinceStateChange = false;
-    }
+    struct Access {
+        WrappingNewButton* b;
+        bool has(ButtonState::Type s) const { return s < ButtonState::COUNT && b->m_sprite != nullptr && b->m_anims[s]; }
+        void show(ButtonState::Type s) const { b->showAnimation(s); }
+        NewSpriteObject* sprite() const { return b->m_sprite; }
+        void applyPalette() const { button_logic::applyPalette(b->m_sprite, b->m_paletteName); }
+        void clearDrawn() const { b->m_drawnSinceStateChange = false; }
+    };
+    button_logic::enterState(*this, m_state, state, send, true, Access{this});
 }
 
 void WrappingNewButton::sendEvent(bool send, ButtonState::Type previous)

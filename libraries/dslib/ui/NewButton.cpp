@@ -32,11 +32,6 @@ int const KEY_ENABLED = key("enabled");
 
 ResourceManager* resources() { return theDSLib.m_pResourceManager; }
 
-bool loops(ButtonState::Type state) {
-    return state == ButtonState::UP || state == ButtonState::DOWN || state == ButtonState::DISABLED_UP ||
-           state == ButtonState::DISABLED_DOWN;
-}
-
 // 20.12 sums wrap like the device instead of overflowing.
 int wrap(int64_t value) { return static_cast<int>(static_cast<uint32_t>(value)); }
 
@@ -186,56 +181,15 @@ bool NewButton::isSpriteAnimating() const {
 }
 
 void NewButton::setState(ButtonState::Type state, bool send) {
-    // A listener may destroy the button: nothing of it is touched after a delivery that did.
-    Watch watch(this);
-    ButtonState::Type const previous = m_state;
-    m_state = state;
-    if (state < ButtonState::COUNT && m_animations[state]) {
-        loadSpriteForState(state);
-    } else {
-        switch (state) {
-        case ButtonState::UP:
-            return;
-        case ButtonState::DOWN:
-        case ButtonState::DISABLED_UP:
-            loadSpriteForState(ButtonState::UP);
-            break;
-        case ButtonState::GO_UP:
-        case ButtonState::GO_DOWN:
-            sendEvent(send, previous);
-            if (watch.gone()) {
-                return;
-            }
-            setState(state == ButtonState::GO_UP ? ButtonState::UP : ButtonState::DOWN, send);
-            if (watch.gone()) {
-                return;
-            }
-            send = false;
-            break;
-        case ButtonState::DISABLED_DOWN:
-            if (m_animations[ButtonState::DISABLED_UP]) {
-                loadSpriteForState(ButtonState::DISABLED_UP);
-            } else if (m_animations[ButtonState::DOWN]) {
-                loadSpriteForState(ButtonState::DOWN);
-            } else {
-                loadSpriteForState(ButtonState::UP);
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    if (m_pSprite != nullptr && send) {
-        m_pSprite->playAnim(loops(m_state), false);
-    }
-    applyPalette();
-    sendEvent(send, previous);
-    if (watch.gone()) {
-        return;
-    }
-    if (state != previous) {
-        m_buttonFlags &= static_cast<uint8_t>(~FLAG_DRAWN);
-    }
+    struct Access {
+        NewButton* b;
+        bool has(ButtonState::Type s) const { return s < ButtonState::COUNT && b->m_animations[s]; }
+        void show(ButtonState::Type s) const { b->loadSpriteForState(s); }
+        NewSpriteObject* sprite() const { return b->m_pSprite; }
+        void applyPalette() const { b->applyPalette(); }
+        void clearDrawn() const { b->m_buttonFlags &= static_cast<uint8_t>(~FLAG_DRAWN); }
+    };
+    button_logic::enterState(*this, m_state, state, send, false, Access{this});
 }
 
 void NewButton::sendEvent(bool send, ButtonState::Type previous) {

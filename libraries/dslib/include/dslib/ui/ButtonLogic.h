@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dslib/input/InputEvent.h"
+#include "dslib/scene/NewSpriteObject.h"
 #include "dslib/scene/Object.h"
 #include "dslib/ui/ButtonEvent.h"
 #include "dslib/ui/Component.h"
@@ -70,6 +71,68 @@ void fadeOverlay(Object& overlay, int16_t& step, int16_t maximum);
 bool showOverlay(Object const& button, Object& overlay, int16_t& step, int16_t rate);
 // The overlay of a visible button fades out; that of an invisible one is hidden.
 void hideOverlay(Object const& button, Object& overlay, int16_t& step, int16_t rate);
+
+inline bool loops(ButtonState::Type state) {
+    return state == ButtonState::UP || state == ButtonState::DOWN || state == ButtonState::DISABLED_UP ||
+           state == ButtonState::DISABLED_DOWN;
+}
+
+// Enters a state for the sprite buttons: the sprite shows the state's animation or its stand-in
+// (DOWN and DISABLED_UP show UP's; DISABLED_DOWN the first of DISABLED_UP's, DOWN's and UP's); a
+// GO_UP or GO_DOWN without an animation of its own is announced and goes on to UP or DOWN at once;
+// UP without one is only recorded. The sprite's animation starts for an announced state, or on
+// every entry with playAlways. A listener may destroy the button: nothing of it is touched after a
+// delivery that did. The access gives the button's parts:
+//   has(state), show(state), sprite(), applyPalette(), clearDrawn(), and the field stateField.
+template <class B, class Access>
+void enterState(B& button, ButtonState::Type& stateField, ButtonState::Type state, bool send, bool playAlways,
+                Access const& access) {
+    Object::Watch watch(&button);
+    ButtonState::Type const previous = stateField;
+    stateField = state;
+    if (access.has(state)) {
+        access.show(state);
+    } else {
+        switch (state) {
+        case ButtonState::UP:
+            return;
+        case ButtonState::DOWN:
+        case ButtonState::DISABLED_UP:
+            access.show(ButtonState::UP);
+            break;
+        case ButtonState::GO_UP:
+        case ButtonState::GO_DOWN:
+            button.sendEvent(send, previous);
+            if (watch.gone()) {
+                return;
+            }
+            button.setState(state == ButtonState::GO_UP ? ButtonState::UP : ButtonState::DOWN, send);
+            if (watch.gone()) {
+                return;
+            }
+            send = false;
+            break;
+        case ButtonState::DISABLED_DOWN:
+            access.show(access.has(ButtonState::DISABLED_UP) ? ButtonState::DISABLED_UP
+                        : access.has(ButtonState::DOWN)      ? ButtonState::DOWN
+                                                             : ButtonState::UP);
+            break;
+        default:
+            break;
+        }
+    }
+    if (access.sprite() != nullptr && (send || playAlways)) {
+        access.sprite()->playAnim(loops(stateField), false);
+    }
+    access.applyPalette();
+    button.sendEvent(send, previous);
+    if (watch.gone()) {
+        return;
+    }
+    if (state != previous) {
+        access.clearDrawn();
+    }
+}
 
 // Mirrors the range [lo, hi] about the pivot, the distances taken down to whole pixels first.
 void mirrorRange(int& lo, int& hi, int pivot);
