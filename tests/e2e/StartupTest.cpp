@@ -1,5 +1,5 @@
-// The module's start: the start-up steps in order, the hand-over to the splash cutscene, the first
-// frames white, the save formatted, the usage log's title start and exit.
+// The module's start: the start-up steps in order, the hand-over to the splash cutscene, the frames
+// white until the first logo fades in, the save formatted, the usage log's title start and exit.
 #include "HostProcess.h"
 #include "Png.h"
 #include "UsageLog.h"
@@ -13,9 +13,10 @@ namespace fs = std::filesystem;
 namespace e2e {
 namespace {
 
-TEST(Startup, FirstSecondPrintsTheStepsStaysWhiteAndFormatsTheSave) {
+TEST(Startup, FirstSecondPrintsTheStepsStaysWhiteUntilTheFirstLogoAndFormatsTheSave) {
     const std::string dir = makeTempFolder();
-    const HostResult run = runHost({"--frames", "60", "--shot", "59:out/f.png", "--data", "data"}, dir);
+    const HostResult run = runHost(
+        {"--frames", "60", "--shot", "48:out/f.png", "--shot", "59:out/logo.png", "--data", "data"}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
 
     size_t at = 0;
@@ -39,8 +40,13 @@ TEST(Startup, FirstSecondPrintsTheStepsStaysWhiteAndFormatsTheSave) {
     ASSERT_TRUE(readPng(dir + "/out/f.png", shot));
     EXPECT_EQ(shot.width, 320u);
     EXPECT_EQ(shot.height, 240u);
-    // Brightness starts at 16: an opaque white overlay over whatever the engine drew.
+    // Brightness starts at 16: an opaque white overlay over whatever the engine drew, up to the last
+    // frame of the start-up state.
     EXPECT_EQ(countOtherThan(shot, 255, 255, 255), 0u);
+    // Ten frames into the splash cutscene its first logo shows through the white fade.
+    Image logo;
+    ASSERT_TRUE(readPng(dir + "/out/logo.png", logo));
+    EXPECT_GT(countOtherThan(logo, 255, 255, 255), 0u);
 
     // The first start formats the player's save: the header, then the slot at 1024.
     std::string save;

@@ -54,7 +54,8 @@ TEST(Window, OpensUnderAVirtualDisplayAndScreenshotsItsFrame) {
     // longer be traced to it, so leak checking (which the headless runs cover) is off for this run.
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string asanOptions = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0";
-    const HostResult run = runHost({"--window", "--frames", "60", "--shot", "59:w.png", "--data", "data"}, dir,
+    // Frame 48 is the start-up state's last: all white, before the splash cutscene's logo fades in.
+    const HostResult run = runHost({"--window", "--frames", "60", "--shot", "48:w.png", "--data", "data"}, dir,
                                    {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy", asanOptions});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("NitroMain9"), std::string::npos) << run.out;

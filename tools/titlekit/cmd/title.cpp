@@ -6,6 +6,7 @@
 #include "titlekit/art.h"
 #include "titlekit/clip.h"
 #include "titlekit/font.h"
+#include "titlekit/ibit.h"
 #include "titlekit/rdt.h"
 #include "titlekit/strings.h"
 
@@ -184,6 +185,44 @@ bool writeSystemArt(const fs::path&, const fs::path& out, std::string& error) {
     return true;
 }
 
+// backgrounds.txt: "<name> <width>x<height>" lines ('#' starts a comment); each becomes the bitmap
+// background <name>.ibit of placeholder art in the title's folder (lower-cased, as the file manager
+// looks names up).
+bool writeBitmapBackgrounds(const fs::path& source, const fs::path& out, std::string& error) {
+    std::ifstream in(source / "backgrounds.txt");
+    if (!in) return true;
+    unsigned lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream fields(line);
+        std::string name, size;
+        if (!(fields >> name)) continue;
+        unsigned width = 0, height = 0;
+        char by = 0;
+        if (!(fields >> size) || !(std::istringstream(size) >> width >> by >> height) || by != 'x') {
+            error = "backgrounds.txt:" + std::to_string(lineNumber) + ": expected <name> <width>x<height>";
+            return false;
+        }
+        std::vector<uint8_t> bytes;
+        if (!titlekit::writeIbit(titlekit::placeholderArt(name, width, height), bytes, &error)) {
+            error = "backgrounds.txt:" + std::to_string(lineNumber) + ": " + error;
+            return false;
+        }
+        for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+        const fs::path path = out / (name + ".ibit");
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+        std::ofstream file(path, std::ios::binary);
+        if (ec || !file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()))) {
+            error = "cannot write " + path.string();
+            return false;
+        }
+    }
+    return true;
+}
+
 // In build order. Later formats add their steps here.
 const TitleStep kSteps[] = {
     {"copy files", copyFiles},
@@ -193,6 +232,7 @@ const TitleStep kSteps[] = {
     {"pack the asset archive", packArchive},
     {"resource table", writeResourceTable},
     {"system art", writeSystemArt},
+    {"bitmap backgrounds", writeBitmapBackgrounds},
 };
 
 int runTitle(const std::vector<std::string>& args) {
