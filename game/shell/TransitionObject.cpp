@@ -4,7 +4,7 @@
 #include "dslib/gfx/Screen.h"
 #include "dslib/gfx/Screens.h"
 #include "dslib/sound/CarvSound.h"
-#include "game/characters/WrapAreaSpriteObject.h"
+#include "game/util/WrapAreaSpriteObject.h"
 #include "game/cutscenes/Cutscene.h"
 #include "game/save/Save.h"
 #include "game/shell/Globals.h"

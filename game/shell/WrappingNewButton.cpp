@@ -6,7 +6,7 @@
 #include "dslib/resource/ResourceManager.h"
 #include "dslib/ui/ButtonLogic.h"
 #include "dslib/ui/NewButton.h"
-#include "game/characters/WrapAreaSpriteObject.h"
+#include "game/util/WrapAreaSpriteObject.h"
 
 namespace dslib {
 

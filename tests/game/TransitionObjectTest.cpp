@@ -6,7 +6,7 @@
 
 #include "dslib/gfx/Screen.h"
 #include "dslib/gfx/Screens.h"
-#include "game/characters/WrapAreaSpriteObject.h"
+#include "game/util/WrapAreaSpriteObject.h"
 #include "game/shell/TransitionObject.h"
 #include "game/states/HomeState.h"
 #include "game/states/MinigameState.h"

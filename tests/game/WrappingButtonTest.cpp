@@ -12,7 +12,7 @@
 #include "dslib/gfx/NewSprite.h"
 #include "dslib/gfx/Screens.h"
 #include "dslib/scene/ClassId.h"
-#include "game/characters/WrapAreaSpriteObject.h"
+#include "game/util/WrapAreaSpriteObject.h"
 #include "game/shell/ScrollingButton.h"
 #include "game/shell/WrappingNewButton.h"
 #include "ui/UiTestSupport.h"

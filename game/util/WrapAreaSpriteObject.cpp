@@ -1,4 +1,4 @@
-#include "game/characters/WrapAreaSpriteObject.h"
+#include "game/util/WrapAreaSpriteObject.h"
 
 #include "game/util/LevelUtils.h"
 
