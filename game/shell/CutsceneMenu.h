@@ -1,14 +1,17 @@
 // The base of the story scenes: a title-level menu played as numbered segments.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "dslib/gfx/BGSpec.h"
+#include "dslib/gfx/Wiper.h"
 #include "game/shell/RXPMenu.h"
 
 namespace game {
 
-// Least form: the class id; the segment counter, its advance callback and the screen wipes are
-// missing.
+// Least form: the class id, the segment counter with its advance and sequencer callback, and the
+// screen wipes.
 class CutsceneMenu : public RXPMenu {
 public:
     static dslib::GenericMenuID const ID;
@@ -17,6 +20,21 @@ public:
 
     dslib::GenericMenuID getClassId() const override { return ID; }
     bool isA(dslib::GenericMenuID id) const override { return id == ID || RXPMenu::isA(id); }
+
+    // The concrete scene queues the segments of step m_segment.
+    virtual void initSegment() = 0;
+
+    void advance();
+    // For the in-game cutscene sequencer: advances the menu given, when there is one.
+    static void advanceCutsceneCallback(void* menu);
+    // Screen 1 is the top screen; any other value the bottom one.
+    void wipeInScreen(dslib::ScreenChoice screen, dslib::Wiper::Effect effect);
+    void wipeOutScreen(dslib::ScreenChoice screen, dslib::Wiper::Effect effect);
+
+    uint32_t getSegment() const { return m_segment; }
+
+protected:
+    uint32_t m_segment = 0;
 };
 
 }  // namespace game
