@@ -1,47 +1,51 @@
 // The pop-up that announces newly earned badges, one after another.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
-#include "dslib/ui/GenericMenu.h"
 #include "game/shell/AchievementsInterface.h"
+#include "game/shell/Notifier.h"
+
+namespace dslib {
+class NewLabel;
+}
 
 namespace game {
 
-// Least form: the class id, the queue of badges to announce and the notification states with
-// activation and halting; the banner menu, its label and icon, the slides, the display time and the
-// item-earned sound are missing, so once activated it stays on its first badge until it is halted.
-class BadgeNotifier : public dslib::GenericMenu {
+class BadgeNotifier : public Notifier {
 public:
-    enum NotificationState : uint32_t {
-        NS_IDLE = 0,
-        NS_SLIDE_IN = 1,
-        NS_SHOWING = 2,
-        NS_SLIDE_OUT = 3,
-        NS_DONE = 4,
-    };
     static constexpr achievements::BadgeId kNoBadge = 25;
 
     static dslib::GenericMenuID const ID;
 
-    BadgeNotifier() { m_badgeQueue.reserve(kNoBadge); }
+    BadgeNotifier();
+    ~BadgeNotifier() override;
 
     dslib::GenericMenuID getClassId() const override { return ID; }
     bool isA(dslib::GenericMenuID id) const override { return id == ID || id == GENERIC_MENU_ID; }
 
-    // From idle: queues every badge whose unlocked and shown bits differ and starts the highest.
+    // From idle: queues every badge whose unlocked and shown bits differ and slides in the highest.
     void activateNotifier(achievements::BadgeInfo const& info);
-    // Back to idle from any busy state; the badge on show counts as shown.
-    void haltNotifier();
-    bool isIdle() const { return m_notifState == NS_IDLE; }
+    // The state machine; each badge is reported shown as its slide-out starts, or when a halt cuts
+    // it short.
+    void setNotifState(NotificationState state) override;
 
-    NotificationState m_notifState = NS_IDLE;
+    achievements::BadgeId getCurrentBadge() const { return m_currentBadge; }
+    std::vector<achievements::BadgeId> const& getBadgeQueue() const { return m_badgeQueue; }
+
+    // "BADGE_<badge + 1>": the badge's string id and the last part of its icon's name.
+    static std::string getBadgeStringId(achievements::BadgeId badge);
+
+protected:
+    dslib::basic_sVector<int> bannerPlace() const override;
+    bool isShowing() const override { return m_currentBadge != kNoBadge; }
 
 private:
-    void setNotifState(NotificationState state);
+    void showBadge(achievements::BadgeId badge);
 
     std::vector<achievements::BadgeId> m_badgeQueue;  // taken from the back
+    dslib::NewLabel* m_badgeLabel;
+    dslib::NewSpriteObject* m_badgeIcon;
     achievements::BadgeId m_currentBadge = kNoBadge;
 };
 

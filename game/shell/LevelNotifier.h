@@ -1,42 +1,33 @@
 // The level-up banner shown on the home screen.
 #pragma once
 
-#include <cstdint>
-
-#include "dslib/ui/GenericMenu.h"
+#include "game/shell/Notifier.h"
 
 namespace game {
 
-// Least form: the flag a logged level up raises, the class id and the notification states with
-// activation and halting; the banner menu, its slides, the display time and the level-up sound are
-// missing, so once activated it stays busy until it is halted.
-class LevelNotifier : public dslib::GenericMenu {
+class LevelNotifier : public Notifier {
 public:
-    enum NotificationState : uint32_t {
-        NS_IDLE = 0,
-        NS_SLIDE_IN = 1,
-        NS_SHOWING = 2,
-        NS_SLIDE_OUT = 3,
-        NS_DONE = 4,
-    };
-
     static dslib::GenericMenuID const ID;
+    // Raised by a logged level-up; cleared whenever the banner goes idle, so one banner is shown
+    // however many level-ups raised it.
     static bool ms_userJustLeveledUp;
+
+    LevelNotifier();
+    ~LevelNotifier() override;
 
     dslib::GenericMenuID getClassId() const override { return ID; }
     bool isA(dslib::GenericMenuID id) const override { return id == ID || id == GENERIC_MENU_ID; }
 
-    // From idle: starts the banner.
+    // From idle: shows the menu and slides the banner in.
     void activateNotifier();
-    // Back to idle from any busy state.
-    void haltNotifier();
-    bool isIdle() const { return m_notifState == NS_IDLE; }
+    void setNotifState(NotificationState state) override;
 
-    NotificationState m_notifState = NS_IDLE;
+protected:
+    dslib::basic_sVector<int> bannerPlace() const override;
 
 private:
-    // Going idle clears the level-up flag: one banner per flag, however many level-ups raised it.
-    void setNotifState(NotificationState state);
+    dslib::Object* m_bannerLabel;
+    dslib::Object* m_bannerIcon;
 };
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include "dslib/gfx/BillBoardSprite.h"
 #include "dslib/scene/SpriteObject.h"
-#include "ButtonLogic.h"
+#include "dslib/ui/ButtonLogic.h"
 
 namespace dslib {
 

@@ -1,4 +1,10 @@
-#include "ButtonLogic.h"
+#include "dslib/ui/ButtonLogic.h"
+
+#include "dslib/core/GlobalTable.h"
+#include "dslib/gfx/NewSprite.h"
+#include "dslib/resource/BinaryResourceData.h"
+#include "dslib/resource/ResourceManager.h"
+#include "dslib/scene/NewSpriteObject.h"
 
 namespace dslib {
 namespace button_logic {
@@ -53,6 +59,27 @@ void hideOverlay(Object const& button, Object& overlay, int16_t& step, int16_t r
         step = static_cast<int16_t>(-rate);
     } else {
         overlay.setVisible(false);
+    }
+}
+
+void mirrorRange(int& lo, int& hi, int pivot) {
+    // 20.12 sums wrap like the device instead of overflowing.
+    auto wrap = [](int64_t v) { return static_cast<int>(static_cast<uint32_t>(v)); };
+    auto whole = [](int64_t v) { return (v >> 12) * 4096; };
+    int const newLo = wrap(pivot - whole(static_cast<int64_t>(hi) - pivot));
+    int const newHi = wrap(pivot - whole(static_cast<int64_t>(lo) - pivot));
+    lo = newLo;
+    hi = newHi;
+}
+
+void applyPalette(NewSpriteObject* sprite, std::string const& paletteName) {
+    ResourceManager* manager = theDSLib.m_pResourceManager;
+    if (sprite == nullptr || paletteName.empty() || manager == nullptr) {
+        return;
+    }
+    ResourceRef<BinaryResourceData, 1> const palette(manager->getNonSafe(paletteName + ".ntfp"));
+    if (BillboardNewSprite* billboard = sprite->getSprite()) {
+        billboard->setPalette(palette, 0, 0, 0xFFFFFFFFu);
     }
 }
 

@@ -10,11 +10,10 @@
 #include "dslib/input/InputEvent.h"
 #include "dslib/json/JsonValue.h"
 #include "dslib/particle/VisualEffects.h"
-#include "dslib/resource/BinaryResourceData.h"
 #include "dslib/resource/ResourceManager.h"
 #include "dslib/resource/SpriteResourceData.h"
 #include "dslib/scene/NewSpriteObject.h"
-#include "ButtonLogic.h"
+#include "dslib/ui/ButtonLogic.h"
 
 namespace dslib {
 
@@ -33,22 +32,8 @@ int const KEY_ENABLED = key("enabled");
 
 ResourceManager* resources() { return theDSLib.m_pResourceManager; }
 
-bool loops(ButtonState::Type state) {
-    return state == ButtonState::UP || state == ButtonState::DOWN || state == ButtonState::DISABLED_UP ||
-           state == ButtonState::DISABLED_DOWN;
-}
-
 // 20.12 sums wrap like the device instead of overflowing.
 int wrap(int64_t value) { return static_cast<int>(static_cast<uint32_t>(value)); }
-
-// Mirrors [lo, hi] about the pivot, the distances taken down to whole pixels first.
-void mirror(int& lo, int& hi, int pivot) {
-    auto whole = [](int64_t v) { return (v >> 12) * 4096; };
-    int const newLo = wrap(pivot - whole(static_cast<int64_t>(hi) - pivot));
-    int const newHi = wrap(pivot - whole(static_cast<int64_t>(lo) - pivot));
-    lo = newLo;
-    hi = newHi;
-}
 
 void setBit(uint8_t& flags, uint8_t bit, bool on) {
     flags = static_cast<uint8_t>(on ? flags | bit : flags & ~bit);
@@ -161,17 +146,7 @@ void NewButton::setPaletteName(std::string const& name) {
     setResourceName(m_resourceName);
 }
 
-void NewButton::applyPalette() {
-    ResourceManager* manager = resources();
-    if (m_pSprite == nullptr || m_paletteName.empty() || manager == nullptr) {
-        return;
-    }
-    // Held loaded only while the sprite takes it.
-    ResourceRef<BinaryResourceData, 1> const palette(manager->getNonSafe(m_paletteName + ".ntfp"));
-    if (BillboardNewSprite* sprite = m_pSprite->getSprite()) {
-        sprite->setPalette(palette, 0, 0, 0xFFFFFFFFu);
-    }
-}
+void NewButton::applyPalette() { button_logic::applyPalette(m_pSprite, m_paletteName); }
 
 void NewButton::loadSpriteForState(ButtonState::Type state) {
     if (m_pSprite == nullptr || state >= ButtonState::COUNT) {
@@ -206,56 +181,15 @@ bool NewButton::isSpriteAnimating() const {
 }
 
 void NewButton::setState(ButtonState::Type state, bool send) {
-    // A listener may destroy the button: nothing of it is touched after a delivery that did.
-    Watch watch(this);
-    ButtonState::Type const previous = m_state;
-    m_state = state;
-    if (state < ButtonState::COUNT && m_animations[state]) {
-        loadSpriteForState(state);
-    } else {
-        switch (state) {
-        case ButtonState::UP:
-            return;
-        case ButtonState::DOWN:
-        case ButtonState::DISABLED_UP:
-            loadSpriteForState(ButtonState::UP);
-            break;
-        case ButtonState::GO_UP:
-        case ButtonState::GO_DOWN:
-            sendEvent(send, previous);
-            if (watch.gone()) {
-                return;
-            }
-            setState(state == ButtonState::GO_UP ? ButtonState::UP : ButtonState::DOWN, send);
-            if (watch.gone()) {
-                return;
-            }
-            send = false;
-            break;
-        case ButtonState::DISABLED_DOWN:
-            if (m_animations[ButtonState::DISABLED_UP]) {
-                loadSpriteForState(ButtonState::DISABLED_UP);
-            } else if (m_animations[ButtonState::DOWN]) {
-                loadSpriteForState(ButtonState::DOWN);
-            } else {
-                loadSpriteForState(ButtonState::UP);
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    if (m_pSprite != nullptr && send) {
-        m_pSprite->playAnim(loops(m_state), false);
-    }
-    applyPalette();
-    sendEvent(send, previous);
-    if (watch.gone()) {
-        return;
-    }
-    if (state != previous) {
-        m_buttonFlags &= static_cast<uint8_t>(~FLAG_DRAWN);
-    }
+    struct Access {
+        NewButton* b;
+        bool has(ButtonState::Type s) const { return s < ButtonState::COUNT && b->m_animations[s]; }
+        void show(ButtonState::Type s) const { b->loadSpriteForState(s); }
+        NewSpriteObject* sprite() const { return b->m_pSprite; }
+        void applyPalette() const { b->applyPalette(); }
+        void clearDrawn() const { b->m_buttonFlags &= static_cast<uint8_t>(~FLAG_DRAWN); }
+    };
+    button_logic::enterState(*this, m_state, state, send, false, Access{this});
 }
 
 void NewButton::sendEvent(bool send, ButtonState::Type previous) {
@@ -345,10 +279,10 @@ basic_sBox<int> const& NewButton::getBoundingBox() const {
     BillboardNewSprite const* sprite = m_pSprite->getSprite();
     basic_sVector<int> const pivot = sprite != nullptr ? sprite->m_center : basic_sVector<int>();
     if ((m_buttonFlags & FLAG_FLIP_X) != 0) {
-        mirror(m_boundingBox.minX, m_boundingBox.maxX, pivot.x);
+        button_logic::mirrorRange(m_boundingBox.minX, m_boundingBox.maxX, pivot.x);
     }
     if ((m_buttonFlags & FLAG_FLIP_Y) != 0) {
-        mirror(m_boundingBox.minY, m_boundingBox.maxY, pivot.y);
+        button_logic::mirrorRange(m_boundingBox.minY, m_boundingBox.maxY, pivot.y);
     }
     return m_boundingBox;
 }
