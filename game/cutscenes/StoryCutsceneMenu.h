@@ -19,6 +19,9 @@ public:
     dslib::GenericMenuID getClassId() const override { return ID; }
     bool isA(dslib::GenericMenuID id) const override { return id == ID || CutsceneMenu::isA(id); }
 
+    // Each scene queues the segments of its current step; none does yet.
+    void initSegment() override {}
+
     // Not virtual: the story-cutscene state hands every input event here.
     void handleInput(dslib::InputEvent const& event) {}
 };

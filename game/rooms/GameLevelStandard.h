@@ -9,7 +9,8 @@ struct InputEvent;
 
 namespace game {
 
-// Least form: owns the room's visual-effect manager and updates it once per level update.
+// Least form: owns the room's visual-effect manager and updates it once per level update; the
+// spawn-list check and the pause calls the game states make do nothing yet.
 class GameLevelStandard {
 public:
     explicit GameLevelStandard(unsigned levelType);
@@ -22,6 +23,13 @@ public:
     virtual void handleInput(const dslib::InputEvent&) {}
     virtual void spawnLevelObjects() {}
     virtual void setLevelMusic() {}
+
+    // Deletes the spawned objects flagged dead.
+    void checkSpawnList() {}
+    void performEventsBaseOnPauseStatus(bool) {}
+    // True refuses a pause.
+    bool isPauseExitValidating() const { return false; }
+    void pauseUpdate() {}
 
 protected:
     VFXManager m_vfxManager;

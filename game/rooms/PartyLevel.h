@@ -1,15 +1,15 @@
 // The party room's level, in decorating mode or in party time.
 #pragma once
 
+#include "game/rooms/GameLevelStandard.h"
+
 namespace game {
 
-// Least form: the base the party state holds; the level itself is not built yet.
-class PartyLevel {
+// Least form: the level base over the party room's level type; the characters, interactables,
+// wallpaper and stickers are missing.
+class PartyLevel : public GameLevelStandard {
 public:
-    PartyLevel() = default;
-    virtual ~PartyLevel() = default;
-    PartyLevel(const PartyLevel&) = delete;
-    PartyLevel& operator=(const PartyLevel&) = delete;
+    PartyLevel() : GameLevelStandard(1) {}
 };
 
 }  // namespace game

@@ -5,10 +5,12 @@
 
 namespace game {
 
-// Least form: the touch queries the badge tracker asks, which answer false; the touched-character
-// mask, the characters and the interactables are missing.
+// Least form: the touch note and queries the shell uses, which keep nothing and answer false; the
+// touched-character mask, the characters and the interactables are missing.
 class PartyTime : public PartyLevel {
 public:
+    // Marks the party character with that id as touched.
+    void noteTouchedPartyCharacter(int) {}
     // Every party character and every party interactable has been touched.
     bool hasTouchedAll() const { return false; }
     // Every party character spawned has been touched.

@@ -1,7 +1,5 @@
 #include "game/shell/Player.h"
 
-#include <boost/make_shared.hpp>
-
 #include "AppFramework.h"
 #include "LogFile.h"
 #include "QRX.h"
@@ -16,6 +14,7 @@
 #include "game/shell/Globals.h"
 #include "game/states/GenericMenuState.h"
 #include "game/util/SoundUtil.h"
+#include "game/util/StateUtil.h"
 #include "platform/app/ZoApp.h"
 
 namespace game {
@@ -206,8 +205,7 @@ bool Player::attemptTransToTitleMenu()
         return false;
     }
     SoundUtil::playHomeSFX();
-    game->setGameState(GenericMenuState::ID,
-                       boost::make_shared<GenericMenuStateParameters>(GenericMenuState::kTitleMenu, 0, 0), true);
+    StateUtil::gotoMainMenu();
     return true;
 }
 

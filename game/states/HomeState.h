@@ -1,14 +1,26 @@
 // The home room's game state.
 #pragma once
 
-#include "dslib/scene/GameState.h"
+#include "dslib/scene/GameStateParameters.h"
+#include "game/rooms/HomeScreen.h"
+#include "game/rooms/OrletEvents.h"
+#include "game/states/RoomState.h"
 
 namespace game {
 
-// Least form: registered and created; the home room is not built yet.
-class HomeState : public dslib::GameState {
+struct HomeStateParams : dslib::GameStateParameters {
+    explicit HomeStateParams(OrletEvents::OrletEventsEnum arrival) : event(arrival) {}
+
+    OrletEvents::OrletEventsEnum event;
+};
+
+// Builds the home level for the arrival event it was requested with (none without parameters) and
+// deletes it when the state ends.
+class HomeState : public RoomState<HomeScreen> {
 public:
     static dslib::GameStateID const ID;
+
+    HomeState();
 
     dslib::GameStateID getId() override { return ID; }
 };

@@ -3,16 +3,18 @@
 
 #include <cstdint>
 
-#include "dslib/scene/GameState.h"
+#include "dslib/scene/GameStateParameters.h"
+#include "game/rooms/PartyLevel.h"
+#include "game/states/RoomState.h"
 
 namespace game {
 
-class PartyLevel;
+// Sent to the members of its broadcast list before each party level update.
+struct UpdateCollisionEvent {};
 
-// Least form: registered and created, with the end-of-frame step the game hooks call and the mode
-// and level queries of the badge tracker; the party parameters and the party level are not built
-// yet, so the mode is always party time and there is no level.
-class PartyState : public dslib::GameState {
+// Builds the party level of its mode (decorating, or party time for any other mode and without
+// parameters) and deletes it when the state ends.
+class PartyState : public RoomState<PartyLevel> {
 public:
     enum PartyLevelType : uint32_t {
         PARTY_TIME = 0,
@@ -21,17 +23,21 @@ public:
 
     static dslib::GameStateID const ID;
 
+    PartyState();
+
     dslib::GameStateID getId() override { return ID; }
-    // Removes the level's spawned objects flagged dead.
-    void postFrame() {}
+    void update() override;
 
     PartyLevelType getPartyLevelType() const { return m_mode; }
-    // A PartyTime in party time, a decorating level otherwise; null while none is built.
-    PartyLevel* getLevel() const { return m_pLevel; }
 
 private:
     PartyLevelType m_mode = PARTY_TIME;
-    PartyLevel* m_pLevel = nullptr;
+};
+
+struct PartyStateParameters : dslib::GameStateParameters {
+    explicit PartyStateParameters(PartyState::PartyLevelType levelType) : mode(levelType) {}
+
+    PartyState::PartyLevelType mode;
 };
 
 }  // namespace game

@@ -10,6 +10,11 @@ namespace game {
 
 RXPState::RXPState()
 {
+    initScreens();
+}
+
+void RXPState::initScreens()
+{
     if (dslib::Screens* screens = the.m_pScreens) {
         screens->init(dslib::Screens::CONFIG_SINGLE, dslib::Screens::TEMPLATE_0);
         if (screens->m_topScreen != nullptr) {

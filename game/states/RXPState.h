@@ -19,6 +19,9 @@ public:
     void update() override;
     // Subclasses pass the event to their menu, room or minigame.
     void receive(dslib::Event<dslib::InputEvent> const& event) override;
+
+    // The one-screen layout with the top root drawn by camera 1; the debug menu state uses it too.
+    static void initScreens();
 };
 
 }  // namespace game

@@ -15,8 +15,10 @@
 #include "game/shell/GameImpl.h"
 #include "game/shell/Globals.h"
 #include "game/states/CutsceneState.h"
+#include "game/states/DebugMenuState.h"
 #include "game/states/GenericMenuState.h"
 #include "game/states/HomeState.h"
+#include "game/states/MinigameState.h"
 #include "game/states/PartyState.h"
 #include "game/states/StartupState.h"
 #include "game/states/StoryCutsceneState.h"
@@ -241,6 +243,11 @@ TEST(GameStateParameters, TypedEqualityComparesEveryFieldButTheEngineNeverSeesEq
     EXPECT_FALSE(StoryCutsceneStateParameters(2) == StoryCutsceneStateParameters(1));
     EXPECT_TRUE(GenericMenuStateParameters(0, 0, 0) == GenericMenuStateParameters(0, 0, 0));
     EXPECT_FALSE(GenericMenuStateParameters(0, 0, 0) == GenericMenuStateParameters(0, 0, 1));
+    EXPECT_TRUE(game::MinigameStateParameters(3, 1) == game::MinigameStateParameters(3, 1));
+    EXPECT_FALSE(game::MinigameStateParameters(3, 1) == game::MinigameStateParameters(3, 0));
+    EXPECT_FALSE(game::MinigameStateParameters(3, 1) == game::MinigameStateParameters(2, 1));
+    EXPECT_TRUE(game::DebugMenuStateParameters(1) == game::DebugMenuStateParameters(1));
+    EXPECT_FALSE(game::DebugMenuStateParameters(1) == game::DebugMenuStateParameters(0));
 
     // Compared as the engine's base type, equal records still differ.
     const CutsceneStateParameters splash(0, 0, false);

@@ -309,6 +309,7 @@ TEST_F(LoopFixture, AnEmptyCreatorOrAnUnknownIdChangesNothing) {
     startGame();
     frames(3);
     game->setGameState(dslib::GameState::INVALID_GAMESTATE_ID, nullptr, false);
+    UnregisteredState unregistered(1);
     game->setGameState(1, nullptr, true); // a listed state whose class is not in this build
     EXPECT_EQ(game->getPending().id, dslib::GameState::INVALID_GAMESTATE_ID);
     EXPECT_EQ(game->m_phase, 0u);

@@ -26,7 +26,11 @@ TEST(GameStateRegistry, IdsFollowTheGamesListNotInitialisationOrder) {
     EXPECT_EQ(GameState::getCreatorRef(0)->getID(), 0u);
     EXPECT_TRUE(GameState::expectsQueuedGameStates(0));
     // A listed state whose class is not part of this build has a name but no creator.
-    EXPECT_FALSE(GameState::getCreatorRef(1));
+    {
+        UnregisteredState unregistered(1);
+        EXPECT_STREQ(GameState::getName(1), "BadgesMenuState");
+        EXPECT_FALSE(GameState::getCreatorRef(1));
+    }
     EXPECT_FALSE(GameState::expectsQueuedGameStates(1));
 
     // Names the list does not hold come after it, in registration order.

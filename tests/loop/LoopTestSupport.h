@@ -198,4 +198,21 @@ protected:
     uint64_t ticks = 0;
 };
 
+// While it lives, the listed name with that id has no creator, as when its class is not part of
+// the build (the whole game registers every listed name).
+class UnregisteredState {
+public:
+    explicit UnregisteredState(dslib::GameStateID id)
+        : m_id(id), m_saved(dslib::GameState::getCreatorRefByIdVector()[id]) {
+        dslib::GameState::getCreatorRefByIdVector()[id] = dslib::Ref<dslib::GameState::BaseCreator>();
+    }
+    ~UnregisteredState() { dslib::GameState::getCreatorRefByIdVector()[m_id] = m_saved; }
+    UnregisteredState(UnregisteredState const&) = delete;
+    UnregisteredState& operator=(UnregisteredState const&) = delete;
+
+private:
+    dslib::GameStateID m_id;
+    dslib::Ref<dslib::GameState::BaseCreator> m_saved;
+};
+
 } // namespace loop_test

@@ -1,0 +1,34 @@
+// The one way the game's menus, rooms, scenes and minigames ask for another game state, and the
+// reactions of the party room's characters to the player's touch.
+#pragma once
+
+#include <cstdint>
+
+#include "game/rooms/OrletEvents.h"
+#include "game/states/PartyState.h"
+
+namespace game {
+
+// Every go-to requests its state from the game loop with a screen wipe; a request made while another
+// change is pending is dropped by the game loop. None of them saves or plays a sound.
+class StateUtil {
+public:
+    StateUtil() = delete;
+
+    // The title menu.
+    static void gotoMainMenu();
+    static void gotoHome(OrletEvents::OrletEventsEnum event);
+    static void gotoParty(PartyState::PartyLevelType mode);
+    // Party time.
+    static void gotoParty();
+    static void gotoPartyDeco();
+    // Types 0 to 3; any other type requests nothing. value 1 marks a start from the debug menu.
+    static void gotoMinigame(uint32_t type, uint32_t value);
+    static void gotoStoryIntro();
+    static void gotoStoryBowOrderTalk();
+    static void gotoStoryBowPickup();
+    static void gotoTrinklets();
+    static void gotoBadges();
+};
+
+}  // namespace game
