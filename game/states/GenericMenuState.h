@@ -8,6 +8,8 @@
 
 namespace game {
 
+class TitleMenu;
+
 struct GenericMenuStateParameters : dslib::GameStateParameters {
     GenericMenuStateParameters(uint32_t kind, uint32_t second, uint32_t third)
         : menuKind(kind), value1(second), value2(third)
@@ -26,8 +28,8 @@ struct GenericMenuStateParameters : dslib::GameStateParameters {
     uint32_t value2;
 };
 
-// Least form: registered, a title-level state that keeps the menu kind it was requested with (1,
-// no menu, without parameters); the title menu itself is not built yet.
+// Kind 0 builds the title menu and starts its entrance at once; any other kind, or no parameters,
+// shows nothing, ignores input and only runs the title-level update.
 class GenericMenuState : public RXPState {
 public:
     static constexpr uint32_t kTitleMenu = 0;
@@ -35,12 +37,18 @@ public:
     static dslib::GameStateID const ID;
 
     GenericMenuState();
+    ~GenericMenuState() override;
 
     dslib::GameStateID getId() override { return ID; }
+    void update() override;
+    void receive(dslib::Event<dslib::InputEvent> const& event) override;
+
     uint32_t getMenuKind() const { return m_menuKind; }
+    TitleMenu* getMenu() const { return m_pMenu; }
 
 private:
     uint32_t m_menuKind = kNoMenu;
+    TitleMenu* m_pMenu = nullptr;
 };
 
 }  // namespace game

@@ -104,6 +104,12 @@ bool SoundUtil::isVOPlaying()
     return sound && sound->isVOPlaying();
 }
 
+bool SoundUtil::isVOPlaying(const std::string& name)
+{
+    const dslib::CarvSound* sound = channel();
+    return sound && sound->isVOPlaying(name);
+}
+
 void SoundUtil::stopVO()
 {
     if (dslib::CarvSound* sound = channel()) {

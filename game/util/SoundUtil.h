@@ -23,6 +23,8 @@ public:
     static void stopSFX(unsigned handle);
     static bool isSFXPlaying(unsigned handle);
     static bool isVOPlaying();
+    // The clip last started under this name (".ogg" added) is the voice-over.
+    static bool isVOPlaying(const std::string& name);
     static void stopVO();
     static void queueVO(const char* name, bool interrupt);
     static void stopMusic();

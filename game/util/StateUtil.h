@@ -7,6 +7,10 @@
 #include "game/rooms/OrletEvents.h"
 #include "game/states/PartyState.h"
 
+namespace dslib {
+class Object;
+}
+
 namespace game {
 
 // Every go-to requests its state from the game loop with a screen wipe; a request made while another
@@ -29,6 +33,13 @@ public:
     static void gotoStoryBowPickup();
     static void gotoTrinklets();
     static void gotoBadges();
+
+    // The party room's characters, touched while they idle: the touch is noted first, then a line
+    // is tried, and only when none is spoken do they laugh or dance. Not built yet: the touch note
+    // and the animation do nothing and the talk attempt answers false.
+    static void handleCommonPartyAchievementOnTouchForCharacter(dslib::Object*) {}
+    static bool attemptToMakeCharacterTalkInParty(dslib::Object*) { return false; }
+    static void triggerAncillaryCharacterAnimInParty(dslib::Object*) {}
 };
 
 }  // namespace game

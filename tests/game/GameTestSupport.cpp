@@ -175,13 +175,18 @@ void GameLoopFixture::startLoop(dslib::BaseGameImpl* hooks)
     m_game->init();
 }
 
-void GameLoopFixture::frame()
+void GameLoopFixture::tick()
 {
     ++m_ticks;
     // A microsecond into the tick: the tick count drops the low bits of the nanoseconds.
     const uint64_t target = m_ticks * kNanosPerSecond / 60 + 1000;
     standin::Clock::advance(target - m_clockNanos);
     m_clockNanos = target;
+}
+
+void GameLoopFixture::frame()
+{
+    tick();
     m_game->run();
 }
 

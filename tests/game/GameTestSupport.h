@@ -65,6 +65,8 @@ protected:
 
     // Builds and initialises the game loop (its start-up state exists when this returns).
     void startLoop(dslib::BaseGameImpl* hooks);
+    // Moves the clock on by one 60 Hz tick.
+    void tick();
     // Moves the clock on by one 60 Hz tick and runs one engine frame.
     void frame();
     void frames(unsigned count);

@@ -85,6 +85,10 @@ bool writeAudioClips(const fs::path&, const fs::path& out, std::string& error) {
         {"h_KROM_BackSfx_6.ogg", 150, 660},     {"h_KROM_HomeSfx_6.ogg", 400, 523},
         {"h_KROM_LimitSfx_6.ogg", 250, 392},    {"L_KROM_LimitSfx_6.ogg", 120, 196},
         {"QTA_QZ_0008.ogg", 1800, 220},         {"Trinklets_Nar_Welcome_1.ogg", 2200, 247},
+        // The title menu's greeting, prompts and answers to its buttons.
+        {"GAME_TITLE.ogg", 1200, 294},          {"Start_Nar_Begin.ogg", 1800, 294},
+        {"h_QZ_Badges_3.ogg", 2000, 330},       {"h_QZ_Trinklets_3.ogg", 2200, 330},
+        {"START_NAR_PLAY.ogg", 1500, 349},      {"SM_ABOUT.ogg", 2500, 349},
     };
     std::error_code ec;
     fs::create_directories(out / "audio", ec);
