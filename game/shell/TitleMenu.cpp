@@ -23,8 +23,6 @@
 
 namespace game {
 
-char const* const PELLINE_OBJECT_NAME = "Pelline";
-
 dslib::GenericMenuID const TitleMenu::ID = dslib::GenericMenu::getTypeIDByName("TitleMenu");
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "dslib/ui/ButtonEvent.h"
+#include "game/minigame/MinigameDefs.h"
 #include "game/shell/RXPMenu.h"
 
 namespace dslib {
@@ -11,8 +12,6 @@ class NewButton;
 }
 
 namespace game {
-
-extern char const* const PELLINE_OBJECT_NAME;
 
 // Greets the player, shows where to tap, flashes the play button while the child waits and, after
 // a press, speaks a line and then leaves for the chosen state. Presses count only once the
