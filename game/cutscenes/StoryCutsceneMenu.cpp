@@ -14,9 +14,6 @@
 
 namespace game {
 
-char const* const PELLINE_OBJECT_NAME = "Pelline";
-char const* const CHARACTER_OBJ_NAMES[3] = {"Narrator_Not_Valid", PELLINE_OBJECT_NAME, "Orlet"};
-
 dslib::GenericMenuID const StoryCutsceneMenu::ID = dslib::GenericMenu::getTypeIDByName("StoryCutsceneMenu");
 
 namespace {

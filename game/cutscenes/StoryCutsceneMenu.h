@@ -11,13 +11,11 @@
 #include "dslib/input/InputEvent.h"
 #include "game/cutscenes/CutsceneCharacter.h"
 #include "game/data/CustomerDefs.h"
+#include "game/minigame/MinigameDefs.h"
 #include "game/shell/CutsceneMenu.h"
 
 namespace game {
 
-extern char const* const PELLINE_OBJECT_NAME;
-// Character names by speaker: 0 narrator, 1 host, 2 assistant.
-extern char const* const CHARACTER_OBJ_NAMES[3];
 
 // The host of a story scene: a cutscene character that can also hand over a bow (state 4).
 class StoryScenePelline : public cscharacter::CutsceneCharacter {

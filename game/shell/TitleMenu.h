@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "dslib/ui/ButtonEvent.h"
+#include "game/minigame/MinigameDefs.h"
 #include "game/shell/RXPMenu.h"
 
 namespace dslib {
