@@ -1,21 +1,14 @@
-// The home room: the bow shop.
+// The home room as the home state builds it: the room on its own "Hud_Home" HUD.
 #pragma once
 
-#include "game/rooms/GameLevelStandard.h"
+#include "game/rooms/HomeLevel.h"
 #include "game/rooms/OrletEvents.h"
 
 namespace game {
 
-// Least form: the level base of the home level with the arrival event it was built for; the room's
-// HUD, objects and scripts are missing.
-class HomeScreen : public GameLevelStandard {
+class HomeScreen : public HomeLevel {
 public:
-    explicit HomeScreen(OrletEvents::OrletEventsEnum event) : GameLevelStandard(0), m_arrivalEvent(event) {}
-
-    OrletEvents::OrletEventsEnum getArrivalEvent() const { return m_arrivalEvent; }
-
-private:
-    OrletEvents::OrletEventsEnum m_arrivalEvent;
+    explicit HomeScreen(OrletEvents::OrletEventsEnum event);
 };
 
 }  // namespace game

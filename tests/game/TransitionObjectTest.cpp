@@ -78,8 +78,11 @@ TEST_F(TransitionObjectTest, ButtonIsPlacedInTheTopScreensWorld)
     EXPECT_TRUE(button.getFlags() & Object::FLAG_TOUCHABLE);
     EXPECT_TRUE(sprite->getAnimationFlags() & NewSpriteObject::ANIM_PLAYING);
 
+    Object* const placed = &button;
     door.reset();
-    EXPECT_TRUE(the.m_pScreens->m_topScreen->getChildren().empty()) << "the button leaves with its object";
+    for (Object const* child : the.m_pScreens->m_topScreen->getChildren()) {
+        EXPECT_NE(child, placed) << "the button leaves with its object";
+    }
 }
 
 TEST_F(TransitionObjectTest, OnlyAPressOfItsOwnButtonCounts)

@@ -122,7 +122,8 @@ TEST_F(TrinkletsMenuTest, PicturesShowEachItemsLook)
         }
     }
     const std::vector<std::string> welcome = spoken();
-    const std::vector<std::string> expectedClips = {"Trinklets_Nar_Welcome_1.ogg", "Global_Mus_UI.ogg",
+    // The home room's music is playing when the menu is entered from there.
+    const std::vector<std::string> expectedClips = {"PARTY_MUSIC_LOOP.ogg", "Trinklets_Nar_Welcome_1.ogg", "Global_Mus_UI.ogg",
                                                     "Trinklets_Nar_Welcome_2.ogg"};
     EXPECT_EQ(welcome, expectedClips);
 }
