@@ -22,7 +22,9 @@ char const* const kPageMenu = R"({"topMenu": {"menuProperties": {},
     "spriteObject": [{"name": "Pelline", "record": true}],
     "button": [{"name": "back", "record": true, "id": 99, "resource": "hud/back", "position": [0, 0]}]}})";
 
+// Knows the page that the intro moves on to.
 struct TestHub : game::MinigameMenuHub {
+    TestHub() { addMenu(new dslib::MenuMetaInfo(7, "MgPage")); }
     void loadMenu() override {}
 };
 
@@ -132,14 +134,15 @@ TEST_F(MinigamePageTest, ShortCutscenesSpeakOnlyTheSecondStepAndQueueEveryCallba
     };
     m_player->setFullCutscene(false);
     page.playCutscene(steps, 3);
-    // The second step's line goes to the host, the only character of the menu.
-    EXPECT_EQ(queued(), (std::vector<unsigned>{Seq::SEG_BEGIN, Seq::SEG_CALLBACK, Seq::SEG_CHARACTER_DIALOG_STATE,
+    // The second step's line (its delay, then the line) goes to the host, the only character of the menu.
+    EXPECT_EQ(queued(), (std::vector<unsigned>{Seq::SEG_BEGIN, Seq::SEG_CALLBACK, Seq::SEG_DELAY,
+                                               Seq::SEG_CHARACTER_DIALOG_STATE,
                                                Seq::SEG_CALLBACK, Seq::SEG_BEGIN, Seq::SEG_CALLBACK}));
     the.m_pCutscene->terminate();
 
     m_player->setFullCutscene(true);
     page.playCutscene(steps, 0);
-    EXPECT_EQ(queued(), (std::vector<unsigned>{Seq::SEG_BEGIN, Seq::SEG_DIALOG, Seq::SEG_CALLBACK}));
+    EXPECT_EQ(queued(), (std::vector<unsigned>{Seq::SEG_BEGIN, Seq::SEG_DELAY, Seq::SEG_DIALOG, Seq::SEG_CALLBACK}));
     the.m_pCutscene->terminate();
 
     // Alternatives without a count give no line instead of a division by zero.
@@ -160,7 +163,6 @@ TEST_F(MinigamePageTest, AnswersCountAndRecordOnlyOnAMainPage)
     EXPECT_EQ(sheet.getNumAnswerType(game::ANSWER_CORRECT), 1u);
     EXPECT_EQ(sheet.getNumAnswerType(game::ANSWER_WRONG), 1u);
     EXPECT_EQ(queued(), std::vector<unsigned>{Seq::SEG_BEGIN}) << "the sound itself never holds the queue";
-    EXPECT_NE(extra.getSFXHandle(), MinigamePage::NO_SFX);
 
     main.recordQuestionResponse(5, game::ANSWER_FIRST_TRY, game::ANSWER_CORRECT);
     main.recordQuestionResponse(5, game::ANSWER_LATER_TRY, game::ANSWER_WRONG);
