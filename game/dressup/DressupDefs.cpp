@@ -1,0 +1,58 @@
+#include "game/dressup/DressupDefs.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "dslib/core/GlobalTable.h"
+#include "dslib/resource/BinaryResourceData.h"
+#include "dslib/resource/ResourceManager.h"
+#include "sdk/os.h"
+
+namespace game::odgdefs {
+
+void generateRandomNumbers(unsigned count, GenBaseId base, std::vector<unsigned>& out)
+{
+    if (out.empty()) {
+        out.assign(3, 0);
+    }
+    unsigned wanted = std::min(static_cast<unsigned>(out.size()), count);
+    unsigned written = 0;
+    // Selection sampling: once the candidates left equal the numbers wanted, every draw succeeds.
+    for (unsigned passed = 0; wanted > 0 && passed < count; ++passed) {
+        const unsigned left = count - passed;
+        if (static_cast<unsigned>(std::rand()) % left < wanted) {
+            out[written++] = base + passed;
+            --wanted;
+        }
+    }
+}
+
+bool readTableRows(const char* path, uint32_t rowSize, std::vector<uint8_t>& rows, uint32_t& count)
+{
+    rows.clear();
+    count = 0;
+    dslib::ResourceManager* manager = theDSLib.m_pResourceManager;
+    dslib::ResourceRef<dslib::BinaryResourceData, 1> resource;
+    if (manager != nullptr) {
+        resource = manager->getNonSafe(path);
+    }
+    const dslib::BinaryResourceData* data = resource.getData();
+    if (data == nullptr || data->data() == nullptr || data->size() < 4) {
+        OSi_Printf("odgdefs: %s is missing\n", path);
+        return false;
+    }
+    const uint8_t* bytes = data->data();
+    const uint32_t rowCount = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                              static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    // The count is outside data: the rows it promises must lie inside the resource.
+    const uint64_t needed = 4 + static_cast<uint64_t>(rowCount) * rowSize;
+    if (needed > data->size()) {
+        OSi_Printf("odgdefs: %s holds fewer rows than its count of %u\n", path, rowCount);
+        return false;
+    }
+    rows.assign(bytes + 4, bytes + needed);
+    count = rowCount;
+    return true;
+}
+
+}  // namespace game::odgdefs
