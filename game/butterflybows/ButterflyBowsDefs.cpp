@@ -1,0 +1,137 @@
+#include "game/butterflybows/ButterflyBowsDefs.h"
+
+#include <cstring>
+
+#include "dslib/core/ByteReader.h"
+#include "dslib/core/GlobalTable.h"
+#include "dslib/resource/BinaryResourceData.h"
+#include "dslib/resource/ResourceManager.h"
+#include "sdk/os.h"
+
+namespace game {
+namespace bbgdefs {
+
+const char* const EXAMPLE_WORD = "bed";
+const char* const BONUS_BOW_RSRC_PATH = "/minigames/ButterflyBow/Small_Bow_Flutter_Purple";
+const char* const HAZZARD_RSRC_PATH = "/minigames/ButterflyBow/Small_Bow_Flutter";
+
+const char* const LEVEL_TABLE_PATH = "/csv/ButterflyBowConfigData.dat";
+const char* const WORD_TABLE_PATH = "/csv/ButterflyBowData.dat";
+
+BBGLevelDescr::BBGLevelDescr(ButterflyBowConfigData const* row)
+{
+    if (row == nullptr) {
+        return;
+    }
+    level = row->level;
+    numSubLevels = row->numSubLevels;
+    numQuestions = row->numQuestions;
+    numChoices = row->numChoices;
+    wordGroups = dslib::Range<unsigned int>(row->firstWordGroup, row->numSubLevels);
+    flag = row->flag;
+}
+
+BBGWordInfo::BBGWordInfo(ButterflyBowData const& row) : word(row.word), wordGroup(row.wordGroup)
+{
+    parseSoundChunk(row.soundChunk1.c_str(), soundChunk1);
+    parseSoundChunk(row.soundChunk2.c_str(), soundChunk2);
+    parseSoundChunk(row.soundChunk3.c_str(), soundChunk3);
+}
+
+void BBGWordInfo::parseSoundChunk(char const* text, std::string& out)
+{
+    if (text == nullptr) {
+        return;
+    }
+    std::string chunk(text);
+    const std::string::size_type blank = chunk.find(' ');
+    if (blank != std::string::npos) {
+        chunk[blank] = '_';
+    }
+    for (char& c : chunk) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    out = chunk;
+}
+
+namespace {
+
+// A text field stops at its first NUL or at its end when it has none.
+std::string textField(const uint8_t* bytes, size_t size)
+{
+    const void* nul = std::memchr(bytes, 0, size);
+    const size_t length = nul != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - bytes) : size;
+    return std::string(reinterpret_cast<const char*>(bytes), length);
+}
+
+uint16_t u16At(const uint8_t* bytes)
+{
+    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+// Hands each whole row the file holds to read; the resource is let go on return.
+template <class Row, class ReadRow>
+std::vector<Row> readTable(std::string const& path, ReadRow readRow)
+{
+    std::vector<Row> rows;
+    dslib::ResourceManager* manager = theDSLib.m_pResourceManager;
+    if (manager == nullptr) {
+        return rows;
+    }
+    const dslib::ResourceRef<dslib::BinaryResourceData, 1> resource(manager->getNonSafe(path));
+    const dslib::BinaryResourceData* data = resource.getData();
+    if (data == nullptr) {
+        OSi_Printf("ButterflyBows: %s is missing\n", path.c_str());
+        return rows;
+    }
+    dslib::ByteReader reader(data->data(), data->size());
+    const uint8_t* countBytes = reader.take(4);
+    if (countBytes == nullptr) {
+        OSi_Printf("ButterflyBows: %s is shorter than its row count\n", path.c_str());
+        return rows;
+    }
+    const uint32_t count = u16At(countBytes) | static_cast<uint32_t>(u16At(countBytes + 2)) << 16;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* row = reader.take(Row::kRowSize);
+        if (row == nullptr) {
+            OSi_Printf("ButterflyBows: %s holds %u of its %u rows\n", path.c_str(), i, count);
+            break;
+        }
+        rows.push_back(readRow(row));
+    }
+    return rows;
+}
+
+}  // namespace
+
+std::vector<ButterflyBowConfigData> readLevelTable(std::string const& path)
+{
+    return readTable<ButterflyBowConfigData>(path, [](const uint8_t* bytes) {
+        ButterflyBowConfigData row;
+        row.level = u16At(bytes);
+        row.numSubLevels = u16At(bytes + 2);
+        row.firstWordGroup = u16At(bytes + 4);
+        row.numQuestions = u16At(bytes + 8);
+        row.numChoices = u16At(bytes + 10);
+        row.flag = bytes[12];
+        return row;
+    });
+}
+
+std::vector<ButterflyBowData> readWordTable(std::string const& path)
+{
+    return readTable<ButterflyBowData>(path, [](const uint8_t* bytes) {
+        ButterflyBowData row;
+        row.wordGroup = u16At(bytes);
+        row.word = textField(bytes + 2, 25);
+        row.soundChunk1 = textField(bytes + 27, 16);
+        row.soundChunk2 = textField(bytes + 43, 16);
+        row.soundChunk3 = textField(bytes + 59, 16);
+        return row;
+    });
+}
+
+}  // namespace bbgdefs
+}  // namespace game

@@ -1,0 +1,19 @@
+// The first page of the phonics minigame.
+#pragma once
+
+#include "game/shell/RXPHubMenu.h"
+
+namespace game {
+
+class ButterflyBowsGame;
+
+// Least form: the page is shown under its menu name; its play is missing.
+class ButterflyBowsIntro : public RXPHubMenu {
+public:
+    ButterflyBowsIntro(ButterflyBowsGame* hub, unsigned menuId);
+
+    void update() override {}
+    void handleInput(const dslib::Event<dslib::InputEvent>&) override {}
+};
+
+}  // namespace game
