@@ -4,6 +4,7 @@
 #include "rooms/RoomTestSupport.h"
 
 #include "dslib/core/GlobalTable.h"
+#include "dslib/gfx/Screen.h"
 #include "game/characters/CVActor.h"
 #include "game/characters/Clickable.h"
 #include "game/characters/OrletComposite.h"
@@ -17,6 +18,8 @@
 namespace {
 
 using dslib::basic_sVector;
+
+bool shown(const dslib::Object* object) { return (object->getFlags() & dslib::Object::FLAG_VISIBLE) != 0; }
 using game::ClickableDefs;
 using game::CVActor;
 using game::InteractableDefs;
@@ -92,7 +95,7 @@ TEST_F(PartyLevelTest, PartyTimeBuildsTheRoomWithTheSavedDecorationAndItsGuestsH
     EXPECT_EQ(level->getStickers()[0]->getPosition(), basic_sVector<int>(px(700), px(30), 0));
     EXPECT_EQ(level->getStickers()[1]->getId(), 36u);
     EXPECT_EQ(level->getStickers()[1]->getPosition(), basic_sVector<int>(px(12), px(184), 0));
-    EXPECT_EQ(level->getStickers()[0]->getParent(), &worldRoot());
+    EXPECT_EQ(level->getStickers()[0]->getParent(), static_cast<dslib::Object*>(&worldRoot()));
 
     const char* const names[] = {"PELLINE", "ORLET", "WHIRRA", "VESPERINE"};
     ASSERT_EQ(level->getPartyCharacters().size(), 4u) << "without a saved outfit the assistant actor counts";
@@ -101,8 +104,8 @@ TEST_F(PartyLevelTest, PartyTimeBuildsTheRoomWithTheSavedDecorationAndItsGuestsH
         CVActor* character = level->getPartyCharacters()[i];
         EXPECT_EQ(character->getName(), names[i]);
         EXPECT_EQ(character->getCharacterId(), int(i + 1)) << "the counter starts again for the room";
-        EXPECT_EQ(character->isVisible(), i == 1) << "only the assistant shows from the start";
-        EXPECT_FALSE(character->isTimeOutEnabled());
+        EXPECT_EQ(shown(character), i == 1) << "only the assistant shows from the start";
+        EXPECT_EQ(character->isTimeOutEnabled(), i == 0) << "only the main character keeps its idle time-outs";
     }
     EXPECT_FALSE(level->getOrletComposite());
     EXPECT_EQ(level->getNPCInstance(1033, "PELLINE"), level->getPartyCharacters()[0]);
@@ -124,7 +127,7 @@ TEST_F(PartyLevelTest, PartyTimeBuildsTheRoomWithTheSavedDecorationAndItsGuestsH
     EXPECT_EQ(level->getWallpaper()[0]->getTheme(), 1u);
     EXPECT_EQ(level->getWallpaper()[0]->getFolder(), "party/wall/");
     EXPECT_EQ(level->getWallpaper()[0]->getFile(), "panelA");
-    EXPECT_EQ(level->getWallpaper()[0]->getParent(), &worldRoot());
+    EXPECT_EQ(level->getWallpaper()[0]->getParent(), static_cast<dslib::Object*>(&worldRoot()));
 
     ASSERT_EQ(level->getInteractables().size(), 1u) << "without the bonus item the cake is not spawned";
     EXPECT_EQ(interactable(*level, 0)->getVariant(), 1u);
@@ -138,10 +141,10 @@ TEST_F(PartyLevelTest, PartyTimeBuildsTheRoomWithTheSavedDecorationAndItsGuestsH
     } decor[] = {{99, false}, {99, true}, {100, true}};
     for (unsigned i = 0; i < 3; ++i) {
         EXPECT_EQ(level->getDecorSprites()[i]->getPriority(), decor[i].priority) << i;
-        EXPECT_EQ(level->getDecorSprites()[i]->isVisible(), decor[i].visible) << i;
+        EXPECT_EQ(shown(level->getDecorSprites()[i]), decor[i].visible) << i;
     }
-    EXPECT_FALSE(level->getCover().isVisible());
-    EXPECT_FALSE(level->getStylus().isVisible());
+    EXPECT_FALSE(shown(&level->getCover()));
+    EXPECT_FALSE(shown(&level->getStylus()));
     EXPECT_EQ(level->getCover().getScale(), basic_sVector<int>(px(2048), px(256), 0));
 }
 
@@ -180,7 +183,7 @@ TEST_F(PartyLevelTest, AValidSavedOutfitShowsTheAssistantAsTheCompositeOutsideTh
     EXPECT_EQ(level->getOrletComposite()->getCharacterId(), 2) << "numbered with the characters in spawn order";
     EXPECT_EQ(level->getNPCInstance(1032, "WHIRRA")->getCharacterId(), 3);
     EXPECT_FALSE(level->getOrletComposite()->isTimeOutEnabled());
-    EXPECT_EQ(level->getOrletComposite()->getParent(), &worldRoot());
+    EXPECT_EQ(level->getOrletComposite()->getParent(), static_cast<dslib::Object*>(&worldRoot()));
     EXPECT_EQ(level->getOrletComposite()->getPosition(), basic_sVector<int>(px(300), px(120), 0));
 }
 
