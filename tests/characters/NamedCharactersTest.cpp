@@ -18,21 +18,9 @@
 
 namespace {
 
-using game::CVActor;
+using character_test::Speaking;
 
-// A character that keeps the lines it was asked to say instead of queueing them.
-template <class Kind>
-class Speaking : public Kind {
-public:
-    using Kind::Kind;
-    void say(std::string key, unsigned talkState, int delay) override
-    {
-        lines.push_back(key);
-        EXPECT_EQ(talkState, 6u);
-        EXPECT_EQ(delay, 0);
-    }
-    std::vector<std::string> lines;
-};
+using game::CVActor;
 
 class NamedCharacters : public character_test::CharacterFixture {
 protected:

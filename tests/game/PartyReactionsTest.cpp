@@ -18,23 +18,11 @@
 
 namespace {
 
+using character_test::Speaking;
+
 using game::CVActor;
 using game::OrletComposite;
 using game::StateUtil;
-
-// A character that keeps the lines it was asked to say instead of queueing them.
-template <class Kind>
-class Speaking : public Kind {
-public:
-    using Kind::Kind;
-    void say(std::string key, unsigned talkState, int delay) override
-    {
-        lines.push_back(key);
-        EXPECT_EQ(talkState, 6u);
-        EXPECT_EQ(delay, 0);
-    }
-    std::vector<std::string> lines;
-};
 
 class PartyReactions : public character_test::CharacterFixture {
 protected:
