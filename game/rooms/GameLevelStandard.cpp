@@ -16,7 +16,6 @@
 #include "dslib/gfx/Screens.h"
 #include "dslib/gfx/TilesetManager.h"
 #include "dslib/scene/RootObject.h"
-#include "dslib/ui/GenericMenu.h"
 #include "game/characters/GameActor.h"
 #include "game/rooms/ObjectFactory.h"
 #include "game/shell/CameraLeadObject.h"

@@ -12,8 +12,8 @@
 #include "dslib/core/math/Box.h"
 #include "dslib/core/math/Vector.h"
 #include "dslib/gfx/LevelData.h"
-#include "dslib/ui/GenericMenu.h"
 #include "game/shell/CameraLeadObject.h"
+#include "game/shell/Hud.h"
 #include "game/vfx/VFXManager.h"
 
 namespace dslib {
@@ -85,8 +85,8 @@ public:
     dslib::Object* getWorldRoot() const { return m_pWorldRoot; }
     const dslib::Ref<CameraLeadObject>& getCameraLead() const { return m_cameraLead; }
     void setCameraLead(const dslib::Ref<CameraLeadObject>& lead) { m_cameraLead = lead; }
-    const dslib::Ref<dslib::GenericMenu>& getHud() const { return m_hud; }
-    void setHud(const dslib::Ref<dslib::GenericMenu>& hud) { m_hud = hud; }
+    const dslib::Ref<Hud>& getHud() const { return m_hud; }
+    void setHud(const dslib::Ref<Hud>& hud) { m_hud = hud; }
     int getBGSpecIndex(unsigned layer) const { return layer < MAX_LAYERS ? m_bgSpecIndices[layer] : -1; }
     int getCameraX() const { return m_cameraX; }
     int getCameraY() const { return m_cameraY; }
@@ -110,7 +110,7 @@ private:
     int32_t m_bgSpecIndices[MAX_LAYERS];
     std::list<GameActor*> m_spawnedActors;
     std::list<dslib::Object*> m_deleteList;
-    dslib::Ref<dslib::GenericMenu> m_hud;
+    dslib::Ref<Hud> m_hud;
     ObjectFactory* m_pObjectFactory = nullptr;
     dslib::Object* m_pWorldRoot = nullptr;
     dslib::LevelResource m_levelResource;

@@ -34,12 +34,18 @@ public:
     static void gotoTrinklets();
     static void gotoBadges();
 
-    // The party room's characters, touched while they idle: the touch is noted first, then a line
-    // is tried, and only when none is spoken do they laugh or dance. Not built yet: the touch note
-    // and the animation do nothing and the talk attempt answers false.
-    static void handleCommonPartyAchievementOnTouchForCharacter(dslib::Object*) {}
-    static bool attemptToMakeCharacterTalkInParty(dslib::Object*) { return false; }
-    static void triggerAncillaryCharacterAnimInParty(dslib::Object*) {}
+    // The party room's characters (the character actors and the assistant's figure), touched while
+    // they idle: the touch is noted first, then a line is tried, and only when none is spoken do they
+    // laugh or dance. Outside the party state, and for a null object, all three do nothing.
+
+    // In party time only: notes the character as touched and, once every character has been, updates
+    // the mingle and best-party goals.
+    static void handleCommonPartyAchievementOnTouchForCharacter(dslib::Object* character);
+    // Says a random party line three times out of four while no voice-over plays; answers whether a
+    // line was started.
+    static bool attemptToMakeCharacterTalkInParty(dslib::Object* character);
+    // Laughs or dances, at random.
+    static void triggerAncillaryCharacterAnimInParty(dslib::Object* character);
 };
 
 }  // namespace game

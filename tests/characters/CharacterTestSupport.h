@@ -25,6 +25,20 @@
 
 namespace character_test {
 
+// A character that keeps the lines it was asked to say instead of queueing them.
+template <class Kind>
+class Speaking : public Kind {
+public:
+    using Kind::Kind;
+    void say(std::string key, unsigned talkState, int delay) override
+    {
+        lines.push_back(key);
+        EXPECT_EQ(talkState, 6u);
+        EXPECT_EQ(delay, 0);
+    }
+    std::vector<std::string> lines;
+};
+
 // The common handler of a character, to read its time-out count and touch note.
 inline game::CVActorStateHandler& handlerOf(const game::CVActor& actor)
 {

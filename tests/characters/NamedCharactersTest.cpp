@@ -18,21 +18,9 @@
 
 namespace {
 
-using game::CVActor;
+using character_test::Speaking;
 
-// A character that keeps the lines it was asked to say instead of queueing them.
-template <class Kind>
-class Speaking : public Kind {
-public:
-    using Kind::Kind;
-    void say(std::string key, unsigned talkState, int delay) override
-    {
-        lines.push_back(key);
-        EXPECT_EQ(talkState, 6u);
-        EXPECT_EQ(delay, 0);
-    }
-    std::vector<std::string> lines;
-};
+using game::CVActor;
 
 class NamedCharacters : public character_test::CharacterFixture {
 protected:
@@ -230,7 +218,8 @@ TEST_F(NamedCharacters, HostInThePartyRoomAndNowhereElse)
     }
     EXPECT_TRUE(states.count(11) == 1 && states.count(12) == 1);
     for (unsigned state : states) EXPECT_TRUE(state == 0 || state == 8 || state == 10 || state >= 11) << state;
-    EXPECT_TRUE(pelline->lines.empty());
+    EXPECT_FALSE(pelline->lines.empty()) << "party reactions speak her party lines";
+    for (const std::string& line : pelline->lines) EXPECT_TRUE(line == "PARTY_NAME_1" || line == "PARTY_NAME_2") << line;
     // The count ran on while she idled in the cutscene state; her party idle times out at once.
     ASSERT_GE(character_test::handlerOf(*pelline).getTimeOutTimer(), 150u);
     updates(*pelline, 1);
