@@ -110,7 +110,7 @@ HomeLevel::HomeLevel(Hud* hud, OrletEvents::OrletEventsEnum event) : GameLevelSt
         hud->registerButtonHandler(hud->getButtonName(Hud::BUTTON_PAN_LEFT), handlePanLeftButton);
         hud->registerButtonHandler(hud->getButtonName(Hud::BUTTON_PAN_RIGHT), handlePanRightButton);
         hud->registerButtonHandler(hud->getButtonName(103), handleStickerConfirmPress);
-        setHud(dslib::Ref<dslib::GenericMenu>(hud));
+        setHud(dslib::Ref<Hud>(hud));
     }
     if (the.m_pTouchSparkles != nullptr) the.m_pTouchSparkles->enable();
 

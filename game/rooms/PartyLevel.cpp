@@ -164,7 +164,7 @@ PartyLevel::PartyLevel(Hud* hud)
     if (hud != nullptr) {
         hud->registerButtonHandler(hud->getButtonName(Hud::BUTTON_PAN_LEFT), &PartyLevel::handlePanLeftButton);
         hud->registerButtonHandler(hud->getButtonName(Hud::BUTTON_PAN_RIGHT), &PartyLevel::handlePanRightButton);
-        setHud(dslib::Ref<dslib::GenericMenu>(hud));
+        setHud(dslib::Ref<Hud>(hud));
     }
     if (the.m_pTouchSparkles != nullptr) the.m_pTouchSparkles->enable();
 }
