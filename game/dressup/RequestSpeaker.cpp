@@ -1,15 +1,9 @@
 #include "game/dressup/RequestSpeaker.h"
 
-#include "dslib/core/GlobalTable.h"
-#include "dslib/sound/CarvSound.h"
 
 namespace game::odgdefs {
 
-namespace {
-constexpr unsigned char kRequestVolume = 80;
-}
-
-RequestSpeaker::RequestSpeaker()
+RequestSpeaker::RequestSpeaker() : ClipChain(80)
 {
     // Three requirements of two fragments each.
     m_files.reserve(6);
@@ -20,11 +14,7 @@ void RequestSpeaker::setUpRequest(const std::vector<ColorRequirement>& request)
     if (request.empty()) {
         return;
     }
-    if (isSpeaking()) {
-        if (dslib::CarvSound* sound = theDSLib.m_pCarvSound) {
-            sound->stopSFX(static_cast<uint32_t>(m_handle));
-        }
-    }
+    stopSpeaking();
     m_files.clear();
     for (size_t i = 0; i < request.size(); ++i) {
         const ColorRequirement& req = request[i];
@@ -50,47 +40,6 @@ void RequestSpeaker::startSpeaking()
         return;
     }
     playNextFile();
-}
-
-void RequestSpeaker::update()
-{
-    if (m_handle == -1 || isCurHandlePlaying()) {
-        return;
-    }
-    if (!hasTriggeredAllFiles()) {
-        playNextFile();
-        return;
-    }
-    m_nextFile = 0;
-    m_handle = -1;
-}
-
-bool RequestSpeaker::isSpeaking() const
-{
-    return m_handle != -1 && (!hasTriggeredAllFiles() || isCurHandlePlaying());
-}
-
-bool RequestSpeaker::hasTriggeredAllFiles() const
-{
-    return m_nextFile >= m_files.size();
-}
-
-bool RequestSpeaker::isCurHandlePlaying() const
-{
-    const dslib::CarvSound* sound = theDSLib.m_pCarvSound;
-    return m_handle != -1 && sound != nullptr && sound->isSFXPlaying(static_cast<uint32_t>(m_handle));
-}
-
-void RequestSpeaker::playNextFile()
-{
-    if (hasTriggeredAllFiles()) {
-        return;
-    }
-    dslib::CarvSound* sound = theDSLib.m_pCarvSound;
-    const uint32_t handle = sound != nullptr ? sound->playSFX(m_files[m_nextFile].c_str(), kRequestVolume, true, false)
-                                             : dslib::CarvSound::kNoHandle;
-    m_handle = static_cast<int32_t>(handle);
-    ++m_nextFile;
 }
 
 }  // namespace game::odgdefs

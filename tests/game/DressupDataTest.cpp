@@ -273,12 +273,12 @@ TEST_F(DressupSpeaker, FileChainsOfRequests)
     for (const auto& c : cases) {
         RequestSpeaker speaker;
         speaker.setUpRequest(c.request);
-        EXPECT_EQ(speaker.files(), c.files);
+        EXPECT_EQ(speaker.getFiles(), c.files);
     }
     RequestSpeaker speaker;
     speaker.setUpRequest(cases[0].request);
     speaker.setUpRequest({});
-    EXPECT_EQ(speaker.files().size(), 4u);
+    EXPECT_EQ(speaker.getFiles().size(), 4u);
 }
 
 TEST_F(DressupSpeaker, SpeaksTheChainInOrderThenGoesIdle)
@@ -288,7 +288,7 @@ TEST_F(DressupSpeaker, SpeaksTheChainInOrderThenGoesIdle)
     RequestSpeaker speaker;
     EXPECT_FALSE(speaker.isSpeaking());
     speaker.startSpeaking();  // nothing to say yet
-    EXPECT_EQ(speaker.handle(), -1);
+    EXPECT_EQ(speaker.getHandle(), -1);
     speaker.setUpRequest({{QUALIFIER_AT_LEAST_ONE, COLOR_BLUE}});
     speaker.startSpeaking();
     EXPECT_TRUE(speaker.isSpeaking());
@@ -298,8 +298,8 @@ TEST_F(DressupSpeaker, SpeaksTheChainInOrderThenGoesIdle)
         speaker.update();
     }
     EXPECT_FALSE(speaker.isSpeaking());
-    EXPECT_EQ(speaker.handle(), -1);
-    EXPECT_EQ(speaker.nextFile(), 0u);
+    EXPECT_EQ(speaker.getHandle(), -1);
+    EXPECT_EQ(speaker.getNextFile(), 0u);
     EXPECT_EQ(started(), (std::vector<std::string>{"MG_OD_NA_QUEST3.ogg", "COLOR_BLUE_2.ogg"}));
     const auto starts = soundtest::callsOf(trace(), "StartAudio");
     EXPECT_EQ(starts[0].number("volume"), 80);
@@ -314,10 +314,10 @@ TEST_F(DressupSpeaker, NewRequestStopsTheRunningChainAndStartsOnTheNextUpdate)
     RequestSpeaker speaker;
     speaker.setUpRequest({{QUALIFIER_AT_LEAST_ONE, COLOR_BLUE}});
     speaker.startSpeaking();
-    const int32_t first = speaker.handle();
+    const int32_t first = speaker.getHandle();
     speaker.setUpRequest({{QUALIFIER_NONE_OF, COLOR_PINK}});
     EXPECT_FALSE(sound().isSFXPlaying(static_cast<uint32_t>(first)));
-    EXPECT_EQ(speaker.nextFile(), 0u);
+    EXPECT_EQ(speaker.getNextFile(), 0u);
     frame();
     speaker.update();
     EXPECT_EQ(started(), (std::vector<std::string>{"MG_OD_NA_QUEST3.ogg", "MG_OD_NA_QUEST8.ogg"}));
@@ -334,12 +334,12 @@ TEST_F(DressupSpeaker, FileThatCannotPlayStopsTheChainUntilStartedAgain)
         frame();
         speaker.update();
     }
-    EXPECT_EQ(speaker.handle(), -1);
-    EXPECT_EQ(speaker.nextFile(), 2u);
+    EXPECT_EQ(speaker.getHandle(), -1);
+    EXPECT_EQ(speaker.getNextFile(), 2u);
     // The module was asked for the missing word and refused it; nothing after it was asked for.
     EXPECT_EQ(started(), (std::vector<std::string>{"MG_OD_NA_QUEST3.ogg", "COLOR_BLUE_2.ogg"}));
     speaker.startSpeaking();
-    EXPECT_NE(speaker.handle(), -1);
+    EXPECT_NE(speaker.getHandle(), -1);
     EXPECT_EQ(started().back(), "MG_OD_NA_QUEST10.ogg");
 }
 
