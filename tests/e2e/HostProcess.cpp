@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "HostProcess.h"
 
 #include <cerrno>

@@ -1,4 +1,5 @@
 // Whole headless runs over an input script: repeatable to the byte, and fast.
+#include "BuildPaths.h"
 #include "HostProcess.h"
 #include "Png.h"
 

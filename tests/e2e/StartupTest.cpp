@@ -1,5 +1,6 @@
 // The module's start: the start-up steps in order, the hand-over to the splash cutscene, the frames
 // white until the first logo fades in, the save formatted, the usage log's title start and exit.
+#include "BuildPaths.h"
 #include "HostProcess.h"
 #include "Png.h"
 #include "UsageLog.h"

@@ -1,5 +1,6 @@
 // The sample title's bitmap backgrounds: the logos of the start-up cutscene, each a whole display
 // picture that the background manager accepts.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>

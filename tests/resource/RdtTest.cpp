@@ -1,5 +1,6 @@
 // Resource tables written by titlekit in both directory forms, read by the table factory, and their
 // parameter records read back.
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 #include <fstream>

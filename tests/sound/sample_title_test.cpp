@@ -1,5 +1,6 @@
 // The sample title's clips: each is a playable clip of its own length, found where the audio module
 // looks for the title's audio.
+#include "BuildPaths.h"
 #include "standin/AudioPlayback.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The resource table's sprite loader: frames bound to blocks shared through the factory's cache,
 // damaged records, and copies of loaded sprites (with and without a palette).
+#include "BuildPaths.h"
 #include "sprite/SpriteTestSupport.h"
 
 #include "dslib/core/file/RamFile.h"

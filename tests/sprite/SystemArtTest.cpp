@@ -1,4 +1,5 @@
 // The platform's own pictures served as one-frame sprites with synthesised parameters.
+#include "BuildPaths.h"
 #include "dslib/resource/CarvossaSystemResourceFactory.h"
 #include "dslib/resource/CarvossaSystemSpriteResourceLoader.h"
 #include "dslib/resource/ParamsResourceData.h"

@@ -1,6 +1,7 @@
 // Font files: what titlekit writes (the built-in glyph set, the font source, the layout of the
 // sections) read back by titlekit's own reader and accepted by the engine; damaged files rejected by
 // both; the compiled-in small font.
+#include "BuildPaths.h"
 #include "TextTestSupport.h"
 
 #include "dslib/text/FontOverlays.h"

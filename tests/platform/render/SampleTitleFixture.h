@@ -2,6 +2,7 @@
 // player data folder), with frames run and captured one at a time.
 #pragma once
 
+#include "BuildPaths.h"
 #include "platform/app/CreateApp.h"
 #include "platform/app/ZoApp.h"
 
