@@ -1,5 +1,6 @@
 // The phonics minigame's hub and tables: the level row and word group chosen for the player, the bonus
 // round's word list, the answered words, damaged tables, and the word speaker's chain of clips.
+#include "ButterflyBowsTestSupport.h"
 #include "GameTestSupport.h"
 
 #include <deque>
@@ -19,7 +20,6 @@
 #include "game/states/MinigameState.h"
 #include "game/util/SoundUtil.h"
 #include "text/TextTestSupport.h"
-#include "titlekit/table.h"
 
 namespace gametest {
 namespace {
@@ -29,51 +29,10 @@ using game::bbgdefs::BBGWordInfo;
 using game::bbgdefs::WordSpeaker;
 using WordRef = dslib::Ref<BBGWordInfo>;
 
-struct LevelRow {
-    unsigned level, numSubLevels, firstWordGroup, numQuestions, numChoices, flag;
-};
-struct WordRow {
-    unsigned group;
-    const char* word;
-    const char* chunk1;
-    const char* chunk2;
-    const char* chunk3;
-};
-
-std::vector<uint8_t> tableBytes(uint32_t rowSize, const std::vector<std::vector<uint8_t>>& rows)
-{
-    titlekit::BinaryTable table;
-    table.rowSize = rowSize;
-    table.rows = rows;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    EXPECT_TRUE(titlekit::writeBinaryTable(table, bytes, error)) << error;
-    return bytes;
-}
-
-std::vector<uint8_t> levelTable(const std::vector<LevelRow>& levels)
-{
-    std::vector<std::vector<uint8_t>> rows;
-    for (const LevelRow& l : levels) {
-        rows.push_back(titlekit::TableRow()
-                           .u16(l.level).u16(l.numSubLevels).u16(l.firstWordGroup).u16(0xBEEF)
-                           .u16(l.numQuestions).u16(l.numChoices).u8(l.flag).zeros(3)
-                           .bytes());
-    }
-    return tableBytes(16, rows);
-}
-
-std::vector<uint8_t> wordTable(const std::vector<WordRow>& words)
-{
-    std::vector<std::vector<uint8_t>> rows;
-    for (const WordRow& w : words) {
-        rows.push_back(titlekit::TableRow()
-                           .u16(w.group).text(25, w.word).text(16, w.chunk1).text(16, w.chunk2).text(16, w.chunk3)
-                           .zeros(1)
-                           .bytes());
-    }
-    return tableBytes(76, rows);
-}
+using bbtest::LevelRow;
+using bbtest::WordRow;
+using bbtest::levelTable;
+using bbtest::wordTable;
 
 const std::vector<LevelRow> kLevels = {{1, 2, 1, 4, 3, 0}, {2, 3, 4, 5, 4, 1}, {3, 2, 7, 6, 5, 7}};
 const std::vector<WordRow> kWords = {
