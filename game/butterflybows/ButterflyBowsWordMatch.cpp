@@ -59,7 +59,13 @@ ButterflyBowsWordMatch::ButterflyBowsWordMatch(ButterflyBowsGame* hub, unsigned 
     // The table's count is held to the menu's three slots and to the words there are, so that
     // every bow can carry a word of its own.
     const unsigned tableChoices = m_hub != nullptr && m_hub->m_levelDescr ? m_hub->m_levelDescr->numChoices : 0;
-    const size_t words = m_hub != nullptr ? m_hub->m_words.size() : 0;
+    size_t words = 0;
+    if (m_hub != nullptr) {
+        for (WordRef const& word : m_hub->m_words) {
+            // Counted questions never ask the example word.
+            words += m_matchState == MATCH_TUTORIAL || !(word == bbgdefs::EXAMPLE_WORD) ? 1 : 0;
+        }
+    }
     const unsigned most = static_cast<unsigned>(std::max<size_t>(1, std::min<size_t>(MAX_CHOICES, words)));
     m_numChoices = std::min(std::max(tableChoices, 1u), most);
     m_answerIndex = m_numChoices;
@@ -79,9 +85,10 @@ ButterflyBowsWordMatch::ButterflyBowsWordMatch(ButterflyBowsGame* hub, unsigned 
     }
     initIdleSequenceDir();
 
-    // Zero questions or no word to ask ends the round at once instead of leaving the touches locked.
+    // Zero questions or no word to ask ends the round instead of leaving the touches locked: at the
+    // first update, as the hub cannot switch pages while it builds this one.
     if (!canAskQuestion()) {
-        queueCallback(&exitStepCB);
+        m_leaveAtOnce = true;
     } else if (m_matchState == MATCH_NORMAL) {
         playLongQuestion();
     } else {
@@ -460,6 +467,10 @@ void ButterflyBowsWordMatch::evalButtonPress(dslib::ButtonState::Type state, uns
 
 void ButterflyBowsWordMatch::update()
 {
+    if (m_leaveAtOnce) {
+        m_leaveAtOnce = false;
+        exitStep();
+    }
     m_speaker.update();
     const Player* player = the.m_pPlayer;
     if (player != nullptr && player->isHintButtonTouched() && m_gameplayEnabled && isHintButtonTouchable()) {

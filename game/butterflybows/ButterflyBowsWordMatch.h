@@ -161,6 +161,7 @@ private:
     // The level's bows per question held to 1 .. 3 and to the words there are.
     uint32_t m_numChoices = 1;
     uint32_t m_hintFlashFrames = 0;
+    bool m_leaveAtOnce = false;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "ButterflyBowsTestSupport.h"
 
 #include "game/minigame/MinigamePage.h"
+#include "dslib/sound/CarvSound.h"
 #include "game/save/Save.h"
 
 namespace bbtest {
@@ -199,11 +200,19 @@ std::vector<std::string> ButterflyStage::script() const
     return out;
 }
 
+void ButterflyStage::play(unsigned count)
+{
+    for (unsigned i = 0; i < count; ++i) {
+        frame();
+        the.m_pCarvSound->update();
+    }
+}
+
 unsigned ButterflyStage::drain(unsigned most)
 {
     unsigned n = 0;
     while (the.m_pCutscene->isPlaying() && n < most) {
-        frame();
+        play();
         ++n;
     }
     return n;

@@ -105,7 +105,10 @@ protected:
     std::vector<std::string> script() const;
     void nameCallback(void (*fn)(void*), std::string const& name) { m_callbackNames[fn] = name; }
     void nameCallback(bool (*fn)(void*), std::string const& name) { m_predicateNames[fn] = name; }
-    // Engine frames until the sequencer has run empty (at most the given number).
+    // Engine frames as the host drives them: the frame, then the sound channel's update (which ends
+    // finished lines and starts queued ones).
+    void play(unsigned count = 1);
+    // Played frames until the sequencer has run empty (at most the given number).
     unsigned drain(unsigned most = 3000);
 
     // Touch events sent to the page's input entry.
