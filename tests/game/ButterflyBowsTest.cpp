@@ -166,12 +166,14 @@ TEST_F(ButterflyBows, TheHubStartsOnTheIntroWithoutLevelDataAndBuildsEachPageIts
     EXPECT_EQ(wordsOf(hub.m_answeredWords), std::vector<std::string>{"Cat"});
     EXPECT_EQ(hub.m_levelDescr->level, 2u);
 
-    // Back on the word match, the answers start again; an unknown page id keeps the current page.
-    goTo(hub, ButterflyBowsGame::PAGE_WORD_MATCH);
-    EXPECT_TRUE(hub.m_answeredWords.empty());
+    // An unknown page id keeps the current page.
     EXPECT_FALSE(hub.changeToMenu(7));
     hub.update();
-    EXPECT_EQ(hub.getCurrentMenuId(), unsigned(ButterflyBowsGame::PAGE_WORD_MATCH));
+    EXPECT_EQ(hub.getCurrentMenuId(), unsigned(ButterflyBowsGame::PAGE_BONUS_ROUND));
+
+    // Back on the word match, the answers start again.
+    goTo(hub, ButterflyBowsGame::PAGE_WORD_MATCH);
+    EXPECT_TRUE(hub.m_answeredWords.empty());
 }
 
 TEST_F(ButterflyBows, TheLevelRowAndWordGroupFollowThePlayerAndStayInTheTable)
