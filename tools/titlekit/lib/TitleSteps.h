@@ -32,6 +32,26 @@ bool writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
 // A to Z lowered, as the engine's file manager normalises the paths it looks up.
 std::string lowered(std::string text);
 
+// Each file of <kind>/ made into bytes by make (false with the reason), written where place puts its
+// name without ".txt".
+template <typename Make, typename Place>
+bool writeEach(const TitleBuild& build, const char* kind, Make make, Place place, std::string& error) {
+    for (const SourceFile& file : sourceFiles(build.source, kind, false)) {
+        std::string text;
+        std::vector<uint8_t> bytes;
+        if (!readText(file.path, text)) {
+            error = "cannot read " + file.name;
+            return false;
+        }
+        if (!make(text, bytes, error)) {
+            error = file.name + ": " + error;
+            return false;
+        }
+        if (!writeBytes(build.out / place(file.path.stem().string()), bytes, error)) return false;
+    }
+    return true;
+}
+
 bool writeResourceTable(const TitleBuild& build, std::string& error);
 bool writeClips(const TitleBuild& build, std::string& error);
 bool writeLevels(const TitleBuild& build, std::string& error);

@@ -38,37 +38,24 @@ bool packArchive(const TitleBuild& build, std::string& error) {
 // strings/<name>.txt: each becomes the English string table strings/english/<name>.st2 in the
 // title's folder (lower-cased, as the file manager looks names up), found before the archive exists.
 bool writeStringTables(const TitleBuild& build, std::string& error) {
-    for (const SourceFile& file : sourceFiles(build.source, "strings", false)) {
-        std::string text;
+    auto make = [](const std::string& text, std::vector<uint8_t>& table, std::string& reason) {
         StringLanguage english;
-        if (!readText(file.path, text) || !parseStringSource(text, english.entries, error)) {
-            error = file.name + ": " + (error.empty() ? "cannot read" : error);
-            return false;
-        }
-        const std::vector<uint8_t> table = writeStringTable({english}, &error);
-        if (table.empty()) {
-            error = file.name + ": " + error;
-            return false;
-        }
-        const fs::path path = build.out / "strings" / "english" / lowered(file.path.stem().string() + ".st2");
-        if (!writeBytes(path, table, error)) return false;
-    }
-    return true;
+        if (!parseStringSource(text, english.entries, reason)) return false;
+        table = writeStringTable({english}, &reason);
+        return !table.empty();
+    };
+    auto place = [](const std::string& name) { return fs::path("strings") / "english" / lowered(name + ".st2"); };
+    return writeEach(build, "strings", make, place, error);
 }
 
 // fonts/<name>.txt: each font source becomes fonts/<name>.fnt in the title's folder (lower-cased, as
 // the file manager looks names up).
 bool writeFonts(const TitleBuild& build, std::string& error) {
-    for (const SourceFile& file : sourceFiles(build.source, "fonts", false)) {
-        std::string text;
-        Bytes font;
-        if (!readText(file.path, text) || !fontFromSource(text, font, error)) {
-            error = file.name + ": " + (error.empty() ? "cannot read" : error);
-            return false;
-        }
-        if (!writeBytes(build.out / "fonts" / lowered(file.path.stem().string() + ".fnt"), font, error)) return false;
-    }
-    return true;
+    auto make = [](const std::string& text, std::vector<uint8_t>& font, std::string& reason) {
+        return fontFromSource(text, font, reason);
+    };
+    auto place = [](const std::string& name) { return fs::path("fonts") / lowered(name + ".fnt"); };
+    return writeEach(build, "fonts", make, place, error);
 }
 
 // system/art/: the platform's own pictures, which the engine serves as sprites named

@@ -124,41 +124,22 @@ bool writeClips(const TitleBuild& build, std::string& error) {
 // levels/<name>.txt becomes "/levels/<name>LevelData.blob" as the level loader asks for it; the file
 // manager looks in the title's folder once the archive has no such member.
 bool writeLevels(const TitleBuild& build, std::string& error) {
-    for (const SourceFile& file : sourceFiles(build.source, "levels", false)) {
-        std::string text;
+    auto make = [](const std::string& text, std::vector<uint8_t>& bytes, std::string& reason) {
         LevelSpec level;
-        std::vector<uint8_t> bytes;
-        if (!readText(file.path, text)) {
-            error = "cannot read " + file.name;
-            return false;
-        }
-        if (!parseLevelSource(text, level, error) || !writeLevel(level, bytes, &error)) {
-            error = file.name + ": " + error;
-            return false;
-        }
-        const std::string name = lowered(file.path.stem().string() + "LevelData.blob");
-        if (!writeBytes(build.out / "levels" / name, bytes, error)) return false;
-    }
-    return true;
+        return parseLevelSource(text, level, reason) && writeLevel(level, bytes, &reason);
+    };
+    auto place = [](const std::string& name) { return fs::path("levels") / lowered(name + "LevelData.blob"); };
+    return writeEach(build, "levels", make, place, error);
 }
 
 // tables/<name>.txt becomes the binary table "/csv/<name>.dat".
 bool writeTables(const TitleBuild& build, std::string& error) {
-    for (const SourceFile& file : sourceFiles(build.source, "tables", false)) {
-        std::string text;
+    auto make = [](const std::string& text, std::vector<uint8_t>& bytes, std::string& reason) {
         BinaryTable table;
-        std::vector<uint8_t> bytes;
-        if (!readText(file.path, text)) {
-            error = "cannot read " + file.name;
-            return false;
-        }
-        if (!parseBinaryTableSource(text, table, error) || !writeBinaryTable(table, bytes, error)) {
-            error = file.name + ": " + error;
-            return false;
-        }
-        if (!writeBytes(build.out / "csv" / lowered(file.path.stem().string() + ".dat"), bytes, error)) return false;
-    }
-    return true;
+        return parseBinaryTableSource(text, table, reason) && writeBinaryTable(table, bytes, reason);
+    };
+    auto place = [](const std::string& name) { return fs::path("csv") / lowered(name + ".dat"); };
+    return writeEach(build, "tables", make, place, error);
 }
 
 }  // namespace titlekit
