@@ -184,6 +184,31 @@ TEST_F(TitleBuild, TheCacheSpeaksOnlyWhatChanged) {
     EXPECT_EQ(spoken(), 5u);
 }
 
+TEST_F(TitleBuild, ASourceTakenAwayTakesItsFileWithIt) {
+    write("sounds.txt", "A.ogg = synth 0.05 sine 440\nB.ogg = synth 0.05 sine 550\n");
+    write("levels/Home.txt", kLevel);
+    write("levels/Shop.txt", kLevel);
+    write("files/audio/Shipped.ogg", "shipped as it stands");
+    std::string error;
+    ASSERT_TRUE(build("out", error)) << error;
+    const fs::path out = folder("out");
+    ASSERT_TRUE(fs::exists(out / "audio" / "B.ogg"));
+    ASSERT_TRUE(fs::exists(out / "levels" / "shopleveldata.blob"));
+
+    write("sounds.txt", "A.ogg = synth 0.05 sine 440\n");
+    fs::remove(source() / "levels" / "Shop.txt");
+    ASSERT_TRUE(build("out", error)) << error;
+    EXPECT_TRUE(fs::exists(out / "audio" / "A.ogg"));
+    EXPECT_FALSE(fs::exists(out / "audio" / "B.ogg"));
+    EXPECT_TRUE(fs::exists(out / "audio" / "Shipped.ogg"));
+    EXPECT_TRUE(fs::exists(out / "levels" / "homeleveldata.blob"));
+    EXPECT_FALSE(fs::exists(out / "levels" / "shopleveldata.blob"));
+
+    fs::remove(source() / "sounds.txt");
+    ASSERT_TRUE(build("out", error)) << error;
+    EXPECT_FALSE(fs::exists(out / "audio" / "A.ogg"));
+}
+
 TEST_F(TitleBuild, BadSourcesAreRefusedNamingThePlace) {
     const struct {
         std::vector<std::pair<std::string, std::string>> files;

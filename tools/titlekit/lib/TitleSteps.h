@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,18 @@ bool writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
 // A to Z lowered, as the engine's file manager normalises the paths it looks up.
 std::string lowered(std::string text);
 
+// Removes the files of the title's folder below folder (relative) with the extension that the build
+// did not make (made holds their names) and that files/ does not ship: a source taken away takes its
+// file with it, so the title holds what its sources say whatever was built before.
+void removeStale(const TitleBuild& build, const std::filesystem::path& folder, const std::string& extension,
+                 const std::set<std::string>& made);
+
 // Each file of <kind>/ made into bytes by make (false with the reason), written where place puts its
-// name without ".txt".
+// name without ".txt"; what an earlier build made from a source since taken away is removed.
 template <typename Make, typename Place>
 bool writeEach(const TitleBuild& build, const char* kind, Make make, Place place, std::string& error) {
+    const std::filesystem::path sample = place("x");
+    std::set<std::string> made;
     for (const SourceFile& file : sourceFiles(build.source, kind, false)) {
         std::string text;
         std::vector<uint8_t> bytes;
@@ -47,8 +56,11 @@ bool writeEach(const TitleBuild& build, const char* kind, Make make, Place place
             error = file.name + ": " + error;
             return false;
         }
-        if (!writeBytes(build.out / place(file.path.stem().string()), bytes, error)) return false;
+        const std::filesystem::path path = place(file.path.stem().string());
+        if (!writeBytes(build.out / path, bytes, error)) return false;
+        made.insert(path.filename().string());
     }
+    removeStale(build, sample.parent_path(), sample.extension().string(), made);
     return true;
 }
 

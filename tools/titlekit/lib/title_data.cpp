@@ -51,6 +51,21 @@ bool writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes, std::st
     return true;
 }
 
+void removeStale(const TitleBuild& build, const fs::path& folder, const std::string& extension,
+                 const std::set<std::string>& made) {
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (const auto& entry : fs::directory_iterator(build.out / folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != extension || !entry.is_regular_file(ec) || made.count(name) ||
+            fs::exists(build.source / "files" / folder / name, ec)) {
+            continue;
+        }
+        stale.push_back(entry.path());
+    }
+    for (const fs::path& path : stale) fs::remove(path, ec);
+}
+
 std::string lowered(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
@@ -111,6 +126,9 @@ bool writeClips(const TitleBuild& build, std::string& error) {
             if (!parseClipSources(text, file.name, kind.maker, sources, error)) return false;
         }
     }
+    std::set<std::string> made;
+    for (const ClipSource& source : sources) made.insert(source.name);
+    removeStale(build, "audio", ".ogg", made);
     if (sources.empty()) return true;
     std::error_code ec;
     fs::create_directories(build.out / "audio", ec);
