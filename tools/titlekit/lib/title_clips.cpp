@@ -28,7 +28,8 @@ const std::vector<std::string> kSpeechSettings = {"-v", "en-us", "-s", "150", "-
                                                   "-a", "100",   "-g", "0",   "-b", "1"};
 // -R: repeatable mode, without which sox dithers with fresh noise on every run.
 const std::vector<std::string> kSynthSettings = {"-R", "-n", "-r", "22050", "-c", "1", "-b", "16"};
-constexpr unsigned kDefaultJobs = 4;
+// A few at a time: the machine is shared with the compiler and the tests.
+constexpr unsigned kMaxJobs = 4;
 
 struct Maker {
     const char* package;  // the Debian package that installs the program
@@ -260,9 +261,8 @@ bool makeClips(const std::vector<ClipSource>& sources, const std::string& audioF
         return false;
     }
     const ClipCache cache(tools.cacheFolder);
-    unsigned threads = tools.jobs;
-    if (threads == 0) threads = std::max(1u, std::min(kDefaultJobs, std::thread::hardware_concurrency()));
-    threads = unsigned(std::min<size_t>(threads, jobs.size()));
+    const unsigned threads = unsigned(std::min<size_t>(
+        std::max(1u, std::min(kMaxJobs, std::thread::hardware_concurrency())), jobs.size()));
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < jobs.size();) runJob(jobs[i], i, cache, scratch.path(), audioFolder);

@@ -8,8 +8,9 @@
 //   levels/<name>.txt            level sources (titlekit/level.h), into levels/<name>leveldata.blob
 //   tables/<name>.txt            binary tables (titlekit/table.h), into csv/<name>.dat
 //   strings/<table>.txt, fonts/<name>.txt, backgrounds.txt
-// Files of a folder are read in sorted order. Names the engine looks up are written lower-cased, as
-// its file manager asks for them. The same sources give the same bytes.
+// Files of a folder are read in sorted order. Files that the engine's file manager finds are written
+// lower-cased, as it asks for them; clips keep their names, as the audio module asks for them. The
+// same sources give the same bytes.
 #pragma once
 #include <string>
 

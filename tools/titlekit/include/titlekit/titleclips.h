@@ -28,11 +28,11 @@ bool parseClipSources(const std::string& text, const std::string& file, ClipMake
 struct ClipTools {
     std::string speechProgram = "espeak-ng";
     std::string synthProgram = "sox";
-    unsigned jobs = 0;        // programs run at once; 0: four, or fewer on a smaller machine
     std::string cacheFolder;  // encoded clips kept by what made them; empty: no cache
 };
 
-// Makes every clip into audioFolder (which must exist). A clip found in the cache, keyed by the
+// Makes every clip into audioFolder (which must exist), running up to four programs at once (fewer on a
+// smaller machine). A clip found in the cache, keyed by the
 // program's version, the fixed settings, the encoder and the text, is not made again. False with the
 // reason, naming the source line, for a clip name made twice, a program that is not installed or
 // fails, or audio that is not 22050 Hz mono.
