@@ -414,7 +414,8 @@ bool parseNumber(const std::string& text, int64_t& value) {
     return end && *end == '\0';
 }
 
-// "<w>x<h> [frames <n>] [time <t>] [colour <RRGGBB>]" of an art line: the sprite's frames.
+// "<w>x<h> [frames <n>] [time <t>] [colour <RRGGBB>] [shape bow|bat]" of an art line: the sprite's
+// frames. A shape draws that figure (in the colour when one is given) instead of the named panel.
 bool parseArt(std::istream& in, RdtResource& resource, std::string& error) {
     std::string size, word;
     unsigned long w = 0, h = 0;
@@ -426,6 +427,8 @@ bool parseArt(std::istream& in, RdtResource& resource, std::string& error) {
     }
     int64_t frames = 1, time = 1;
     bool plain = false;
+    bool figure = false;
+    FigureShape shape = FigureShape::Bow;
     uint8_t colour[4] = {0, 0, 0, 255};
     while (in >> word) {
         std::string value;
@@ -444,6 +447,9 @@ bool parseArt(std::istream& in, RdtResource& resource, std::string& error) {
             colour[1] = uint8_t(rgb >> 8);
             colour[2] = uint8_t(rgb);
             plain = true;
+        } else if (word == "shape" && (value == "bow" || value == "bat")) {
+            figure = true;
+            shape = value == "bow" ? FigureShape::Bow : FigureShape::Bat;
         } else {
             error = "bad art option '" + word + " " + value + "'";
             return false;
@@ -452,7 +458,10 @@ bool parseArt(std::istream& in, RdtResource& resource, std::string& error) {
     for (int64_t i = 0; i < frames; ++i) {
         SpriteFrameSpec frame;
         frame.time = uint16_t(time);
-        if (plain) {
+        if (figure) {
+            const std::string label = frames == 1 ? resource.name : resource.name + "-" + std::to_string(i + 1);
+            frame.image = placeholderFigure(label, uint32_t(w), uint32_t(h), shape, unsigned(i), plain ? colour : nullptr);
+        } else if (plain) {
             frame.image.width = uint32_t(w);
             frame.image.height = uint32_t(h);
             for (unsigned long p = 0; p < w * h; ++p) frame.image.rgba.insert(frame.image.rgba.end(), colour, colour + 4);

@@ -16,4 +16,13 @@ Image placeholderArt(const std::string& name, uint32_t width, uint32_t height);
 // The colour placeholderArt fills with, as R, G, B.
 void placeholderColour(const std::string& name, uint8_t rgb[3]);
 
+// Figures for sprites that fly about: a bow (two loops, a knot and two tails) or a bat (a body with
+// ears and scalloped wings), on a transparent ground with a dark outline and the name as in
+// placeholderArt. Frames alternate between wings spread and folded, so a flutter shows.
+enum class FigureShape { Bow, Bat };
+
+// rgb: the fill colour; null takes the name's colour.
+Image placeholderFigure(const std::string& name, uint32_t width, uint32_t height, FigureShape shape, unsigned frame,
+                        const uint8_t* rgb);
+
 }  // namespace titlekit
