@@ -232,6 +232,22 @@ TEST_F(ButterflyBows, DamagedTablesAreReadOnlyAsFarAsTheirBytesGo)
     EXPECT_EQ(wordsOf(hub.m_words), std::vector<std::string>{std::string(25, 'w')});
 }
 
+TEST_F(ButterflyBows, WordsThatNamePathsAreRefused)
+{
+    // A word or chunk names a picture and clips: one that could reach outside the title's folders is
+    // dropped from the round and from the bonus round's list.
+    useTables(levelTable(kLevels), wordTable({{4, "../../save", "s", "a", "ve"},
+                                              {4, "cat", "c", "a", "t"},
+                                              {4, "dog", "d", "..\\o", "g"},
+                                              {4, "hen", "h", "e/", "n"}}));
+    setLevel(2, 1);
+    ButterflyBowsGame& hub = enter();
+    hub.loadNormalRoundData();
+    EXPECT_EQ(wordsOf(hub.m_words), std::vector<std::string>{"cat"});
+    hub.loadBonusRoundData();
+    EXPECT_EQ(wordsOf(hub.m_words), std::vector<std::string>{"cat"});
+}
+
 TEST_F(ButterflyBows, ALevelTableWithoutRowsLeavesNoDescriptorAndNoWords)
 {
     useTables(levelTable({}), wordTable(kWords));
