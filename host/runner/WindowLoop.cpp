@@ -7,6 +7,7 @@
 #include "Kelm/InputMPI.h"
 #include "standin/Clock.h"
 #include "standin/HostBridge.h"
+#include "standin/MissingData.h"
 #include "standin/Settings.h"
 
 #include <SDL.h>
@@ -168,6 +169,7 @@ int runWindow(Run& run) {
             }
             if (!windowInput.poll(frame)) break;
             if (preparedFrame != frame) {
+                standin::MissingData::setFrame(frame);
                 for (const InputEvent& event : run.script.eventsAt(frame)) input.apply(event);
                 preparedFrame = frame;
                 if (!input.suspended()) run.shots.beforeFrame(frame);

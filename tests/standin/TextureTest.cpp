@@ -1,5 +1,6 @@
 #include "Graphics2D.h"
 #include "StandinTestSupport.h"
+#include "support/MissingReports.h"
 
 #include <boost/make_shared.hpp>
 #include <png.h>
@@ -99,10 +100,20 @@ TEST(TexturePNG, FailuresGiveNoPixels) {
     }
     writeFile(folder.path() + "huge.png", huge);
     paths.push_back(folder.path() + "huge.png");
+    test_support::MissingReports reports;
     for (const std::string& path : paths) {
         CTexturePNG texture(path, false, true, true);
         EXPECT_EQ(texture.getPixels(), nullptr) << path;
     }
+    // The art asked for and not had is named in the missing-data report.
+    const std::vector<std::string> expected = {
+        "file " + paths[0] + ": not found",
+        "file " + paths[1] + ": not found",
+        "file " + paths[2] + ": damaged: not a readable PNG image",
+        "file " + paths[3] + ": damaged: not a readable PNG image",
+        "file " + paths[4] + ": damaged: an unsupported image size",
+    };
+    EXPECT_EQ(reports.summary(), expected);
 }
 
 TEST(DrawManager, DeleteAllOnlyForgetsTheDrawables) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dslib/resource/BinaryResourceData.h"
+#include "dslibi/dslibi.h"
 
 namespace dslib {
 
@@ -27,6 +28,9 @@ ResourceData* BinaryResourceLoader::loadData() const
     }
     File& file = *m_file;
     if (!file.isOpen() && !file.open(nullptr)) {
+        // Found but unreadable (a compressed member that does not unpack, a file that does not open):
+        // whoever reads the resource sees an empty one, so the file is named here.
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, getName().c_str(), "damaged: cannot be opened or unpacked");
         return data;
     }
     file.setPosition(0, File::Start);

@@ -240,6 +240,7 @@ SpriteResourceData* RdtiPhoneSpriteResourceLoader::loadRecord() const
         if (record.blocks.size() < 2 || !codec::readTableBlock(*file, record.blocks[0], info) || info.size() < 8) {
             OSi_Printf("RdtiPhoneSpriteResourceLoader: sprite at %u has no readable information block\n",
                        getOffset());
+            reportDamaged("the sprite has no readable information block");
             info.clear();
         }
     }
@@ -250,6 +251,7 @@ SpriteResourceData* RdtiPhoneSpriteResourceLoader::loadRecord() const
         if (count > blocks) {
             OSi_Printf("RdtiPhoneSpriteResourceLoader: sprite at %u counts %u frames but has %u\n", getOffset(),
                        count, blocks);
+            reportDamaged("the sprite counts more frames than it has");
             count = blocks;
         }
         // Without a readable display-time block every frame shows for 0 frames.
@@ -274,6 +276,9 @@ SpriteResourceData* RdtiPhoneSpriteResourceLoader::loadRecord() const
     if (record.subRecords.size() == 1) {
         data->m_params = ResourceRef<ParamsResourceData, 0>(new RdtParamsResourceLoader(nullptr, file, record.subRecords[0]));
         data->m_params.getLoader()->load();
+        if (data->m_params.getData() == nullptr) {
+            reportDamaged("the sprite's parameter record does not read");
+        }
     }
     file->close();
     return data.release();
