@@ -46,6 +46,12 @@ bool makeSettings(const runner::Options& options, standin::Settings& settings, s
         error = "no title folder " + settings.titlePath;
         return false;
     }
+    // An empty folder is no title either: the game would run on nothing and miss everything.
+    std::error_code ec;
+    if (fs::is_empty(settings.titlePath, ec) || ec) {
+        error = "the title folder " + settings.titlePath + (ec ? " cannot be read: " + ec.message() : " is empty");
+        return false;
+    }
     return true;
 }
 

@@ -50,8 +50,8 @@ TEST(Window, OpensUnderAVirtualDisplayAndScreenshotsItsFrame) {
     VirtualDisplay display;
     ASSERT_TRUE(display.start(xvfb, dir)) << readFile(dir + "/xvfb.err");
 
-    // SDL unloads the GL driver when the window closes; what the driver kept until then can no
-    // longer be traced to it, so leak checking (which the headless runs cover) is off for this run.
+    // The system libraries under SDL (D-Bus) keep allocations of their own to the end, so leak
+    // checking (which the headless runs cover) is off for this run.
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string asanOptions = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0";
     // Frame 48 is the start-up state's last: all white, before the splash cutscene's logo fades in.
