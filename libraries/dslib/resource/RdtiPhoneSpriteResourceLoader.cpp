@@ -261,10 +261,15 @@ SpriteResourceData* RdtiPhoneSpriteResourceLoader::loadRecord() const
         data->m_format = get16(&info[6]);
         if (count != 0) {
             Frame* frames = new Frame[count];
+            bool unreadableFrame = false;
             for (uint32_t i = 0; i < count; ++i) {
                 frames[i].flags = SpriteResourceData::FRAME_COMPRESSED;
                 frames[i].time = codec::displayTime(times, i);
                 readFrameBlock(*file, *factory, record.blocks[2 + i], frames[i]);
+                unreadableFrame = unreadableFrame || frames[i].pixels == nullptr;
+            }
+            if (unreadableFrame) {
+                reportDamaged("a frame's block does not fit the resource table");
             }
             data->m_frames = frames;
             data->m_frameCount = static_cast<uint16_t>(count);

@@ -101,6 +101,8 @@ private:
     std::map<std::string, Json::JsonValue> m_includes;
     std::unique_ptr<Json::JsonBasePlugIn> m_pActivePlugIn;
     PlatformIDs m_platform = NoPlatform;
+    // Whether the build in progress has named a file in the missing-data report yet.
+    bool m_reportedInBuild = false;
 };
 
 }  // namespace dslib
