@@ -137,6 +137,8 @@ FontOverlay* FontOverlay::construct(const FontRef& font)
     case KIND_OAM_256:
         return new OamFontOverlay(font, true);
     default:
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FONT, font.getLoader()->getName().c_str(),
+                                 "damaged: a font of a kind no renderer draws");
         return nullptr;
     }
 }
