@@ -105,15 +105,14 @@ TEST(TexturePNG, FailuresGiveNoPixels) {
         CTexturePNG texture(path, false, true, true);
         EXPECT_EQ(texture.getPixels(), nullptr) << path;
     }
-    // The art asked for and not had is named in the missing-data report.
-    const std::vector<std::string> expected = {
-        "file " + paths[0] + ": not found",
-        "file " + paths[1] + ": not found",
-        "file " + paths[2] + ": damaged: not a readable PNG image",
-        "file " + paths[3] + ": damaged: not a readable PNG image",
-        "file " + paths[4] + ": damaged: an unsupported image size",
-    };
-    EXPECT_EQ(reports.summary(), expected);
+    // A texture may be a probe (system art is looked for before the title's files): no report. A
+    // billboard is a picture the module asked to show: one that is not had is named.
+    EXPECT_TRUE(reports.items().empty());
+    for (const std::string& path : {paths[0], paths[2]}) {
+        CBillboard billboard(path);
+    }
+    EXPECT_EQ(reports.summary(), (std::vector<std::string>{"file " + paths[0] + ": not found",
+                                                           "file " + paths[2] + ": damaged: not a readable PNG image"}));
 }
 
 TEST(DrawManager, DeleteAllOnlyForgetsTheDrawables) {

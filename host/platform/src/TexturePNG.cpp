@@ -1,9 +1,6 @@
 #include "Graphics2D.h"
 
-#include "FileUtil.h"
-#include "Internal.h"
 #include "Kelm/DebugMPI.h"
-#include "standin/MissingData.h"
 
 #include <png.h>
 
@@ -15,11 +12,6 @@ namespace {
 // header from asking for gigabytes.
 constexpr png_uint_32 kMaxSide = 8192;
 
-// The module asked for this art and gets an empty texture: named in the missing-data report.
-void reportUnreadable(const Glib::ustring& path, const char* reason) {
-    standin::MissingData::report("file", standin::detail::titleRelative(path.raw()).c_str(), reason);
-}
-
 }  // namespace
 
 CTexturePNG::CTexturePNG(const Glib::ustring& path, bool premultiply, bool keepPixels, bool flipRows) {
@@ -29,14 +21,12 @@ CTexturePNG::CTexturePNG(const Glib::ustring& path, bool premultiply, bool keepP
     Carvossa::Kelm::CDebugMPI debug(0);
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
         debug.DebugOut(2, "[platform] CTexturePNG: cannot read %s: %s\n", path.c_str(), image.message);
-        reportUnreadable(path, standin::isRegularFile(path) ? "damaged: not a readable PNG image" : "not found");
         png_image_free(&image);
         return;
     }
     if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
         debug.DebugOut(2, "[platform] CTexturePNG: %s has an unsupported size %ux%u\n", path.c_str(), image.width,
                        image.height);
-        reportUnreadable(path, "damaged: an unsupported image size");
         png_image_free(&image);
         return;
     }
@@ -49,7 +39,6 @@ CTexturePNG::CTexturePNG(const Glib::ustring& path, bool premultiply, bool keepP
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
         debug.DebugOut(2, "[platform] CTexturePNG: cannot decode %s: %s\n", path.c_str(), image.message);
-        reportUnreadable(path, "damaged: not a readable PNG image");
         png_image_free(&image);
         return;
     }
