@@ -31,7 +31,7 @@ function(bowshop_static_lib name dir)
   # Unity batches: most of a source's compile time is the headers it shares with its neighbours.
   set_target_properties(${name} PROPERTIES
     CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
-    UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    UNITY_BUILD OFF UNITY_BUILD_BATCH_SIZE 8)
   target_link_libraries(${name} PUBLIC bowshop_common)
   bowshop_warnings(${name})
   set_property(GLOBAL APPEND PROPERTY BOWSHOP_MODULE_LIBS ${name})
