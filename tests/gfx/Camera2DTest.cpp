@@ -19,34 +19,10 @@ using gfx_test::kOne;
 
 basic_sVector<int> pos(int x, int y, int z = 0) { return basic_sVector<int>(x * kOne, y * kOne, z * kOne); }
 
-// Every test runs on a 320 by 240 display. Clamping keeps the half size it saw first for the whole
-// run, so all tests here share that size.
+// Every test runs on a 320 by 240 display (see ScopedDisplaySize).
 class Camera2DTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_saved[0] = dslib::LCD_WIDTH;
-        m_saved[1] = dslib::LCD_HEIGHT;
-        m_saved[2] = dslib::LCD_WIDTH_HALF;
-        m_saved[3] = dslib::LCD_HEIGHT_HALF;
-        setScreen(320, 240);
-    }
-    void TearDown() override
-    {
-        dslib::LCD_WIDTH = m_saved[0];
-        dslib::LCD_HEIGHT = m_saved[1];
-        dslib::LCD_WIDTH_HALF = m_saved[2];
-        dslib::LCD_HEIGHT_HALF = m_saved[3];
-    }
-    static void setScreen(int width, int height)
-    {
-        dslib::LCD_WIDTH = width;
-        dslib::LCD_HEIGHT = height;
-        dslib::LCD_WIDTH_HALF = width / 2;
-        dslib::LCD_HEIGHT_HALF = height / 2;
-    }
-
-    int m_saved[4];
+    gfx_test::ScopedDisplaySize m_display;
 };
 
 TEST_F(Camera2DTest, StartsAtTheHalfScreenWithItsDefaults)
@@ -138,7 +114,7 @@ TEST_F(Camera2DTest, ClampingKeepsTheFirstHalfSizeWhilePlacementAndTheBoxFollowT
     Camera2D camera;
     camera.setWorldSize(pos(1000, 1000));
     camera.updateLocation();  // the half size is taken here at the latest: 160 by 120
-    setScreen(200, 100);
+    gfx_test::ScopedDisplaySize smaller(200, 100);
     camera.setTopLeftPosition(pos(900, 0));
     EXPECT_EQ(camera.getCenter().x, 840 * kOne) << "900 + 100, clamped with the first half width";
     EXPECT_EQ(camera.getTopLeft().x, 680 * kOne);
