@@ -204,6 +204,7 @@ TEST(TitlekitSprite, TableSourceMakesSpriteRecords) {
         "sprite a\nart 4x4 tint 12\n",
         "sprite a\nart 4x4 label\n",
         "sprite a\nart 4x4 colour FF8000 look button\n",
+        "sprite a\nart 4x4 flip 2\n",
     };
     for (const char* text : bad) {
         EXPECT_FALSE(titlekit::parseRdtSource(text, resources, error)) << text;
@@ -255,6 +256,17 @@ TEST(TitlekitArt, LooksShowLabelsFiguresAndMovingFrames) {
     ASSERT_EQ(bow.size(), 3u);
     EXPECT_NE(bow[0].image.rgba, bow[2].image.rgba);
     EXPECT_EQ(pixel(bow[0].image, 16, 13)[3], 255) << "the knot in the middle";
+
+    // A flipped picture is the mirror image, so that a sprite the game shows flipped reads right.
+    ASSERT_TRUE(titlekit::parseRdtSource("sprite a\nart 48x72 look figure tint E05A8C label Pelline\n"
+                                         "sprite b\nart 48x72 look figure tint E05A8C flip 1 label Pelline\n",
+                                         resources, error))
+        << error;
+    const titlekit::Image& ahead = resources[0].sprite.frames[0].image;
+    const titlekit::Image& flipped = resources[1].sprite.frames[0].image;
+    for (uint32_t y = 0; y < 72; y += 7) {
+        for (uint32_t x = 0; x < 48; ++x) EXPECT_EQ(pixel(ahead, x, y), pixel(flipped, 47 - x, y)) << x << "," << y;
+    }
 
     // Without a style the art is the plain named panel it always was.
     ASSERT_TRUE(titlekit::parseRdtSource("sprite tools/broken\nart 40x12\n", resources, error)) << error;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <sstream>
 #include <vector>
 
 namespace titlekit {
@@ -219,6 +220,45 @@ void centredText(Image& img, std::string text, int y, int scale, const uint8_t c
     drawText(img, text, (int(img.width) - textWidth(text, scale)) / 2, y, scale, c);
 }
 
+// The words of the text in lines no wider than the room; a word too long for a line is cut.
+std::vector<std::string> wrapText(const std::string& text, int room, int scale) {
+    std::vector<std::string> lines;
+    std::istringstream words(text);
+    std::string word, line;
+    while (words >> word) {
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (textWidth(longer, scale) <= room || line.empty()) {
+            line = longer;
+        } else {
+            lines.push_back(line);
+            line = word;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// The text centred in the box, in large letters when it fits on the lines there is room for, else small.
+void boxedText(Image& img, const std::string& text, int x0, int y0, int x1, int y1, const uint8_t c[4]) {
+    for (int scale = 2; scale >= 1; --scale) {
+        const std::vector<std::string> lines = wrapText(text, x1 - x0, scale);
+        const int lineHeight = 6 * scale;
+        const int height = int(lines.size()) * lineHeight - scale;
+        bool fits = height <= y1 - y0;
+        for (const std::string& line : lines) fits = fits && textWidth(line, scale) <= x1 - x0;
+        if (!fits && scale > 1) continue;
+        int y = y0 + std::max(0, (y1 - y0 - height) / 2);
+        for (const std::string& line : lines) {
+            if (y + 5 * scale > y1) break;
+            std::string shown = line;
+            while (!shown.empty() && textWidth(shown, scale) > x1 - x0) shown.pop_back();
+            drawText(img, shown, x0 + (x1 - x0 - textWidth(shown, scale)) / 2, y, scale, c);
+            y += lineHeight;
+        }
+        return;
+    }
+}
+
 std::string lastPart(const std::string& name) {
     const size_t slash = name.find_last_of('/');
     return slash == std::string::npos ? name : name.substr(slash + 1);
@@ -398,12 +438,49 @@ void drawButton(Canvas& c, const uint8_t body[4], const std::string& text, uint3
     }
     c.outline();
     const uint8_t* ink = isLight(body) ? kEdge : kWhite;
-    const int scale = (textWidth(text, 2) <= w - 6 && h >= 14) ? 2 : 1;
-    centredText(c.img, text, (h - 5 * scale) / 2, scale, ink);
+    boxedText(c.img, text, 3, 2, w - 3, h - 2, ink);
     // An animated button counts its frames in dots along its foot.
     if (frames > 1 && h >= 8) {
         for (uint32_t i = 0; i <= frame && int(i) * 3 + 4 < w; ++i) c.rect(3 + i * 3, h - 3, 5 + i * 3, h - 2, ink);
     }
+}
+
+void drawDoor(Canvas& c, const uint8_t body[4], const std::string& text, uint32_t frame, uint32_t frames) {
+    const int w = c.w(), h = c.h();
+    uint8_t frameColour[4], light[4];
+    shade(body, 0.6, frameColour);
+    shade(body, 1.35, light);
+    const int arch = std::min(w / 2, h / 3);
+    // The frame: an arched outline, then the door inside it.
+    c.rect(0, arch, w, h, frameColour);
+    c.ellipse(w / 2.0, arch, w / 2.0, arch, frameColour);
+    const int inset = std::max(2, w / 12);
+    c.rect(inset, arch, w - inset, h, body);
+    c.ellipse(w / 2.0, arch, w / 2.0 - inset, arch - inset, body);
+    c.outline();
+    // A window that glows on every other frame, and a knob.
+    c.ellipse(w / 2.0, arch, w / 5.0, arch / 2.0, frames > 1 && frame % 2 ? kWhite : light);
+    c.ellipse(w - inset * 2.5, h * 0.62, std::max(1.0, w / 20.0), std::max(1.0, w / 20.0), kEdge);
+    const uint8_t* ink = isLight(body) ? kEdge : kWhite;
+    boxedText(c.img, text, inset + 1, arch + arch / 2, w - inset - 1, h - 2, ink);
+}
+
+void drawRoom(Canvas& c, const uint8_t body[4], const std::string& text) {
+    const int w = c.w(), h = c.h();
+    uint8_t floor[4], stripe[4], skirting[4];
+    shade(body, 0.7, floor);
+    shade(body, 0.55, stripe);
+    shade(body, 0.45, skirting);
+    const int floorTop = h * 72 / 100;
+    c.rect(0, 0, w, floorTop, body);
+    // Faint wallpaper stripes, a skirting board and floor planks.
+    uint8_t paper[4];
+    shade(body, 1.12, paper);
+    for (int x = 8; x < w; x += 24) c.rect(x, 0, x + 8, floorTop, paper);
+    c.rect(0, floorTop, w, h, floor);
+    c.rect(0, floorTop, w, floorTop + 3, skirting);
+    for (int y = floorTop + 10; y < h; y += 10) c.rect(0, y, w, y + 1, stripe);
+    drawText(c.img, text, 3, 3, 1, kEdge);
 }
 
 }  // namespace
@@ -414,7 +491,8 @@ bool parseArtLook(const std::string& word, ArtLook& look) {
         ArtLook look;
     } kLooks[] = {{"panel", ArtLook::Panel}, {"button", ArtLook::Button},       {"figure", ArtLook::Figure},
                   {"pet", ArtLook::Pet},     {"bow", ArtLook::Bow},             {"star", ArtLook::Star},
-                  {"arrow-left", ArtLook::ArrowLeft}, {"arrow-right", ArtLook::ArrowRight}};
+                  {"arrow-left", ArtLook::ArrowLeft}, {"arrow-right", ArtLook::ArrowRight},
+                  {"door", ArtLook::Door},   {"room", ArtLook::Room}};
     for (const auto& entry : kLooks) {
         if (word == entry.name) {
             look = entry.look;
@@ -431,8 +509,29 @@ bool isFigureShape(const std::string& word) {
     return false;
 }
 
+namespace {
+
+void flipLeftRight(Image& img) {
+    for (uint32_t y = 0; y < img.height; ++y) {
+        for (uint32_t x = 0; x < img.width / 2; ++x) {
+            uint8_t* a = &img.rgba[(size_t(y) * img.width + x) * 4];
+            uint8_t* b = &img.rgba[(size_t(y) * img.width + (img.width - 1 - x)) * 4];
+            for (int i = 0; i < 4; ++i) std::swap(a[i], b[i]);
+        }
+    }
+}
+
+}  // namespace
+
 Image placeholderArt(const std::string& name, uint32_t width, uint32_t height, const ArtStyle& style, uint32_t frame,
                      uint32_t frames) {
+    if (style.flipped) {
+        ArtStyle plain = style;
+        plain.flipped = false;
+        Image img = placeholderArt(name, width, height, plain, frame, frames);
+        flipLeftRight(img);
+        return img;
+    }
     if (style.look == ArtLook::Panel) {
         // The plain panel shows the last path part of what it is given, numbered in an animation.
         std::string shown = style.label.empty() ? name : style.label;
@@ -470,6 +569,8 @@ Image placeholderArt(const std::string& name, uint32_t width, uint32_t height, c
     case ArtLook::Star: drawStar(canvas, body, frame, frames); break;
     case ArtLook::ArrowLeft: drawArrow(canvas, body, true, frame, frames, text); break;
     case ArtLook::ArrowRight: drawArrow(canvas, body, false, frame, frames, text); break;
+    case ArtLook::Door: drawDoor(canvas, body, text, frame, frames); break;
+    case ArtLook::Room: drawRoom(canvas, body, text); break;
     case ArtLook::Panel: break;
     }
     return img;

@@ -424,7 +424,7 @@ bool parseColour(const std::string& value, uint8_t rgb[3]) {
 }
 
 // "<w>x<h> [frames <n>] [time <t>] [colour <RRGGBB>] [look <look>] [shape <build>] [tint <RRGGBB>]
-// [label <text...>]" of an art line: the sprite's frames. The label takes the rest of the line.
+// [flip 0|1] [label <text...>]" of an art line: the sprite's frames. The label takes the rest of the line.
 bool parseArt(std::istream& in, RdtResource& resource, std::string& error) {
     std::string size, word;
     unsigned long w = 0, h = 0;
@@ -465,6 +465,8 @@ bool parseArt(std::istream& in, RdtResource& resource, std::string& error) {
         } else if (word == "tint" && parseColour(value, style.tint)) {
             style.tinted = true;
         } else if (word == "look" && parseArtLook(value, style.look)) {
+        } else if (word == "flip" && (value == "0" || value == "1")) {
+            style.flipped = value == "1";
         } else if (word == "shape" && isFigureShape(value)) {
             style.shape = value;
         } else {
@@ -472,8 +474,9 @@ bool parseArt(std::istream& in, RdtResource& resource, std::string& error) {
             return false;
         }
     }
-    if (plain && (style.look != ArtLook::Panel || style.tinted || !style.label.empty() || !style.shape.empty())) {
-        error = "a plain colour takes no look, tint, shape or label";
+    if (plain && (style.look != ArtLook::Panel || style.tinted || !style.label.empty() || !style.shape.empty() ||
+                  style.flipped)) {
+        error = "a plain colour takes no look, tint, shape, flip or label";
         return false;
     }
     for (int64_t i = 0; i < frames; ++i) {

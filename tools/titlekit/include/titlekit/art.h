@@ -18,9 +18,9 @@ void placeholderColour(const std::string& name, uint8_t rgb[3]);
 
 // What a placeholder picture shows, so that a person playing the sample title can tell things apart:
 // a panel (the plain picture above), a button with its label, a character figure, a pet, a bow, a
-// star, or an arrow. Every look but the panel and the button is drawn on a clear background with a
-// dark outline.
-enum class ArtLook { Panel, Button, Figure, Pet, Bow, Star, ArrowLeft, ArrowRight };
+// star, an arrow, a door with its label, or a room's wall and floor. Figures, pets, bows, stars and
+// arrows are drawn on a clear background with a dark outline.
+enum class ArtLook { Panel, Button, Figure, Pet, Bow, Star, ArrowLeft, ArrowRight, Door, Room };
 
 struct ArtStyle {
     ArtLook look = ArtLook::Panel;
@@ -31,10 +31,13 @@ struct ArtStyle {
     uint8_t tint[3] = {0, 0, 0};
     // The text shown: empty shows the name's last path part (with the frame number in an animation).
     std::string label;
+    // Drawn mirrored left to right: for a sprite the game shows flipped, so that its text reads right.
+    bool flipped = false;
 };
 
 // The names the art line of a resource source uses for the looks ("panel", "button", "figure", "pet",
-// "bow", "star", "arrow-left", "arrow-right") and for the figure's builds; false for others.
+// "bow", "star", "arrow-left", "arrow-right", "door", "room") and for the figure's builds; false for
+// others.
 bool parseArtLook(const std::string& word, ArtLook& look);
 bool isFigureShape(const std::string& word);
 
