@@ -119,10 +119,13 @@ TEST_F(TitleBuild, TextReachesTheProgramsAsData) {
     // A shell would run the command; "--" keeps a sentence that looks like an option a sentence
     // (taken as one, espeak-ng would print its version and write no sound).
     write("lines.txt", "SHELL.ogg = $(touch " + marker + "); `touch " + marker + "` \"quotes\" & 'more' | > <\n"
-                       "OPTION.ogg = --version is what you asked for\n");
+                       "OPTION.ogg = --version is what you asked for\n"
+                       // The game asks for a clip whose name has spaces in it.
+                       "Nar_Dont have this.ogg = You don't have this one yet.\n");
     std::string error;
     ASSERT_TRUE(build("out", error)) << error;
     EXPECT_FALSE(fs::exists(marker));
+    EXPECT_GT(seconds(folder("out") / "audio" / "Nar_Dont have this.ogg"), 1.0);
     EXPECT_GT(seconds(folder("out") / "audio" / "SHELL.ogg"), 1.0);
     EXPECT_GT(seconds(folder("out") / "audio" / "OPTION.ogg"), 1.0);
 
@@ -225,6 +228,7 @@ TEST_F(TitleBuild, BadSourcesAreRefusedNamingThePlace) {
         {{{"lines/a.txt", "# fine\nHI.ogg Hi.\n"}}, "lines/a.txt:2: expected CLIP_NAME.ogg = the sentence"},
         {{{"lines.txt", "../HI.ogg = Hi.\n"}}, "lines.txt:1: '../HI.ogg' is not a clip name"},
         {{{"lines.txt", "HI.wav = Hi.\n"}}, "lines.txt:1: 'HI.wav' is not a clip name"},
+        {{{"lines.txt", "HI\tTHERE.ogg = Hi.\n"}}, "lines.txt:1: 'HI\tTHERE.ogg' is not a clip name"},
         {{{"sounds.txt", "HI.ogg =\n"}}, "sounds.txt:1: HI.ogg has no arguments"},
         {{{"levels/Home.txt", "level main=1\ntower\n"}}, "levels: levels/Home.txt: "},
         {{{"tables/Bows.txt", "rowsize 4\nrow u8:1\n"}}, "binary tables: tables/Bows.txt: "},
