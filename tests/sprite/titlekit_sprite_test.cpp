@@ -200,7 +200,7 @@ TEST(TitlekitSprite, TableSourceMakesSpriteRecords) {
         "sprite a\nart 4x4 shade 3\n",
         "sprite a\nart 4x4 frames\n",
         "sprite a\nart 4x4 look teapot\n",
-        "sprite a\nart 4x4 look figure shape cube\n",
+        "sprite a\nart 4x4 look figure build cube\n",
         "sprite a\nart 4x4 tint 12\n",
         "sprite a\nart 4x4 label\n",
         "sprite a\nart 4x4 colour FF8000 look button\n",
@@ -219,7 +219,7 @@ TEST(TitlekitArt, LooksShowLabelsFiguresAndMovingFrames) {
     ASSERT_TRUE(titlekit::parseRdtSource("sprite ui/title/play_up\n"
                                          "art 96x32 look button tint 3C78D8 label Play now\n"
                                          "sprite characters/Pelline/Pelline_Talk1\n"
-                                         "art 48x72 frames 2 time 8 look figure shape hat tint E05A8C label Pelline\n"
+                                         "art 48x72 frames 2 time 8 look figure build hat tint E05A8C label Pelline\n"
                                          "sprite bows/red\n"
                                          "art 32x32 frames 3 look bow tint E04070\n",
                                          resources, error))

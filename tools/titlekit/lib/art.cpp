@@ -280,7 +280,7 @@ void drawFigure(Canvas& c, const ArtStyle& style, const uint8_t body[4], uint32_
     const double w = c.w(), fh = c.h() - strip;
     const double bob = frames > 1 ? double(frame % 2) : 0;
     const double cx = w / 2;
-    const std::string& shape = style.shape;
+    const std::string& shape = style.build;
     const bool hatted = shape == "tall" || shape == "hat";
     const double headR = std::max(2.0, std::min(w, fh) * 0.15);
     const double headCy = headR + 1 + bob + (hatted ? headR * 0.9 : 0);
@@ -503,7 +503,7 @@ bool parseArtLook(const std::string& word, ArtLook& look) {
     return false;
 }
 
-bool isFigureShape(const std::string& word) {
+bool isFigureBuild(const std::string& word) {
     for (const char* shape : {"dress", "round", "tall", "hat", "pigtails", "wings"}) {
         if (word == shape) return true;
     }

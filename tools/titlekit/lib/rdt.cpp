@@ -423,7 +423,7 @@ bool parseColour(const std::string& value, uint8_t rgb[3]) {
     return true;
 }
 
-// "<w>x<h> [frames <n>] [time <t>] [colour <RRGGBB>] [look <look>] [shape <build>] [tint <RRGGBB>]
+// "<w>x<h> [frames <n>] [time <t>] [colour <RRGGBB>] [look <look>] [build <build>] [tint <RRGGBB>]
 // [flip 0|1] [label <text...>]" of an art line: the sprite's frames. The label takes the rest of the line.
 bool parseArt(std::istream& in, RdtResource& resource, std::string& error) {
     std::string size, word;
@@ -467,16 +467,16 @@ bool parseArt(std::istream& in, RdtResource& resource, std::string& error) {
         } else if (word == "look" && parseArtLook(value, style.look)) {
         } else if (word == "flip" && (value == "0" || value == "1")) {
             style.flipped = value == "1";
-        } else if (word == "shape" && isFigureShape(value)) {
-            style.shape = value;
+        } else if (word == "build" && isFigureBuild(value)) {
+            style.build = value;
         } else {
             error = "bad art option '" + word + " " + value + "'";
             return false;
         }
     }
-    if (plain && (style.look != ArtLook::Panel || style.tinted || !style.label.empty() || !style.shape.empty() ||
+    if (plain && (style.look != ArtLook::Panel || style.tinted || !style.label.empty() || !style.build.empty() ||
                   style.flipped)) {
-        error = "a plain colour takes no look, tint, shape, flip or label";
+        error = "a plain colour takes no look, tint, build, flip or label";
         return false;
     }
     for (int64_t i = 0; i < frames; ++i) {

@@ -25,7 +25,7 @@ enum class ArtLook { Panel, Button, Figure, Pet, Bow, Star, ArrowLeft, ArrowRigh
 struct ArtStyle {
     ArtLook look = ArtLook::Panel;
     // A figure's build: "dress" (the default), "round", "tall", "hat", "pigtails" or "wings".
-    std::string shape;
+    std::string build;
     // The main colour; without one the colour comes from the name.
     bool tinted = false;
     uint8_t tint[3] = {0, 0, 0};
@@ -39,7 +39,7 @@ struct ArtStyle {
 // "bow", "star", "arrow-left", "arrow-right", "door", "room") and for the figure's builds; false for
 // others.
 bool parseArtLook(const std::string& word, ArtLook& look);
-bool isFigureShape(const std::string& word);
+bool isFigureBuild(const std::string& word);
 
 // Frame `frame` of `frames` of a picture in the style. The frames of an animation differ visibly: a
 // figure waves and talks, a pet wags, a bow and a star pulse and turn, the other looks count.
