@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 namespace e2e {
@@ -114,6 +115,9 @@ TEST_F(Tour, RunsToTheGoodbyeWithNothingMissing) {
     ASSERT_EQ(s_run.status, 0) << s_run.err;
     // The title menu's home key says goodbye and leaves the game before the frames run out.
     EXPECT_NE(s_run.err.find("the title asked to leave"), std::string::npos) << s_run.err;
+    // The report is written under --trace whatever it holds; a complete title leaves it empty.
+    std::ifstream report(s_dir + "/trace/missing.jsonl");
+    ASSERT_TRUE(report.good()) << "no missing-data report";
     const std::string missing = readFile(s_dir + "/trace/missing.jsonl");
     EXPECT_TRUE(missing.empty()) << "the title lacks what the game asked for:\n" << missing;
 }
@@ -132,6 +136,23 @@ TEST_F(Tour, TheUsageLogFollowsTheToursStates) {
                                             "ActivityExit",       "ActivityStart 1004", "ActivityExit",
                                             "TitleExit"};
     EXPECT_EQ(seen, expected);
+}
+
+// Each state of the tour starts its own music or line, so the sound trace shows the states entered, in
+// the tour's order: the title, the badges and bonus-item menus, the opening scene, the home room, the
+// four minigame hubs (the bow designer's after the order scene), the party room and the goodbye.
+TEST_F(Tour, TheSoundTraceFollowsTheToursStates) {
+    ASSERT_EQ(s_run.status, 0) << s_run.err;
+    const std::vector<std::string> clips = clipsStarted(s_dir + "/trace");
+    size_t at = 0;
+    for (const char* marker : {"GAME_TITLE.ogg", "MM_BADGE_INTRO.ogg", "Trinklets_Nar_Welcome_1.ogg",
+                               "MUS_CUTSCENE_INTRO.ogg", "PARTY_MUSIC_LOOP.ogg", "MUS_RIBBONROUNDUP.ogg",
+                               "MUS_BUTTERFLYBOW.ogg", "MUS_ORLETDRESSUP.ogg", "MUS_CUTSCENE_CUSTOMERCALLING.ogg",
+                               "MUS_BOWDESIGNER.ogg", "MUS_CUTSCENE_PARTYPREP.ogg", "h_KROM_HomeSfx_6.ogg"}) {
+        const auto it = std::find(clips.begin() + long(at), clips.end(), marker);
+        ASSERT_NE(it, clips.end()) << marker << " after clip " << at;
+        at = size_t(it - clips.begin()) + 1;
+    }
 }
 
 TEST_F(Tour, TheStoryScenesAndTheHomeRoomSpeak) {
