@@ -11,6 +11,7 @@
 
 namespace {
 
+using bbtest::kPx;
 using dslib::basic_sBox;
 using dslib::basic_sVector;
 using game::ButterflyBow;
@@ -18,7 +19,6 @@ using game::ButterflyBowTouchable;
 using game::ButterflyHazard;
 using game::IconPlaque;
 
-constexpr int kPx = 4096;
 
 basic_sVector<int> at(int x, int y) { return basic_sVector<int>(x * kPx, y * kPx, 0); }
 basic_sBox<int> pixels(int x0, int y0, int x1, int y1) { return basic_sBox<int>(x0 * kPx, y0 * kPx, 0, x1 * kPx, y1 * kPx, 0); }

@@ -16,6 +16,8 @@
 namespace {
 
 using bbtest::centreOf;
+using bbtest::kPx;
+using bbtest::withoutLeadIns;
 using game::ButterflyBow;
 using game::ButterflyBowsBonusMatch;
 using game::ButterflyBowsGame;
@@ -23,13 +25,7 @@ using game::ButterflyBowTouchable;
 using Bonus = game::ButterflyBowsBonusMatch;
 using Script = std::vector<std::string>;
 
-constexpr int kPx = 4096;
 
-Script withoutLeadIns(Script script)
-{
-    script.erase(std::remove(script.begin(), script.end(), "pause 20"), script.end());
-    return script;
-}
 
 bool isBat(ButterflyBowTouchable const* t) { return t->instanceOf(game::ButterflyHazard::CLASS_ID); }
 

@@ -1,5 +1,7 @@
 #include "ButterflyBowsTestSupport.h"
 
+#include <algorithm>
+
 #include "game/minigame/MinigamePage.h"
 #include "dslib/sound/CarvSound.h"
 #include "game/save/Save.h"
@@ -263,6 +265,12 @@ dslib::basic_sVector<int> centreOf(dslib::basic_sBox<int> const& box)
 {
     return dslib::basic_sVector<int>((((box.minX >> 12) + (box.maxX >> 12)) / 2) * 4096,
                                      (((box.minY >> 12) + (box.maxY >> 12)) / 2) * 4096, 0);
+}
+
+Script withoutLeadIns(Script script)
+{
+    script.erase(std::remove(script.begin(), script.end(), "pause 20"), script.end());
+    return script;
 }
 
 }  // namespace bbtest

@@ -131,6 +131,15 @@ private:
     std::map<bool (*)(void*), std::string> m_predicateNames;
 };
 
+// Positions are fixed point: one pixel is this many units.
+constexpr int kPx = 4096;
+
+// A recorded spoken sequence, a step a line ("line CLIP", "call name", "pause N", ...).
+using Script = std::vector<std::string>;
+
+// The script without the short pauses that go before lines on a busy sequencer.
+Script withoutLeadIns(Script script);
+
 // The centre of a box in whole pixels, z 0.
 dslib::basic_sVector<int> centreOf(dslib::basic_sBox<int> const& box);
 

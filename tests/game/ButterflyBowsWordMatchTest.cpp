@@ -15,6 +15,8 @@
 namespace {
 
 using bbtest::centreOf;
+using bbtest::kPx;
+using bbtest::withoutLeadIns;
 using game::ButterflyBow;
 using game::ButterflyBowsGame;
 using game::ButterflyBowsIntro;
@@ -41,12 +43,6 @@ std::vector<bbtest::WordRow> words()
     return rows;
 }
 
-// The script without the short pauses that go before lines on a busy sequencer.
-Script withoutLeadIns(Script script)
-{
-    script.erase(std::remove(script.begin(), script.end(), "pause 20"), script.end());
-    return script;
-}
 
 std::vector<std::string> wordsOnBows(WM const& page)
 {

@@ -12,11 +12,19 @@
 #include "../sound/TempFolder.h"
 #include "dslib/scene/BaseGame.h"
 #include "dslib/scene/BaseGameImpl.h"
+#include "game/minigame/MinigameDefs.h"
 #include "game/save/Save.h"
 #include "game/shell/AchievementsInterface.h"
 #include "standin/Settings.h"
 
 namespace gametest {
+
+// The minigames by short names, for the save, player and badge tests' tables.
+constexpr game::MinigamesEnum::GameType RR = game::MinigamesEnum::RIBBON_ROUNDUP;
+constexpr game::MinigamesEnum::GameType BB = game::MinigamesEnum::BUTTERFLY_BOWS;
+constexpr game::MinigamesEnum::GameType DU = game::MinigamesEnum::DRESS_UP;
+constexpr game::MinigamesEnum::GameType BD = game::MinigamesEnum::BOW_DESIGNER;
+constexpr game::MinigamesEnum::GameType NONE = game::MinigamesEnum::GAME_TYPE_NONE;
 
 constexpr unsigned kSlotOffset = 1024;
 constexpr unsigned kFileSize = 2804;
