@@ -4,6 +4,7 @@
 // the title lacks nothing the game asked for.
 #include "BuildPaths.h"
 #include "HostProcess.h"
+#include "TourScript.h"
 #include "UsageLog.h"
 
 #include <gtest/gtest.h>
@@ -14,31 +15,8 @@
 namespace e2e {
 namespace {
 
-const std::string kTour = std::string(BOWSHOP_SOURCE_DIR) + "/sample-title/tour.input";
 const std::string kLevelTable = std::string(BOWSHOP_SOURCE_DIR) + "/sample-title/tables/ButterflyBowConfigData.txt";
-const std::string kScene = "# --- butterfly bows";
-// Frames after the scene's last input for the outro, the way home and the home room's first steps.
-constexpr int kAfterScene = 1500;
-
-// The last frame of the scene's block of the tour (its header line up to the next header).
-int lastFrameOfScene()
-{
-    std::ifstream in(kTour);
-    bool inScene = false;
-    int last = -1;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("# --- ", 0) == 0) {
-            inScene = line.rfind(kScene, 0) == 0;
-            continue;
-        }
-        std::istringstream words(line);
-        int frame = 0;
-        if (inScene && words >> frame) {
-            last = frame;
-        }
-    }
-    return last;
-}
+const std::string kScene = "butterfly bows";
 
 // A field of a level row of the title's level table source: "row u16:<level> ...", fields from 0.
 unsigned levelField(unsigned level, unsigned field)
@@ -58,21 +36,6 @@ unsigned levelField(unsigned level, unsigned field)
     return 0;
 }
 
-// The clip names the sound trace started, in order.
-std::vector<std::string> startedClips(const std::string& traceFolder)
-{
-    std::vector<std::string> clips;
-    const std::string marker = "\"call\":\"StartAudio\",\"path\":\"";
-    for (const std::string& line : readLines(traceFolder + "/sound.jsonl")) {
-        const size_t at = line.find(marker);
-        if (at == std::string::npos) continue;
-        const size_t start = at + marker.size();
-        const std::string path = line.substr(start, line.find('"', start) - start);
-        clips.push_back(path.substr(path.rfind('/') + 1));
-    }
-    return clips;
-}
-
 size_t indexOf(const std::vector<std::string>& clips, const std::string& name, size_t from = 0)
 {
     for (size_t i = from; i < clips.size(); ++i) {
@@ -81,22 +44,19 @@ size_t indexOf(const std::vector<std::string>& clips, const std::string& name, s
     return clips.size();
 }
 
-TEST(ButterflyBowsTour, TheWordMatchAndBonusRoundAreHeardLoggedAndLeadHome) {
-    const int last = lastFrameOfScene();
-    // The scene enters the minigame through the home room's butterfly-bows door, so its block follows
-    // the home room's own in the tour.
-    if (last < 0) {
-        GTEST_SKIP() << "no \"" << kScene << "\" block in " << kTour << " yet";
-    }
+TEST(ButterflyBowsScene, TheWordMatchAndBonusRoundAreHeardLoggedAndLeadHome) {
+    // The scene's block enters the minigame through the home room's door and ends at the title once
+    // the player is home: the run stops where the next block begins.
+    const int end = tourBlockEndFrame(kScene);
+    ASSERT_GT(end, tourBlockFrame(kScene));
     const std::string dir = makeTempFolder();
-    const HostResult run = runHost({"--input", kTour, "--frames", std::to_string(last + kAfterScene), "--trace",
-                                    "trace", "--data", "data"},
-                                   dir);
+    const HostResult run =
+        runHost({"--input", tourFile(), "--frames", std::to_string(end), "--trace", "trace", "--data", "data"}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
 
     // Heard: the minigame's music, the word match's chunks, the time challenge, the minigame's music
     // again for the outro, and then the home room's music.
-    const std::vector<std::string> clips = startedClips(dir + "/trace");
+    const std::vector<std::string> clips = clipsStarted(dir + "/trace");
     const size_t music = indexOf(clips, "MUS_BUTTERFLYBOW.ogg");
     ASSERT_LT(music, clips.size()) << "the minigame's music never started";
     const size_t question = indexOf(clips, "MG_BB_NARR_QUESTION3.ogg", music);

@@ -59,18 +59,6 @@ size_t countColour(const Image& image, uint32_t colour, int x0 = 0, int y0 = 0, 
     return count;
 }
 
-// The clips the sound trace started, in order, by file name.
-std::vector<std::string> clipsStarted(const std::string& traceFolder) {
-    std::vector<std::string> clips;
-    for (const std::string& line : readLines(traceFolder + "/sound.jsonl")) {
-        const UsageRecord record{line};
-        if (record.field("call") != "StartAudio") continue;
-        const std::string path = record.field("path");
-        clips.push_back(path.substr(path.find_last_of('/') + 1));
-    }
-    return clips;
-}
-
 class Tour : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -118,9 +106,11 @@ TEST_F(Tour, TheUsageLogFollowsTheToursStates) {
     ASSERT_EQ(s_run.status, 0) << s_run.err;
     // The title starts, the four minigames are entered in the tour's order (ribbon roundup, butterfly
     // bows, dress-up, bow designer, each by its activity code) and left, and the player leaves the title.
+    // The answers given inside a minigame are its own scene's test's to check.
     std::vector<std::string> seen;
     for (const UsageRecord& record : readUsageLog(s_dir + "/trace")) {
         const std::string kind = record.kind();
+        if (kind == "CorrectAnswer" || kind == "WrongAnswer") continue;
         seen.push_back(kind == "ActivityStart" ? kind + " " + record.field("activityCode") : kind);
     }
     const std::vector<std::string> expected{"TitleStart",         "ActivityStart 1001", "ActivityExit",

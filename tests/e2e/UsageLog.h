@@ -15,4 +15,7 @@ struct UsageRecord {
 
 std::vector<UsageRecord> readUsageLog(const std::string& traceFolder);
 
+// The clips the sound trace (sound.jsonl) started, in order, by file name.
+std::vector<std::string> clipsStarted(const std::string& traceFolder);
+
 }  // namespace e2e

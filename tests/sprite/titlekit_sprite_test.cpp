@@ -190,6 +190,12 @@ TEST(TitlekitArt, FiguresFlutterOnATransparentGround) {
     EXPECT_EQ(resources[1].sprite.frames[1].image.rgba,
               titlekit::placeholderFigure("mg/bat-2", 40, 24, titlekit::FigureShape::Bat, 1, slate).rgba);
     EXPECT_FALSE(titlekit::parseRdtSource("sprite a\nart 4x4 shape cat\n", resources, error));
+    // A figure's shape is a picture of its own: a look, tint or label beside it would be ignored.
+    for (const char* line :
+         {"art 4x4 shape bow look star", "art 4x4 shape bat tint 102030", "art 4x4 shape bow label Hi"}) {
+        EXPECT_FALSE(titlekit::parseRdtSource(std::string("sprite a\n") + line + "\n", resources, error)) << line;
+        EXPECT_NE(error.find("a shape takes no"), std::string::npos) << line << ": " << error;
+    }
 }
 
 // Sprite records in a table's text source: placeholder frames (numbered for an animation), plain
