@@ -27,7 +27,7 @@ TEST_P(BadUse, ExitsWithStatusTwoAndSaysWhy) {
     std::ofstream(dir + "/frame.input") << "-3 suspend\n";
     std::ofstream(dir + "/bad.settings") << "player_id = 1\nspeed = 3\n";
     std::ofstream(dir + "/afile") << "not a folder\n";
-    std::filesystem::create_directory(dir + "/folder");
+    std::filesystem::create_directory(dir + "/empty");
 
     const HostResult run = runHost(c.args, dir);
     EXPECT_EQ(run.status, 2) << run.err;
@@ -40,6 +40,8 @@ const BadUseCase kCases[] = {
     // A library that loads but is no game module.
     {"ModuleWithoutEntry", {"--module", "libm.so.6"}, "has no CreateApp"},
     {"MissingTitle", {"--title", "/nonexistent/title"}, "no title folder /nonexistent/title"},
+    // An empty folder once ran with status 0 and said nothing.
+    {"EmptyTitle", {"--title", "empty"}, "the title folder empty/ is empty"},
     {"MissingSettings", {"--settings", "nothing.txt"}, "no settings file nothing.txt"},
     {"BadSettingsLine", {"--settings", "bad.settings"}, "bad.settings:2: unknown key"},
     {"MissingInputScript", {"--input", "nothing.input"}, "cannot read the input script nothing.input"},
@@ -53,12 +55,13 @@ const BadUseCase kCases[] = {
     {"ShotPastTheEnd", {"--frames", "10", "--shot", "10:f.png"}, "past the end of a run of 10 frames"},
     {"ShotsEveryZero", {"--shots-every", "0", "shots"}, "--shots-every takes a number"},
     {"EpochTooLarge", {"--epoch", "4294967296"}, "--epoch takes seconds"},
-    {"InputScriptIsAFolder", {"--input", "folder"}, "the input script folder is a folder"},
-    {"SettingsFileIsAFolder", {"--settings", "folder"}, "the settings file folder is a folder"},
+    {"InputScriptIsAFolder", {"--input", "empty"}, "the input script empty is a folder"},
+    {"SettingsFileIsAFolder", {"--settings", "empty"}, "the settings file empty is a folder"},
     {"DataFolderIsAFile", {"--data", "afile"}, "the data folder afile is a file"},
     // A folder no one can write into, whoever runs the test (permissions do not bind root).
     {"DataFolderNotWritable", {"--data", "/proc"}, "cannot write the data folder /proc/"},
     {"UnknownOption", {"--fast"}, "unknown option '--fast'"},
+    {"ScaleZero", {"--window", "--scale", "0"}, "--scale takes a whole number from 1 to 8, not '0'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadUse, ::testing::ValuesIn(kCases),
