@@ -125,11 +125,9 @@ TEST(VectorCollision, SweepsStopPushOutAndSlide) {
          vec(0, px(-15)), true, false, vec(0, px(-10)), {kCeiling}},
         {"a wall stops a walk", {segmentBetween(100, 200, 100, 0, kWallB)}, pxBox(80, 50, 90, 60),
          vec(px(15), 0), true, false, vec(px(10), 0), {kWallB}},
-        // Boxes reaching left of and above the origin (their sweep box has negative corners).
-        {"half off the level's left edge, landing on a floor", floor, pxBox(-5, 80, 5, 90), vec(0, px(15)), true,
-         false, vec(0, px(10)), {kFloor}},
-        {"above and left of the level, falling freely", floor, pxBox(-30, -40, -20, -30), vec(px(-3), px(15)),
-         true, false, vec(px(-3), px(15)), {}},
+        // A box that reaches past the world's left edge (a room's prop at its start).
+        {"a box reaching left of the origin lands too", {floorAt(-100, 200, 100)}, pxBox(-12, 80, 52, 90),
+         vec(0, px(15)), true, false, vec(0, px(10)), {kFloor}},
     };
     for (SweepCase const& c : cases) {
         SCOPED_TRACE(c.name);

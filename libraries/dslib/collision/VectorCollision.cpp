@@ -31,8 +31,7 @@ int32_t fxDiv(int32_t a, int32_t b) { return (Fx::fromRaw(a) / Fx::fromRaw(b)).r
 
 int64_t abs64(int64_t v) { return v < 0 ? -v : v; }
 
-// v rounded down to a whole pixel. Multiplied back rather than shifted: a box left of or above the
-// origin has negative coordinates, and shifting a negative value left is undefined.
+// Down to a whole pixel; a left shift of a negative value would be undefined, so the scale is a product.
 int32_t whole(int64_t v) { return wrap32((v >> 12) * 4096); }
 
 // Moves v by whole periods into [min, max), as repeated steps of one period would.
