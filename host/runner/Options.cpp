@@ -62,6 +62,7 @@ void printUsage(std::FILE* out) {
         "  F touch X Y | F move X Y | F release X Y      stylus down, moved, lifted\n"
         "  F press BUTTON | F unpress BUTTON             up down left right a b l r menu hint pause\n"
         "  F suspend | F resume                          pause and resume the application\n"
+        "F is a frame number, or +N for N frames after the line before.\n"
         "Events of frame F reach the application before that frame's update. Headless, each\n"
         "host frame is 1/60 s; a suspended application is not updated (its frames still pass).\n"
         "Title data the game asked for and did not get is counted on standard error at the end,\n"
