@@ -163,6 +163,8 @@ WrapAreaSpriteObject* HomeLevel::addSprite(char const* name, dslib::SpawnObject 
                                                 ? resources->get(name)
                                                 : dslib::ResourceRef<dslib::ResourceData, 0>(),
                                             dslib::NewSpriteObject::Type(0), true);
+    // Like every object of the room it is seen and touched through the world camera.
+    sprite->setCameraIndices(1, 1);
     sprite->setPosition(dslib::basic_sVector<int>(px(record.x), px(record.y), 0));
     if (dslib::Object* root = getWorldRoot()) root->add(sprite);
     sprite->setPriority(priority);
