@@ -43,7 +43,11 @@ char const* const WRONG_PLACE_CLICK = "h_KROM_DefaultClickSfx_6";
 
 int px(int pixels) { return int(uint32_t(pixels) << 12); }
 
-bool justTouched(dslib::Object const& object) { return (object.getFlags() & kTouchBits) == dslib::Object::FLAG_TOUCHING; }
+// Touched in this frame only: not before, not dragged.
+bool justTouched(dslib::Object const& object)
+{
+    return (object.getFlags() & kTouchBits) == dslib::Object::FLAG_TOUCHING;
+}
 
 dslib::ResourceRef<dslib::ResourceData, 0> resource(char const* name)
 {

@@ -183,7 +183,7 @@ void HomeLevel::spawnLevelObjects()
     for (uint32_t i = 0, n = getLevelResource().getSpawnCount(); i < n; ++i) {
         spawnRecord(records[i], leadStart);
     }
-    // The room moves its view, the phone and the door prompts after the lead: a level without a lead
+    // The view, the phone's reach and the door prompts all follow the lead: a level without a lead
     // record gets one rather than none.
     if (!getCameraLead()) createCameraLead();
     getCameraLead()->setPosition(leadStart);
@@ -331,7 +331,10 @@ bool HomeLevel::isAnyActorInState(unsigned state, CVActor const* except) const
     return false;
 }
 
-bool HomeLevel::isHideAndSeekPlaying() const { return m_hideAndSeekGame != nullptr && m_hideAndSeekGame->isPlaying(); }
+bool HomeLevel::isHideAndSeekPlaying() const
+{
+    return m_hideAndSeekGame != nullptr && m_hideAndSeekGame->isPlaying();
+}
 
 // Movement.
 

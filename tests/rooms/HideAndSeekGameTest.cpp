@@ -228,7 +228,8 @@ TEST_F(HideAndSeek, TheClockStartsTheIntroAndHintsAlternateFullAndShort)
     EXPECT_TRUE(game.getSpotSprite()->getFlags() & dslib::Object::FLAG_TOUCHABLE);
     EXPECT_FALSE(bell->getFlags() & dslib::Object::FLAG_TOUCHABLE) << "the room's objects wait";
     EXPECT_TRUE(room().getHud()->getHintButton()->getFlags() & dslib::Object::FLAG_VISIBLE);
-    EXPECT_EQ(startedSince(before), (std::vector<std::string>{kClockSfx, kIntro, kQuest, key1 + ".ogg", key2 + ".ogg"}));
+    EXPECT_EQ(startedSince(before),
+              (std::vector<std::string>{kClockSfx, kIntro, kQuest, key1 + ".ogg", key2 + ".ogg"}));
 
     // Silence brings the next hint after 420 ticks, the short one, then the full one again.
     const size_t quiet = mark();

@@ -242,8 +242,8 @@ TEST_F(HomeScripts, TheRingIsHeardAtVolumeThirtyOnlyNearThePhone)
         SCOPED_TRACE(c.phoneX);
         knownRoom();
         const size_t before = mark();
-        HomeLevel& level =
-            enterHome(std::string(kLead) + "spawn type=87 x=" + std::to_string(c.phoneX) + " y=200 params=x|area/phone\n");
+        const std::string phone = "spawn type=87 x=" + std::to_string(c.phoneX) + " y=200 params=x|area/phone\n";
+        HomeLevel& level = enterHome(std::string(kLead) + phone);
         steps(2 * HomeLevel::PHONE_RING_TICKS + 2);
         unsigned rings = 0;
         const std::vector<home_test::Started> all = started();
