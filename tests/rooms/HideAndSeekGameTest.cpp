@@ -26,11 +26,11 @@ constexpr char const* kFoundSfx = "HOME_FOUND_WHIRRA_SFX.ogg";
 constexpr char const* kWrongPlace = "h_KROM_DefaultClickSfx_6.ogg";
 constexpr char const* kHintSfx = "h_KROM_MenuSelectSfx_6.ogg";
 
-// Where the room's camera shows the world in these tests: x from 10 to 265, y from 140 to 331.
+// Where the room's camera shows the world in these tests: x from 175 to 430, y from 16 to 207.
 constexpr char const* kRoom = "spawn type=41 x=300 y=200\n"
-                              "spawn type=100 x=40 y=290 params=home/bell bytes=2,0,0,0,0\n";
-constexpr int kClockX = 200;
-constexpr int kClockY = 200;
+                              "spawn type=100 x=205 y=166 params=home/bell bytes=2,0,0,0,0\n";
+constexpr int kClockX = 365;
+constexpr int kClockY = 76;
 
 class HideAndSeek : public home_test::HomeRoomFixture {
 protected:
@@ -74,7 +74,7 @@ protected:
         return HidingSpotData{id, sprite, "HINT_" + std::to_string(id) + "_A", "HINT_" + std::to_string(id) + "_B"};
     }
     // The first set's three spots, spread over the view.
-    std::vector<HidingSpotData> firstSet() { return {spot(3, 40, 160), spot(14, 100, 240), spot(1, 240, 280)}; }
+    std::vector<HidingSpotData> firstSet() { return {spot(3, 205, 36), spot(14, 265, 116), spot(1, 405, 156)}; }
 
     HideAndSeekGame& start(std::vector<HidingSpotData> const& spots)
     {
@@ -148,7 +148,7 @@ protected:
 TEST_F(HideAndSeek, SpotsComeFromTheSetOfTheCustomersServedAndTheFirstNeverTakesTheSetsLast)
 {
     std::vector<HidingSpotData> all;
-    for (uint32_t id = 1; id <= 24; ++id) all.push_back(spot(id, 20 + int(id) * 8, 200));
+    for (uint32_t id = 1; id <= 24; ++id) all.push_back(spot(id, 185 + int(id) * 8, 76));
     for (unsigned served = 0; served <= 4; ++served) {
         SCOPED_TRACE(served);
         if (served > 0) save().advanceBowOrder();
@@ -182,7 +182,7 @@ TEST_F(HideAndSeek, ALevelShortOfSpotsDrawsFromThoseItHas)
     };
     for (auto const& c : cases) {
         std::vector<HidingSpotData> spots;
-        for (uint32_t id : c.ids) spots.push_back(spot(id, 60, 200));
+        for (uint32_t id : c.ids) spots.push_back(spot(id, 225, 76));
         for (unsigned seed = 1; seed <= 20; ++seed) {
             std::srand(seed);
             const uint32_t id = spotIdOf(start(spots), spots);
@@ -194,8 +194,8 @@ TEST_F(HideAndSeek, ALevelShortOfSpotsDrawsFromThoseItHas)
 TEST_F(HideAndSeek, TwoGamesInARowNeverUseTheSameSpot)
 {
     save().advanceBowOrder();  // the set of four
-    std::vector<HidingSpotData> spots = {spot(7, 40, 160), spot(20, 100, 240), spot(15, 240, 280),
-                                         spot(8, 150, 160)};
+    std::vector<HidingSpotData> spots = {spot(7, 205, 36), spot(20, 265, 116), spot(15, 405, 156),
+                                         spot(8, 315, 36)};
     std::srand(7);
     HideAndSeekGame& game = start(spots);
     std::set<uint32_t> seen;
@@ -264,7 +264,7 @@ TEST_F(HideAndSeek, TouchesAreIgnoredWhileHintsAreQueuedAndIdleTimeWaitsForSilen
     // A wrong place clicks and costs nothing.
     const size_t wrong = mark();
     int x = 0, y = 0;
-    screenPoint(160, 200, x, y);
+    screenPoint(325, 76, x, y);
     playTapAt(x, y);
     EXPECT_TRUE(heardSince(wrong, kWrongPlace));
     EXPECT_TRUE(game.isPlaying());
@@ -324,7 +324,7 @@ TEST_F(HideAndSeek, TheBirdFliesToTheClockAtTwoPixelsAFrameFacingIt)
         int spotX, spotY;
         bool mirrored;
     };
-    for (Case c : {Case{40, 280, true}, Case{250, 160, false}}) {
+    for (Case c : {Case{205, 156, true}, Case{415, 36, false}}) {
         SCOPED_TRACE(c.spotX);
         std::srand(1);
         std::vector<HidingSpotData> spots = {spot(3, c.spotX, c.spotY)};

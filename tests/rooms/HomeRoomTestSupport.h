@@ -14,6 +14,9 @@
 #include "game/HudTestSupport.h"
 
 #include "dslib/gfx/Camera2D.h"
+#include "dslib/gfx/Camera3D.h"
+#include "dslib/gfx/CommandBufferGLES.h"
+#include "dslib/gfx/Screens.h"
 #include "dslib/gfx/ScreenSize.h"
 #include "dslib/sound/CarvSound.h"
 #include "dslibi/dslibi.h"
@@ -128,21 +131,32 @@ protected:
         touchDown(x, y);
         lift(x, y);
     }
-    // A tap on the middle of the object's box, which must show on the screen.
+    // A tap on the middle of the object's box, which must show on the screen and be drawn.
     void tapOn(dslib::Object const& object)
     {
         const dslib::basic_sBox<int> box = object.getAbsBoundingBox();
+        dslib::basic_uVector<int> at(object.getAbsPosition());
+        EXPECT_TRUE(game::LevelUtils::getWrappingAbsPosition(
+            1, dslib::basic_uBox<int>(box.minX, box.minY, box.minZ, box.maxX, box.maxY, box.maxZ), at))
+            << "not drawn";
         int x = 0, y = 0;
         screenPoint((box.minX >> 13) + (box.maxX >> 13), (box.minY >> 13) + (box.maxY >> 13), x, y);
         tap(x, y);
     }
-    // The screen point where the room's camera shows the world point.
+    // The screen point where the room's camera draws the world point: the camera renders with the
+    // batcher's translation, which is read back here (not the touch mapping, which must agree with it).
     static void screenPoint(int worldX, int worldY, int& x, int& y)
     {
-        const dslib::basic_uVector<int> origin =
-            game::LevelUtils::getWrappingTouchPos(1, dslib::basic_uVector<int>(0, 0, 0));
-        x = ((worldX - (origin.x >> 12)) % kLevelWidth + kLevelWidth) % kLevelWidth;
-        y = worldY - (origin.y >> 12);
+        dslib::CommandBufferGLES batcher;
+        dslib::CommandBufferGLES* const savedBatcher = theDSLib.m_pCommandBuffer;
+        dslib::Camera3D* const savedCurrent = dslib::Camera3D::ms_pCurrentCamera;
+        theDSLib.m_pCommandBuffer = &batcher;
+        theDSLib.m_pScreens->getCamera(1)->render();
+        const int32_t* shift = batcher.getGlobalModelviewTranslate();
+        theDSLib.m_pCommandBuffer = savedBatcher;
+        dslib::Camera3D::ms_pCurrentCamera = savedCurrent;
+        x = ((worldX + (shift[0] >> 12)) % kLevelWidth + kLevelWidth) % kLevelWidth;
+        y = worldY + (shift[1] >> 12);
         EXPECT_TRUE(x >= 0 && x < dslib::LCD_WIDTH && y >= 0 && y < dslib::LCD_HEIGHT)
             << "(" << worldX << ", " << worldY << ") is off the screen";
     }

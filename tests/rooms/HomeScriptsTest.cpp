@@ -406,7 +406,7 @@ TEST_F(HomeScripts, OnceEverythingIsPromptedTheNarratorRemindsEvery400QuietTicks
 TEST_F(HomeScripts, InteractablesLiveInTheSceneAndAnimateOnceAFrame)
 {
     knownRoom();
-    HomeLevel& level = enterHome(std::string(kLead) + "spawn type=100 x=100 y=200 params=home/bell bytes=2,0,0,0,0\n");
+    HomeLevel& level = enterHome(std::string(kLead) + "spawn type=100 x=265 y=100 params=home/bell bytes=2,0,0,0,0\n");
     ASSERT_EQ(level.getInteractables().size(), 1u);
     game::HomeInteractable* bell = level.getInteractables()[0];
     EXPECT_EQ(bell->getParent(), level.getWorldRoot());
@@ -429,8 +429,8 @@ TEST_F(HomeScripts, StackedShelvesStartOneSoundAndNoneWhileItPlays)
     knownRoom();
     for (char const* name : HomeLevel::BOWRACK_SFX_FOURSHELF) clip(name, 500);
     HomeLevel& level = enterHome(std::string(kLead) +
-                                 "spawn type=1 x=100 y=200 params=decor/shelf\n"
-                                 "spawn type=1 x=100 y=200 params=decor/shelf\n");
+                                 "spawn type=1 x=265 y=100 params=decor/shelf\n"
+                                 "spawn type=1 x=265 y=100 params=decor/shelf\n");
     ASSERT_EQ(level.getNoiseMakers().size(), 2u);
     const auto shelfSounds = [&](size_t since) {
         std::vector<home_test::Started> sounds;
