@@ -271,6 +271,17 @@ protected:
             frame();
         }
     }
+    // Runs frames until the hub shows the page of that id; whether it did within n frames.
+    bool runUntilPage(unsigned id, unsigned n = 600)
+    {
+        for (unsigned i = 0; i < n; ++i) {
+            if (m_hub->getCurMenu() != nullptr && m_hub->getCurrentMenuId() == id) {
+                return true;
+            }
+            frame();
+        }
+        return false;
+    }
     static bool isVisible(dslib::Object const* object)
     {
         return object != nullptr && object->hasFlags(dslib::Object::FLAG_VISIBLE);
