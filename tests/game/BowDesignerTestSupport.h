@@ -63,9 +63,9 @@ inline char const* createBowMenu()
     return R"({"bottomMenu": {"menuProperties": {},
     "spriteObject": [{"name": "Pelline", "record": true},
         {"name": "ribbonSprite", "record": true, "position": [100, 60]},
-        {"name": "horizontalGuideSprite", "record": true, "resource": "test/guideA", "position": [0, 0],
+        {"name": "horizontalGuideSprite", "record": true, "resource": "test/guideA", "loadParams": true, "position": [0, 0],
          "visible": false},
-        {"name": "circularGuideSprite", "record": true, "resource": "test/guideB", "position": [0, 0],
+        {"name": "circularGuideSprite", "record": true, "resource": "test/guideB", "loadParams": true, "position": [0, 0],
          "visible": false},
         {"name": "stylusSprite", "record": true, "resource": "test/stylus", "position": [10, 10], "visible": false}],
     "button": [{"name": "hint", "record": true, "id": 110, "resource": "test/button", "position": [300, 10]}]}})";
@@ -135,11 +135,11 @@ protected:
     {
         HudFixture::SetUp();
         addSprites({"test/button_up", "test/button_down", "test/button_go_up", "test/button_go_down",
-                    "test/button_disabled_up", "test/highlight", "test/stylus", "test/spool",
+                    "test/button_disabled_up", "test/stylus", "test/spool",
                     "minigames/BowDesigner/spools/spoolEmpty", "minigames/BowDesigner/dazzle/gem_locked_up",
                     "minigames/BowDesigner/dazzle/glitter_locked_up"},
                    16, 16);
-        addSprites({"test/scissors"}, 32, 32, 2);
+        addSprites({"test/scissors", "test/highlight"}, 32, 32, 2);
         for (unsigned id = 0; id < 24; ++id) {
             addSprites({"minigames/BowDesigner/spools/spool" + std::to_string(id)}, 16, 16);
         }
