@@ -85,7 +85,8 @@ MinigameCutsceneData const BowDesignerCreateBow::s_csdFrameInstructToFold1 = ins
 MinigameCutsceneData const BowDesignerCreateBow::s_csdFrameFinalLooping = finalLooping();
 MinigameCutsceneData const BowDesignerCreateBow::s_csdFrameInstructToFold2 = instructToFold2();
 MinigameCutsceneData const BowDesignerCreateBow::s_csdFramePromptToAttempt = lineStep("MG_GENERIC_TUT_END", nullptr);
-MinigameCutsceneData const BowDesignerCreateBow::s_csdFramePromptYourTurn = lineStep("MG_BDS_PELLINE_YOURTURN", nullptr);
+MinigameCutsceneData const BowDesignerCreateBow::s_csdFramePromptYourTurn =
+    lineStep("MG_BDS_PELLINE_YOURTURN", nullptr);
 MinigameCutsceneData const BowDesignerCreateBow::s_csdFrameRibbonAnimFold1 = animStep();
 MinigameCutsceneData const BowDesignerCreateBow::s_csdFrameCorrectFold1 = correctFold1();
 MinigameCutsceneData const BowDesignerCreateBow::s_csdFrameRibbonAnimFold2 = animStep();

@@ -86,7 +86,8 @@ MinigameCutsceneData const BowDesignerDecorateBow::s_csdFrameStepIntro =
     lineStep("MG_BDS_PELLINE_DAZZLEINST", &BowDesignerDecorateBow::promptToDecorateCB);
 MinigameCutsceneData const BowDesignerDecorateBow::s_csdFrameInstructToPick =
     lineStep("MG_BDS_NARR_DAZZLEHELP1", &BowDesignerDecorateBow::promptToConfirmCB);
-MinigameCutsceneData const BowDesignerDecorateBow::s_csdFramePromptToConfirm = lineStep("MG_BDS_NARR_DAZZLEHELP2", nullptr);
+MinigameCutsceneData const BowDesignerDecorateBow::s_csdFramePromptToConfirm =
+    lineStep("MG_BDS_NARR_DAZZLEHELP2", nullptr);
 
 BowDesignerDecorateBow::BowDesignerDecorateBow(BowDesignerGame* hub, unsigned menuId)
     : MinigamePage("BowDesigner_DecorateBow", hub, menuId, true, PAGE_MAIN),
@@ -237,9 +238,10 @@ void BowDesignerDecorateBow::spawnGemToPlace(Vec const& pos)
     if (m_pPendingGem != nullptr || m_gemCount >= kMaxGems || m_pBowStand == nullptr) {
         return;
     }
-    auto* gem = new dslib::NewSpriteObject(
-        resourceAt(BowDesignerDefs::getDecoInstancePath(BowDesignerDefs::DecoTypeId(m_currentTool), BowDesignerDefs::BOW_SIZE_FULL)),
-        dslib::NewSpriteObject::TYPE_BILLBOARD, true);
+    auto* gem =
+        new dslib::NewSpriteObject(resourceAt(BowDesignerDefs::getDecoInstancePath(
+                                       BowDesignerDefs::DecoTypeId(m_currentTool), BowDesignerDefs::BOW_SIZE_FULL)),
+                                   dslib::NewSpriteObject::TYPE_BILLBOARD, true);
     // Placed in screen pixels under the stylus while it is held, not relative to the bow.
     gem->lowerFlags(dslib::Object::FLAG_RELATIVE);
     gem->setPriority(kPendingGemPriority);
@@ -304,7 +306,8 @@ void BowDesignerDecorateBow::checkAndRemoveGem(Vec const& pos)
         dslib::Object::letGo(gem);
         m_placedGems[slot] = nullptr;
         --m_gemCount;
-        if (m_gemCount == 0 && (m_pGlitterSprite == nullptr || !m_pGlitterSprite->hasFlags(dslib::Object::FLAG_VISIBLE))) {
+        if (m_gemCount == 0 &&
+            (m_pGlitterSprite == nullptr || !m_pGlitterSprite->hasFlags(dslib::Object::FLAG_VISIBLE))) {
             setDoneEnabled(false);
         }
         if (m_pButtonHighlighter != nullptr) {
@@ -332,9 +335,9 @@ void BowDesignerDecorateBow::removeGlitter()
 void BowDesignerDecorateBow::applyGlitter(unsigned glitter, dslib::NewRadioButton* button)
 {
     if (m_pGlitterSprite != nullptr) {
-        m_pGlitterSprite->setResource(
-            BowDesignerDefs::getGlitterInstancePath(BowDesignerDefs::GlitterTypeId(glitter), BowDesignerDefs::BOW_SIZE_FULL),
-            true);
+        m_pGlitterSprite->setResource(BowDesignerDefs::getGlitterInstancePath(BowDesignerDefs::GlitterTypeId(glitter),
+                                                                              BowDesignerDefs::BOW_SIZE_FULL),
+                                      true);
         m_pGlitterSprite->playAnim(true, false);
     }
     if (the.m_pCarvSound != nullptr) {
@@ -506,7 +509,8 @@ void BowDesignerDecorateBow::promptToDecorate()
     }
     if (m_pDemoGem != nullptr) {
         m_pDemoGem->setResource(
-            BowDesignerDefs::getDecoInstancePath(BowDesignerDefs::DecoTypeId(kind), BowDesignerDefs::BOW_SIZE_FULL), true);
+            BowDesignerDefs::getDecoInstancePath(BowDesignerDefs::DecoTypeId(kind), BowDesignerDefs::BOW_SIZE_FULL),
+            true);
     }
     if (m_pDemoStylus != nullptr) {
         m_pDemoStylus->setEffect(new dslib::DelayEffect(kDemoStylusFrames));

@@ -70,8 +70,8 @@ void BowDesignerResults::initBow()
         if (slot.deco >= BowDesignerDefs::DECO_TYPE_COUNT) {
             continue;
         }
-        dslib::NewSpriteObject* gem = partOfBow(
-            BowDesignerDefs::getDecoInstancePath(BowDesignerDefs::DecoTypeId(slot.deco), BowDesignerDefs::BOW_SIZE_FULL));
+        dslib::NewSpriteObject* gem = partOfBow(BowDesignerDefs::getDecoInstancePath(
+            BowDesignerDefs::DecoTypeId(slot.deco), BowDesignerDefs::BOW_SIZE_FULL));
         gem->setPosition(dslib::basic_sVector<int>(wrap32(int64_t(slot.x) * 4096), wrap32(int64_t(slot.y) * 4096), 0));
         gem->setPriority(wrap32(int64_t(slot.order) + kGemPriorityBase));
         m_pBowSprite->add(gem);

@@ -32,12 +32,14 @@ bool hasPlayedBefore()
 
 dslib::GenericMenuID const BowDesignerRibbonCut::ID = dslib::GenericMenu::getTypeIDByName("game::BowDesignerRibbonCut");
 
-char const* const BowDesignerRibbonCut::RIBBON_RESOURCE_PREFIX = "minigames/BowDesigner/ColorRibbonFolding/Ribbon_fold1";
+char const* const BowDesignerRibbonCut::RIBBON_RESOURCE_PREFIX =
+    "minigames/BowDesigner/ColorRibbonFolding/Ribbon_fold1";
 
 MinigameCutsceneData const BowDesignerRibbonCut::s_csdFrameStepIntro = narratorStep("MG_BDS_PELLINE_INST", nullptr);
 MinigameCutsceneData const BowDesignerRibbonCut::s_csdFrameInstructCut =
     narratorStep("MG_BDS_NARR_HELPSLIDE", &BowDesignerRibbonCut::promptToAttemptCB);
-MinigameCutsceneData const BowDesignerRibbonCut::s_csdFramePromptToAttempt = narratorStep("MG_GENERIC_TUT_END", nullptr);
+MinigameCutsceneData const BowDesignerRibbonCut::s_csdFramePromptToAttempt =
+    narratorStep("MG_GENERIC_TUT_END", nullptr);
 MinigameCutsceneData const BowDesignerRibbonCut::s_csdFrameCutAnim = {
     1, nullptr, nullptr, 0, 0, &BowDesignerRibbonCut::playScissorsCutCB, &BowDesignerRibbonCut::isScissorsAnimDoneCB,
     ics::WAIT, 0,

@@ -23,13 +23,15 @@ protected:
         BowDesignerFixture::SetUp();
         // Ribbon 0's bow stand: gems may go on x 0..60 and 70..100 of its 100 x 80 pixels, except on
         // the square (20, 20) to (30, 30). Ribbon 1's stand has no areas: anywhere on it.
-        addSprite("minigames/BowDesigner/blankBows/large/BlankBow_Yellow",
-                  recipe(1, 100, 80,
-                         {ParamEntry::box("attackbox", 0, 0, 60, 80, 0, 0), ParamEntry::box("attackbox", 70, 0, 30, 80, 0, 1),
-                          ParamEntry::box("vulnerablebox", 20, 20, 10, 10, 0, 0)}));
+        addSprite(
+            "minigames/BowDesigner/blankBows/large/BlankBow_Yellow",
+            recipe(1, 100, 80,
+                   {ParamEntry::box("attackbox", 0, 0, 60, 80, 0, 0), ParamEntry::box("attackbox", 70, 0, 30, 80, 0, 1),
+                    ParamEntry::box("vulnerablebox", 20, 20, 10, 10, 0, 0)}));
         addSprite("minigames/BowDesigner/blankBows/large/BlankBow_Orange", recipe(1, 100, 80, {}));
-        for (char const* name : {"MG_GENERIC_SFX_GEMPLACE.ogg", "MG_BDS_SFX_SMSPARKLE.ogg",
-                                 "MG_BDS_SFX_GLITTERSPRAY.ogg", "Trinklets_Nar_Name_6.ogg", "Trinklets_Nar_Name_8.ogg"}) {
+        for (char const* name :
+             {"MG_GENERIC_SFX_GEMPLACE.ogg", "MG_BDS_SFX_SMSPARKLE.ogg", "MG_BDS_SFX_GLITTERSPRAY.ogg",
+              "Trinklets_Nar_Name_6.ogg", "Trinklets_Nar_Name_8.ogg"}) {
             clip(name, 50);
         }
     }

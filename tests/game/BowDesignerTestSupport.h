@@ -63,10 +63,10 @@ inline char const* createBowMenu()
     return R"({"bottomMenu": {"menuProperties": {},
     "spriteObject": [{"name": "Pelline", "record": true},
         {"name": "ribbonSprite", "record": true, "position": [100, 60]},
-        {"name": "horizontalGuideSprite", "record": true, "resource": "test/guideA", "loadParams": true, "position": [0, 0],
-         "visible": false},
-        {"name": "circularGuideSprite", "record": true, "resource": "test/guideB", "loadParams": true, "position": [0, 0],
-         "visible": false},
+        {"name": "horizontalGuideSprite", "record": true, "resource": "test/guideA", "loadParams": true,
+         "position": [0, 0], "visible": false},
+        {"name": "circularGuideSprite", "record": true, "resource": "test/guideB", "loadParams": true,
+         "position": [0, 0], "visible": false},
         {"name": "stylusSprite", "record": true, "resource": "test/stylus", "position": [10, 10], "visible": false}],
     "button": [{"name": "hint", "record": true, "id": 110, "resource": "test/button", "position": [300, 10]}]}})";
 }
@@ -116,7 +116,8 @@ inline char const* resultMenu()
     return R"({"bottomMenu": {"menuProperties": {},
     "spriteObject": [{"name": "Pelline", "record": true},
         {"name": "spriteBow", "record": true, "position": [120, 60]}],
-    "button": [{"name": "buttonConfirm", "record": true, "id": 100, "resource": "test/button", "position": [280, 200]}]}})";
+    "button": [{"name": "buttonConfirm", "record": true, "id": 100, "resource": "test/button",
+        "position": [280, 200]}]}})";
 }
 
 inline char const* introMenu()
@@ -195,7 +196,10 @@ protected:
             slot().trinkletBits |= 1u << item;
         }
     }
-    void setPlayedBefore(bool played) { slot().minigames[game::MinigamesEnum::BOW_DESIGNER].playthroughs = played ? 1 : 0; }
+    void setPlayedBefore(bool played)
+    {
+        slot().minigames[game::MinigamesEnum::BOW_DESIGNER].playthroughs = played ? 1 : 0;
+    }
 
     // The minigame state of the bow designer, as the order scene starts it; its hub builds the intro.
     void enterDesigner()
