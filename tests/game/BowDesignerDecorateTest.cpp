@@ -339,10 +339,24 @@ TEST_F(BowDesignerDecorateTest, ANewPlayerIsShownAGemPlacedThenTheDoneButton)
     dslib::NewSpriteObject const* buttonSprite = page->getGemButtons()[unsigned(kind)]->getSprite();
     EXPECT_EQ(stylus->getPosition().x, buttonSprite->getAbsPosition().x);
     EXPECT_EQ(stylus->getPosition().y, buttonSprite->getAbsPosition().y - px(8)) << "raised by half the 16 pixels";
-    EXPECT_TRUE(stylus->hasEffects());
-    EXPECT_TRUE(page->getDemoStylus()->hasEffects());
-    EXPECT_TRUE(page->getDemoGem()->hasEffects());
+    // The first stylus taps the button, a second one places the gem on the bow (watched with the
+    // instruction taken off the queue, so that its end does not hide them first).
+    the.m_pCutscene->terminate();
+    struct Look {
+        unsigned frames;
+        bool stylus, demoStylus, demoGem;
+    } const looks[] = {{55, true, false, false}, {10, false, true, false}, {20, false, true, true}};
+    unsigned elapsed = 0;
+    for (Look const& look : looks) {
+        frames(look.frames);
+        elapsed += look.frames;
+        SCOPED_TRACE(elapsed);
+        EXPECT_EQ(isVisible(stylus), look.stylus);
+        EXPECT_EQ(isVisible(page->getDemoStylus()), look.demoStylus);
+        EXPECT_EQ(isVisible(page->getDemoGem()), look.demoGem);
+    }
 
+    BowDesignerDecorateBow::promptToConfirmCB(page);
     drainSequencer();
     EXPECT_TRUE(page->isInputEnabled());
     EXPECT_TRUE(hint->hasFlags(Object::FLAG_ENABLED));
