@@ -2,21 +2,19 @@
 // the bow designer from the ribbon choice to the result, and the pickup scene. The save then holds the
 // delivered order with its bow as designed, the next ribbon and the story scenes seen; the sound trace
 // ends with the pickup scene; and the title lacked nothing the game asked for.
-#include "BuildPaths.h"
 #include "HostProcess.h"
+#include "TourScript.h"
+#include "UsageLog.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace e2e {
 namespace {
-
-const std::string kTour = std::string(BOWSHOP_SOURCE_DIR) + "/sample-title/tour.input";
 
 // The save slot's fields read here, at their offsets in the slot (which starts at byte 1024 of the file).
 constexpr size_t kSlot = 1024;
@@ -35,56 +33,15 @@ uint32_t word(const std::string& bytes, size_t at) {
     return v;
 }
 
-// The frame of the tour's first event after the block whose header names `block`, and the frame of
-// the first event of the block after it (0 when it is the last).
-struct BlockEnd {
-    int lastEvent = -1;
-    int nextBlock = 0;
-};
-
-BlockEnd findBlock(const std::string& block) {
-    BlockEnd found;
-    bool inBlock = false;
-    bool afterBlock = false;
-    for (const std::string& line : readLines(kTour)) {
-        if (line.rfind("# ---", 0) == 0) {
-            if (inBlock) afterBlock = true;
-            inBlock = !afterBlock && line.find(block) != std::string::npos;
-            continue;
-        }
-        std::istringstream in(line);
-        int frame = 0;
-        if (line.empty() || line[0] == '#' || !(in >> frame)) continue;
-        if (inBlock) found.lastEvent = frame;
-        if (afterBlock && found.nextBlock == 0) found.nextBlock = frame;
-    }
-    return found;
-}
-
-// The clip names started on the voice-over and effect channels, in order.
-std::vector<std::string> startedClips(const std::string& trace) {
-    std::vector<std::string> names;
-    const std::string marker = "\"call\":\"StartAudio\",\"path\":\"";
-    for (const std::string& line : readLines(trace + "/sound.jsonl")) {
-        const size_t at = line.find(marker);
-        if (at == std::string::npos) continue;
-        const size_t start = at + marker.size();
-        const std::string path = line.substr(start, line.find('"', start) - start);
-        names.push_back(path.substr(path.rfind('/') + 1));
-    }
-    return names;
-}
-
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
-TEST(BowOrder, TheTourDeliversOneDesignedBowFromAFreshDataFolder) {
-    const BlockEnd pickup = findBlock("bow pickup");
-    ASSERT_GE(pickup.lastEvent, 0) << "the tour has no bow pickup block";
-    // Up to the next scene of the tour, or long enough for the pickup scene's lines.
-    const int frames = pickup.nextBlock > 0 ? pickup.nextBlock : pickup.lastEvent + 1500;
+TEST(BowOrder, DeliversOneDesignedBowFromAFreshDataFolder) {
+    // Up to the home key that ends the pickup block: the order round is over, nothing after it has begun.
+    const int frames = tourBlockFrame("bow pickup");
+    ASSERT_GT(frames, 0);
     const std::string dir = makeTempFolder();
     const HostResult run = runHost(
-        {"--frames", std::to_string(frames), "--input", kTour, "--trace", "trace", "--data", "data"}, dir);
+        {"--frames", std::to_string(frames), "--input", tourFile(), "--trace", "trace", "--data", "data"}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
 
     EXPECT_TRUE(fs::exists(dir + "/trace/missing.jsonl"));
@@ -128,7 +85,7 @@ TEST(BowOrder, TheTourDeliversOneDesignedBowFromAFreshDataFolder) {
 
     // The designer's result, then the pickup scene: the customer, the host's gift, the customer's
     // thanks and the host's goodbye; no designer line after them.
-    const std::vector<std::string> clips = startedClips(dir + "/trace");
+    const std::vector<std::string> clips = clipsStarted(dir + "/trace");
     size_t result = clips.size();
     for (size_t i = 0; i < clips.size(); ++i) {
         if (startsWith(clips[i], "MG_BDS_PELLINE_COMPLETE")) result = i;
