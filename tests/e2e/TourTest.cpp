@@ -122,7 +122,8 @@ TEST_F(Tour, TheUsageLogFollowsTheToursStates) {
 
 // Each state of the tour starts its own music or line, so the sound trace shows the states entered, in
 // the tour's order: the title, the badges and bonus-item menus, the opening scene, the home room, the
-// four minigame hubs (the bow designer's after the order scene), the party room and the goodbye.
+// four minigame hubs (the bow designer's after the order scene), the pickup scene once the designed
+// bow is delivered, the party room and the goodbye.
 TEST_F(Tour, TheSoundTraceFollowsTheToursStates) {
     ASSERT_EQ(s_run.status, 0) << s_run.err;
     const std::vector<std::string> clips = clipsStarted(s_dir + "/trace");
@@ -130,7 +131,8 @@ TEST_F(Tour, TheSoundTraceFollowsTheToursStates) {
     for (const char* marker : {"GAME_TITLE.ogg", "MM_BADGE_INTRO.ogg", "Trinklets_Nar_Welcome_1.ogg",
                                "MUS_CUTSCENE_INTRO.ogg", "PARTY_MUSIC_LOOP.ogg", "MUS_RIBBONROUNDUP.ogg",
                                "MUS_BUTTERFLYBOW.ogg", "MUS_ORLETDRESSUP.ogg", "MUS_CUTSCENE_CUSTOMERCALLING.ogg",
-                               "MUS_BOWDESIGNER.ogg", "MUS_CUTSCENE_PARTYPREP.ogg", "h_KROM_HomeSfx_6.ogg"}) {
+                               "MUS_BOWDESIGNER.ogg", "MUS_CUTSCENE_CUSTOMERPICKUP.ogg", "MUS_CUTSCENE_PARTYPREP.ogg",
+                               "h_KROM_HomeSfx_6.ogg"}) {
         const auto it = std::find(clips.begin() + long(at), clips.end(), marker);
         ASSERT_NE(it, clips.end()) << marker << " after clip " << at;
         at = size_t(it - clips.begin()) + 1;

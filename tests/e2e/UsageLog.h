@@ -1,4 +1,4 @@
-// Reading the usage log that the stand-in writes: one JSON object per line.
+// Reading the usage log and the sound trace that the stand-in writes: one JSON object per line.
 #pragma once
 #include <string>
 #include <vector>

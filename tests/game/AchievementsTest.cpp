@@ -18,7 +18,6 @@
 namespace gametest {
 namespace {
 
-using game::MinigamesEnum::GameType;
 using game::achievements::BadgeId;
 
 std::string achievementLine(unsigned id)

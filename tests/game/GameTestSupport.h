@@ -19,12 +19,13 @@
 
 namespace gametest {
 
-// The minigames by short names, for the save, player and badge tests' tables.
-constexpr game::MinigamesEnum::GameType RR = game::MinigamesEnum::RIBBON_ROUNDUP;
-constexpr game::MinigamesEnum::GameType BB = game::MinigamesEnum::BUTTERFLY_BOWS;
-constexpr game::MinigamesEnum::GameType DU = game::MinigamesEnum::DRESS_UP;
-constexpr game::MinigamesEnum::GameType BD = game::MinigamesEnum::BOW_DESIGNER;
-constexpr game::MinigamesEnum::GameType NONE = game::MinigamesEnum::GAME_TYPE_NONE;
+// The minigames by short names, as the tests of the shell's records use them.
+using game::MinigamesEnum::GameType;
+constexpr GameType RR = game::MinigamesEnum::RIBBON_ROUNDUP;
+constexpr GameType BB = game::MinigamesEnum::BUTTERFLY_BOWS;
+constexpr GameType DU = game::MinigamesEnum::DRESS_UP;
+constexpr GameType BD = game::MinigamesEnum::BOW_DESIGNER;
+constexpr GameType NONE = game::MinigamesEnum::GAME_TYPE_NONE;
 
 constexpr unsigned kSlotOffset = 1024;
 constexpr unsigned kFileSize = 2804;

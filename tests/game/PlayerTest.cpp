@@ -24,7 +24,6 @@
 namespace gametest {
 namespace {
 
-using game::MinigamesEnum::GameType;
 using game::Player;
 
 class PlayerTest : public GameLoopFixture {

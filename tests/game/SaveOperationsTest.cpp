@@ -10,8 +10,6 @@
 namespace gametest {
 namespace {
 
-using game::MinigamesEnum::GameType;
-
 class SaveOperations : public SaveFixture {
 protected:
     void SetUp() override
