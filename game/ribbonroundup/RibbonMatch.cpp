@@ -101,9 +101,13 @@ dslib::basic_sVector<int> positionOf(dslib::Object const* object)
     return object != nullptr ? object->getAbsPosition() : dslib::basic_sVector<int>();
 }
 
-RibbonMatch* asPage(void* page)
+// A step the sequencer runs on the page it was queued with; nothing for none.
+template <class Page, void (Page::*Step)()>
+void runStep(void* page)
 {
-    return static_cast<RibbonMatch*>(page);
+    if (page != nullptr) {
+        (static_cast<RibbonMatch*>(page)->*Step)();
+    }
 }
 
 }  // namespace
@@ -730,65 +734,47 @@ void RibbonMatch::exitStep()
 
 void RibbonMatch::hideHighlightsCB(void* page)
 {
-    if (page != nullptr) {
-        asPage(page)->hideHighlights();
-    }
+    runStep<RibbonMatch, &RibbonMatch::hideHighlights>(page);
 }
 
 void RibbonMatch::exitStepCB(void* page)
 {
-    if (page != nullptr) {
-        asPage(page)->exitStep();
-    }
+    runStep<RibbonMatch, &RibbonMatch::exitStep>(page);
 }
 
 void RibbonMatch::setGameplayInactiveCB(void* page)
 {
-    if (page != nullptr) {
-        asPage(page)->setGameplayInactive();
-    }
+    runStep<RibbonMatch, &RibbonMatch::setGameplayInactive>(page);
 }
 
 void RibbonMatch::setGameplayActiveCB(void* page)
 {
-    if (page != nullptr) {
-        asPage(page)->setGameplayActive();
-    }
+    runStep<RibbonMatch, &RibbonMatch::setGameplayActive>(page);
 }
 
 void RibbonMatch::clearSelectedRibbonsCB(void* page)
 {
-    if (page != nullptr) {
-        asPage(page)->clearSelectedRibbons();
-    }
+    runStep<RibbonRoundupPage, &RibbonRoundupPage::clearSelectedRibbons>(page);
 }
 
 void RibbonMatch::highlightCAPairCB(void* page)
 {
-    if (page != nullptr) {
-        asPage(page)->highlightCAPair();
-    }
+    runStep<RibbonMatch, &RibbonMatch::highlightCAPair>(page);
 }
 
 void RibbonMatch::tapCA1CB(void* page)
 {
-    if (page != nullptr) {
-        asPage(page)->tapCA1();
-    }
+    runStep<RibbonMatch, &RibbonMatch::tapCA1>(page);
 }
 
 void RibbonMatch::tapCA2CB(void* page)
 {
-    if (page != nullptr) {
-        asPage(page)->tapCA2();
-    }
+    runStep<RibbonMatch, &RibbonMatch::tapCA2>(page);
 }
 
 void RibbonMatch::popCAPairCB(void* page)
 {
-    if (page != nullptr) {
-        asPage(page)->popCAPair();
-    }
+    runStep<RibbonMatch, &RibbonMatch::popCAPair>(page);
 }
 
 }  // namespace game
