@@ -118,6 +118,31 @@ TEST(Clip, SameArgumentsGiveTheSameBytes) {
     EXPECT_NE(a, titlekit::encodeClip({778, 523.25}));
 }
 
+TEST(Clip, EncodesGivenSamplesAtTheirExactCount) {
+    // A made-up signal: a rising tone, a silent stretch and a loud edge.
+    std::vector<int16_t> samples;
+    for (int i = 0; i < 12345; ++i) {
+        const double t = static_cast<double>(i) / titlekit::kClipSampleRate;
+        samples.push_back(i > 8000 && i < 9000 ? 0 : static_cast<int16_t>(12000 * std::sin(2 * M_PI * (300 + 400 * t) * t)));
+    }
+    const std::vector<uint8_t> bytes = titlekit::encodePcmClip(samples);
+    const Decoded d = decode(bytes);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.rate, titlekit::kClipSampleRate);
+    EXPECT_EQ(d.reportedSamples, 12345);
+    ASSERT_EQ(d.samples.size(), samples.size());
+    // Lossy, but the same signal: close in the tone, near silence where it was silent.
+    double error = 0, energy = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        error += std::pow(d.samples[i] - samples[i], 2.0);
+        energy += std::pow(samples[i], 2.0);
+    }
+    EXPECT_LT(error, energy * 0.05);
+    for (size_t i = 8200; i < 8800; ++i) ASSERT_LE(std::abs(d.samples[i]), 400) << i;
+    EXPECT_EQ(bytes, titlekit::encodePcmClip(samples));
+    EXPECT_TRUE(titlekit::encodePcmClip({}).empty());
+}
+
 TEST(Clip, RefusesTonesTheRateCannotCarry) {
     for (double hz : {-1.0, titlekit::kClipSampleRate / 2.0, 30000.0, std::nan("")}) {
         EXPECT_TRUE(titlekit::encodeClip({100, hz}).empty()) << hz;

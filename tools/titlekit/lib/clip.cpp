@@ -18,6 +18,7 @@ constexpr float kAmplitude = 0.25f;
 // Short ramps at both ends keep the tone from clicking when it starts and stops.
 constexpr uint64_t kRampSamples = kClipSampleRate / 200;
 constexpr int kBlock = 1024;
+constexpr float kQuality = 0.1f;
 
 struct Encoder {
     vorbis_info vi;
@@ -60,18 +61,12 @@ float sampleAt(uint64_t i, uint64_t total, double toneHz) {
     return gain * static_cast<float>(std::sin(2.0 * M_PI * phase));
 }
 
-}  // namespace
-
-uint64_t clipSampleCount(uint32_t lengthMs) {
-    return (static_cast<uint64_t>(lengthMs) * kClipSampleRate + 500) / 1000;
-}
-
-std::vector<uint8_t> encodeClip(const ClipSpec& spec) {
+// Encodes total samples, sample(i) giving each in [-1, 1]. Empty when the encoder cannot start.
+template <typename SampleFn>
+std::vector<uint8_t> encodeSamples(uint64_t total, SampleFn sample) {
     std::vector<uint8_t> out;
-    if (!(spec.toneHz >= 0.0) || spec.toneHz >= kClipSampleRate / 2.0) return out;
-
     Encoder e;
-    if (vorbis_encode_init_vbr(&e.vi, 1, kClipSampleRate, 0.1f) != 0) return out;
+    if (vorbis_encode_init_vbr(&e.vi, 1, kClipSampleRate, kQuality) != 0) return out;
     vorbis_comment_add_tag(&e.vc, "ENCODER", "titlekit clip");
     if (vorbis_analysis_init(&e.vd, &e.vi) != 0) return out;
     vorbis_block_init(&e.vd, &e.vb);
@@ -88,7 +83,6 @@ std::vector<uint8_t> encodeClip(const ClipSpec& spec) {
     // The headers end on their own page, as players expect.
     while (ogg_stream_flush(&e.os, &page) != 0) appendPage(page, out);
 
-    const uint64_t total = clipSampleCount(spec.lengthMs);
     uint64_t written = 0;
     bool endSubmitted = false;
     bool ended = false;
@@ -97,7 +91,7 @@ std::vector<uint8_t> encodeClip(const ClipSpec& spec) {
             const uint64_t left = total - written;
             const int n = left < kBlock ? static_cast<int>(left) : kBlock;
             float** buffer = vorbis_analysis_buffer(&e.vd, n);
-            for (int i = 0; i < n; ++i) buffer[0][i] = sampleAt(written + i, total, spec.toneHz);
+            for (int i = 0; i < n; ++i) buffer[0][i] = sample(written + i);
             vorbis_analysis_wrote(&e.vd, n);
             written += n;
         } else if (!endSubmitted) {
@@ -126,6 +120,28 @@ std::vector<uint8_t> encodeClip(const ClipSpec& spec) {
         if (ogg_page_eos(&page)) ended = true;
     }
     return out;
+}
+
+}  // namespace
+
+uint64_t clipSampleCount(uint32_t lengthMs) {
+    return (static_cast<uint64_t>(lengthMs) * kClipSampleRate + 500) / 1000;
+}
+
+std::vector<uint8_t> encodeClip(const ClipSpec& spec) {
+    if (!(spec.toneHz >= 0.0) || spec.toneHz >= kClipSampleRate / 2.0) return {};
+    const uint64_t total = clipSampleCount(spec.lengthMs);
+    return encodeSamples(total, [&](uint64_t i) { return sampleAt(i, total, spec.toneHz); });
+}
+
+std::vector<uint8_t> encodePcmClip(const std::vector<int16_t>& samples) {
+    if (samples.empty()) return {};
+    return encodeSamples(samples.size(), [&](uint64_t i) { return static_cast<float>(samples[i]) / 32768.0f; });
+}
+
+std::string clipEncoderIdentity() {
+    return std::string(vorbis_version_string()) + "; mono " + std::to_string(kClipSampleRate) + " Hz; quality " +
+           std::to_string(kQuality) + "; serial " + std::to_string(kStreamSerial);
 }
 
 bool writeClip(const std::string& path, const ClipSpec& spec, std::string& error) {

@@ -472,10 +472,12 @@ bool dumpRdt(const std::vector<uint8_t>& bytes, std::string& out, std::string& e
     return Dumper(bytes, out).run(error);
 }
 
-bool parseRdtSource(const std::string& text, std::vector<RdtResource>& resources, std::string& error) {
+bool parseRdtSource(const std::string& text, std::vector<RdtResource>& resources, std::string& error,
+                    std::vector<int>* declaredOnLines) {
     static const std::map<std::string, uint16_t> kTypes = {{"text", kParamText}, {"int", kParamInt}, {"byte", kParamByte},
                                                            {"point", kParamPoint}, {"box", kParamBox}, {"text2", kParamText2}};
     resources.clear();
+    if (declaredOnLines) declaredOnLines->clear();
     std::istringstream lines(text);
     std::string lineText;
     for (int number = 1; std::getline(lines, lineText); ++number) {
@@ -492,6 +494,7 @@ bool parseRdtSource(const std::string& text, std::vector<RdtResource>& resources
             }
             in >> r.recordName;
             resources.push_back(r);
+            if (declaredOnLines) declaredOnLines->push_back(number);
             continue;
         }
         if (word == "art") {

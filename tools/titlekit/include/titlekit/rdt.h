@@ -103,7 +103,9 @@ bool dumpRdt(const std::vector<uint8_t>& bytes, std::string& out, std::string& e
 // A param line belongs to the record above it. An art line gives the sprite above it n frames (1 unless
 // given) of w x h pixels, each shown t frames (1 unless given): placeholder art of the sprite's name
 // (frames of an animation are told apart by their number in the name), or plain squares of the colour.
-// A sprite record needs its art line.
-bool parseRdtSource(const std::string& text, std::vector<RdtResource>& resources, std::string& error);
+// A sprite record needs its art line. declaredOnLines (when given) receives the line number (from 1)
+// of each resource's record or sprite line, in the order of resources.
+bool parseRdtSource(const std::string& text, std::vector<RdtResource>& resources, std::string& error,
+                    std::vector<int>* declaredOnLines = nullptr);
 
 }  // namespace titlekit

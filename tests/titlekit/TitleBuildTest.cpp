@@ -1,0 +1,281 @@
+// `titlekit title` over small source folders: every source kind lands where the game looks for it,
+// spoken text reaches the speech program as data, the same sources give the same bytes, the clip
+// cache speaks only what changed, and bad sources are refused naming the place.
+#include "dslib/core/file/FileMan.h"
+#include "dslib/gfx/LevelData.h"
+#include "sound/TempFolder.h"
+#include "standin/AudioPlayback.h"
+#include "titlekit/clip.h"
+#include "titlekit/level.h"
+#include "titlekit/rdt.h"
+#include "titlekit/table.h"
+#include "titlekit/title.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<uint8_t>;
+
+const char* const kLevel = "level main=1 width=320 height=240\n"
+                           "spawn type=7 x=40 y=200 params=characters/helper\n";
+const char* const kTable = "rowsize 8\nrow u32:3 text4:bow\nrow u32:4 text4:gem\n";
+
+class TitleBuild : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(m_tmp.path().empty()); }
+
+    fs::path source() const { return fs::path(m_tmp.path()) / "src"; }
+    fs::path folder(const std::string& name) const { return fs::path(m_tmp.path()) / name; }
+
+    void write(const std::string& relative, const std::string& text) const {
+        const fs::path path = source() / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    // One of every source kind, with short clips.
+    void writeEveryKind() const {
+        write("resources.txt", "sprite ui/menu/button Button\nart 16x8\n");
+        write("resources/shop.txt", "sprite shop/counter Counter\nart 8x8 colour 804020\n"
+                                    "record shop/prices\nparam price int -1 -1 12\n");
+        write("lines.txt", "# the greeting\nHELLO_1.ogg = Hello!\n");
+        write("sounds/fx.txt", "BEEP.ogg = synth 0.25 sine 660 fade 0 0.25 0.05\n");
+        write("levels/Home.txt", kLevel);
+        write("tables/BowData.txt", kTable);
+    }
+
+    bool build(const std::string& out, std::string& error, const titlekit::ClipTools& tools = {}) const {
+        return titlekit::buildTitle(source().string(), folder(out).string(), tools, error);
+    }
+
+    static Bytes read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // Every file below the folder by its relative path.
+    static std::map<std::string, Bytes> contents(const fs::path& root) {
+        std::map<std::string, Bytes> files;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = read(entry.path());
+        }
+        return files;
+    }
+
+    static double seconds(const fs::path& clip) {
+        standin::ClipInfo info;
+        if (!standin::probeClip(clip.string(), info)) return -1;
+        return static_cast<double>(info.lengthNanos) / 1e9;
+    }
+
+    // Where the title's folder must hold a file for the engine's file manager to find path.
+    static std::string onDisk(const std::string& path) { return dslib::getOneNormalizedPath(path.c_str()).substr(1); }
+
+    soundtest::TempFolder m_tmp;
+};
+
+TEST_F(TitleBuild, EverySourceKindLandsWhereTheGameLooks) {
+    writeEveryKind();
+    std::string error;
+    ASSERT_TRUE(build("out", error)) << error;
+    const fs::path out = folder("out");
+
+    titlekit::LevelSpec expected, level;
+    ASSERT_TRUE(titlekit::parseLevelSource(kLevel, expected, error));
+    ASSERT_TRUE(titlekit::readLevel(read(out / onDisk(dslib::LevelResource::pathFor("Home"))), level, &error)) << error;
+    EXPECT_TRUE(level == expected) << titlekit::formatLevelSource(level);
+
+    titlekit::BinaryTable table;
+    Bytes tableBytes;
+    ASSERT_TRUE(titlekit::parseBinaryTableSource(kTable, table, error));
+    ASSERT_TRUE(titlekit::writeBinaryTable(table, tableBytes, error));
+    EXPECT_EQ(read(out / onDisk("/csv/BowData.dat")), tableBytes);
+
+    // Both resource files went into the one table.
+    std::string listing;
+    ASSERT_TRUE(titlekit::dumpRdt(read(out / "game.rdt"), listing, error)) << error;
+    for (const char* name : {"ui/menu/button", "shop/counter", "shop/prices"}) {
+        EXPECT_NE(listing.find(name), std::string::npos) << name << "\n" << listing;
+    }
+
+    // Clips in the audio folder, as long as sox made the sound and as long as the line takes to say.
+    EXPECT_NEAR(seconds(out / "audio" / "BEEP.ogg"), 0.25, 1.0 / titlekit::kClipSampleRate);
+    const double spoken = seconds(out / "audio" / "HELLO_1.ogg");
+    EXPECT_GT(spoken, 0.3);
+    EXPECT_LT(spoken, 3.0);
+}
+
+TEST_F(TitleBuild, TextReachesTheProgramsAsData) {
+    const std::string marker = folder("touched").string();
+    // A shell would run the command; "--" keeps a sentence that looks like an option a sentence
+    // (taken as one, espeak-ng would print its version and write no sound).
+    write("lines.txt", "SHELL.ogg = $(touch " + marker + "); `touch " + marker + "` \"quotes\" & 'more' | > <\n"
+                       "OPTION.ogg = --version is what you asked for\n");
+    std::string error;
+    ASSERT_TRUE(build("out", error)) << error;
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_GT(seconds(folder("out") / "audio" / "SHELL.ogg"), 1.0);
+    EXPECT_GT(seconds(folder("out") / "audio" / "OPTION.ogg"), 1.0);
+
+    // sox's arguments are split on whitespace and nothing else: this is no effect sox knows.
+    write("sounds.txt", "BAD.ogg = synth 0.1 sine 440 $(touch " + marker + ")\n");
+    EXPECT_FALSE(build("out", error));
+    EXPECT_NE(error.find("sounds.txt:1: BAD.ogg: sox exited with status"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(marker));
+}
+
+TEST_F(TitleBuild, SameSourcesGiveTheSameBytes) {
+    writeEveryKind();
+    std::string error;
+    // Two cold builds, each with its own cache, then a warm one from the first build's cache.
+    ASSERT_TRUE(build("one", error)) << error;
+    ASSERT_TRUE(build("two", error)) << error;
+    titlekit::ClipTools warm;
+    warm.cacheFolder = titlekit::defaultClipCache(folder("one").string());
+    ASSERT_TRUE(build("three", error, warm)) << error;
+    const auto one = contents(folder("one"));
+    EXPECT_EQ(one.size(), 6u);  // with the system art every title has
+    EXPECT_TRUE(one == contents(folder("two")));
+    EXPECT_TRUE(one == contents(folder("three")));
+    // The cache lies beside the title, not in it.
+    EXPECT_TRUE(fs::is_directory(folder("one.cache")));
+    EXPECT_TRUE(fs::is_directory(folder("two.cache")));
+}
+
+TEST_F(TitleBuild, TheCacheSpeaksOnlyWhatChanged) {
+    // Counts the lines spoken, and reports a version that the test can change.
+    const fs::path count = folder("spoken"), version = folder("version");
+    const fs::path speaker = folder("speaker.sh");
+    std::ofstream(speaker) << "#!/bin/sh\n"
+                              "if [ \"$1\" = --version ]; then cat '" << version.string() << "'; exit 0; fi\n"
+                              "echo >> '" << count.string() << "'\n"
+                              "exec espeak-ng \"$@\"\n";
+    ASSERT_EQ(chmod(speaker.c_str(), 0755), 0);
+    std::ofstream(version) << "1\n";
+    titlekit::ClipTools tools;
+    tools.speechProgram = speaker.string();
+    auto spoken = [&] { return read(count).size(); };
+
+    write("lines.txt", "A.ogg = One.\nB.ogg = Two.\n");
+    std::string error;
+    ASSERT_TRUE(build("out", error, tools)) << error;
+    EXPECT_EQ(spoken(), 2u);
+    const Bytes a = read(folder("out") / "audio" / "A.ogg");
+    ASSERT_TRUE(build("out", error, tools)) << error;
+    EXPECT_EQ(spoken(), 2u);
+
+    write("lines.txt", "A.ogg = One.\nB.ogg = Two and three.\n");
+    ASSERT_TRUE(build("out", error, tools)) << error;
+    EXPECT_EQ(spoken(), 3u);
+    EXPECT_EQ(read(folder("out") / "audio" / "A.ogg"), a);
+
+    // Another version of the program may speak differently: everything is spoken again.
+    std::ofstream(version) << "2\n";
+    ASSERT_TRUE(build("out", error, tools)) << error;
+    EXPECT_EQ(spoken(), 5u);
+}
+
+TEST_F(TitleBuild, ASourceTakenAwayTakesItsFileWithIt) {
+    write("sounds.txt", "A.ogg = synth 0.05 sine 440\nB.ogg = synth 0.05 sine 550\n");
+    write("levels/Home.txt", kLevel);
+    write("levels/Shop.txt", kLevel);
+    write("files/audio/Shipped.ogg", "shipped as it stands");
+    std::string error;
+    ASSERT_TRUE(build("out", error)) << error;
+    const fs::path out = folder("out");
+    ASSERT_TRUE(fs::exists(out / "audio" / "B.ogg"));
+    ASSERT_TRUE(fs::exists(out / "levels" / "shopleveldata.blob"));
+
+    write("sounds.txt", "A.ogg = synth 0.05 sine 440\n");
+    fs::remove(source() / "levels" / "Shop.txt");
+    ASSERT_TRUE(build("out", error)) << error;
+    EXPECT_TRUE(fs::exists(out / "audio" / "A.ogg"));
+    EXPECT_FALSE(fs::exists(out / "audio" / "B.ogg"));
+    EXPECT_TRUE(fs::exists(out / "audio" / "Shipped.ogg"));
+    EXPECT_TRUE(fs::exists(out / "levels" / "homeleveldata.blob"));
+    EXPECT_FALSE(fs::exists(out / "levels" / "shopleveldata.blob"));
+
+    fs::remove(source() / "sounds.txt");
+    ASSERT_TRUE(build("out", error)) << error;
+    EXPECT_FALSE(fs::exists(out / "audio" / "A.ogg"));
+}
+
+TEST_F(TitleBuild, BadSourcesAreRefusedNamingThePlace) {
+    const struct {
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string message;
+    } cases[] = {
+        {{{"resources.txt", "# one\nsprite a/b\nart 8x8\n"}, {"resources/more.txt", "sprite A/B\nart 8x8\n"}},
+         "resource table: resources/more.txt:1: A/B is already defined at resources.txt:2"},
+        // Files of a folder are read in sorted order, so the later name is the one refused.
+        {{{"resources/b.txt", "record x\n"}, {"resources/a.txt", "record y\n\nrecord x\n"}},
+         "resources/b.txt:1: x is already defined at resources/a.txt:3"},
+        {{{"resources/a.txt", "sprite x\nart 8\n"}}, "resource table: resources/a.txt: line 2:"},
+        {{{"lines.txt", "HI.ogg = Hi.\n"}, {"sounds/fx.txt", "\nHI.ogg = synth 0.1 sine 440\n"}},
+         "audio clips: sounds/fx.txt:2: clip HI.ogg is already made at lines.txt:1"},
+        {{{"lines/a.txt", "# fine\nHI.ogg Hi.\n"}}, "lines/a.txt:2: expected CLIP_NAME.ogg = the sentence"},
+        {{{"lines.txt", "../HI.ogg = Hi.\n"}}, "lines.txt:1: '../HI.ogg' is not a clip name"},
+        {{{"lines.txt", "HI.wav = Hi.\n"}}, "lines.txt:1: 'HI.wav' is not a clip name"},
+        {{{"sounds.txt", "HI.ogg =\n"}}, "sounds.txt:1: HI.ogg has no arguments"},
+        {{{"levels/Home.txt", "level main=1\ntower\n"}}, "levels: levels/Home.txt: "},
+        {{{"tables/Bows.txt", "rowsize 4\nrow u8:1\n"}}, "binary tables: tables/Bows.txt: "},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        fs::remove_all(source());
+        for (const auto& file : c.files) write(file.first, file.second);
+        std::string error;
+        EXPECT_FALSE(build("out" + std::to_string(n++), error)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST_F(TitleBuild, SpeechOfAnotherRateIsRefused) {
+    // A voice that speaks at 16000 Hz: its samples taken as 22050 Hz would make the clip too short.
+    const fs::path speaker = folder("speaker.sh");
+    std::ofstream(speaker) << "#!/bin/sh\n"
+                              "[ \"$1\" = --version ] && exit 0\n"
+                              "while [ $# -gt 0 ]; do [ \"$1\" = -w ] && out=$2; shift; done\n"
+                              "exec sox -R -n -r 16000 -c 1 -b 16 \"$out\" synth 0.1 sine 440\n";
+    ASSERT_EQ(chmod(speaker.c_str(), 0755), 0);
+    titlekit::ClipTools tools;
+    tools.speechProgram = speaker.string();
+    write("lines.txt", "HI.ogg = Hi.\n");
+    std::string error;
+    EXPECT_FALSE(build("out", error, tools));
+    EXPECT_NE(error.find("lines.txt:1: HI.ogg: " + speaker.string() + " made 16000 Hz audio in 1 channels; clips are 22050 Hz mono"),
+              std::string::npos)
+        << error;
+}
+
+TEST_F(TitleBuild, AMissingProgramNamesItsPackage) {
+    titlekit::ClipTools tools;
+    tools.speechProgram = folder("nowhere/espeak-ng").string();
+    tools.synthProgram = folder("nowhere/sox").string();
+    std::string error;
+    write("sounds/fx.txt", "BEEP.ogg = synth 0.1 sine 440\n");
+    EXPECT_FALSE(build("out", error, tools));
+    EXPECT_NE(error.find("sounds/fx.txt:1: " + tools.synthProgram + " is not installed"), std::string::npos) << error;
+    EXPECT_NE(error.find("Debian package sox, as scripts/setup does"), std::string::npos) << error;
+
+    write("lines.txt", "HI.ogg = Hi.\n");
+    EXPECT_FALSE(build("out", error, tools));
+    EXPECT_NE(error.find("lines.txt:1: " + tools.speechProgram + " is not installed"), std::string::npos) << error;
+    EXPECT_NE(error.find("Debian package espeak-ng"), std::string::npos) << error;
+
+    // A title without lines or sounds does not need either program.
+    fs::remove_all(source());
+    write("tables/T.txt", kTable);
+    EXPECT_TRUE(build("out", error, tools)) << error;
+}
+
+}  // namespace

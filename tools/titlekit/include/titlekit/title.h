@@ -1,0 +1,29 @@
+// Building a title's folder from its sources, as `titlekit title` does for the sample title. Every
+// source is text below the source folder (each kind is optional):
+//   files/                       copied as they stand
+//   archive/                     packed into the asset archive fs.arc
+//   resources.txt, resources/*.txt   sprites and parameter records, all into the one table game.rdt
+//   lines.txt, lines/*.txt       "CLIP_NAME.ogg = the sentence", spoken into audio/CLIP_NAME.ogg
+//   sounds.txt, sounds/*.txt     "CLIP_NAME.ogg = <sox synthesis arguments>", into audio/CLIP_NAME.ogg
+//   levels/<name>.txt            level sources (titlekit/level.h), into levels/<name>leveldata.blob
+//   tables/<name>.txt            binary tables (titlekit/table.h), into csv/<name>.dat
+//   strings/<table>.txt, fonts/<name>.txt, backgrounds.txt
+// Files of a folder are read in sorted order. Files that the engine's file manager finds are written
+// lower-cased, as it asks for them; clips keep their names, as the audio module asks for them. The
+// same sources give the same bytes.
+#pragma once
+#include <string>
+
+#include "titlekit/titleclips.h"
+
+namespace titlekit {
+
+// The default cache of spoken and synthesised clips: "<out>.cache" beside the title's folder, so that
+// it is not shipped with the title.
+std::string defaultClipCache(const std::string& out);
+
+// Builds the title into out (made when missing). tools.cacheFolder empty means defaultClipCache(out).
+// False on the first failing step, with "<step>: <reason>" in error.
+bool buildTitle(const std::string& source, const std::string& out, const ClipTools& tools, std::string& error);
+
+}  // namespace titlekit

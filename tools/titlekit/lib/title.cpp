@@ -1,0 +1,160 @@
+// The title build: its steps in order, and those that each make one kind of file from one source.
+#include "titlekit/title.h"
+
+#include "TitleSteps.h"
+#include "titlekit/archive.h"
+#include "titlekit/art.h"
+#include "titlekit/font.h"
+#include "titlekit/ibit.h"
+#include "titlekit/strings.h"
+
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace titlekit {
+
+namespace {
+
+// files/ holds what the title ships as it stands (meta.inf, ...).
+bool copyFiles(const TitleBuild& build, std::string& error) {
+    if (!fs::is_directory(build.source / "files")) return true;
+    std::error_code ec;
+    fs::copy(build.source / "files", build.out, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) error = ec.message();
+    return !ec;
+}
+
+// archive/ holds the loose data files; they are packed into the asset archive fs.arc, where the
+// engine finds them by their lower-cased paths.
+bool packArchive(const TitleBuild& build, std::string& error) {
+    if (!fs::is_directory(build.source / "archive")) return true;
+    Bytes archive;
+    if (!packFolder(build.source / "archive", ArchiveOptions(), archive, &error)) return false;
+    return writeBytes(build.out / "fs.arc", archive, error);
+}
+
+// strings/<name>.txt: each becomes the English string table strings/english/<name>.st2 in the
+// title's folder (lower-cased, as the file manager looks names up), found before the archive exists.
+bool writeStringTables(const TitleBuild& build, std::string& error) {
+    auto make = [](const std::string& text, std::vector<uint8_t>& table, std::string& reason) {
+        StringLanguage english;
+        if (!parseStringSource(text, english.entries, reason)) return false;
+        table = writeStringTable({english}, &reason);
+        return !table.empty();
+    };
+    auto place = [](const std::string& name) { return fs::path("strings") / "english" / lowered(name + ".st2"); };
+    return writeEach(build, "strings", make, place, error);
+}
+
+// fonts/<name>.txt: each font source becomes fonts/<name>.fnt in the title's folder (lower-cased, as
+// the file manager looks names up).
+bool writeFonts(const TitleBuild& build, std::string& error) {
+    auto make = [](const std::string& text, std::vector<uint8_t>& font, std::string& reason) {
+        return fontFromSource(text, font, reason);
+    };
+    auto place = [](const std::string& name) { return fs::path("fonts") / lowered(name + ".fnt"); };
+    return writeEach(build, "fonts", make, place, error);
+}
+
+// system/art/: the platform's own pictures, which the engine serves as sprites named
+// "carvossasys/<picture>" (the stand-in's art folder defaults to this folder of the title).
+bool writeSystemArt(const TitleBuild& build, std::string& error) {
+    static const struct {
+        const char* name;
+        uint32_t width, height;
+    } kPictures[] = {
+        {"icon", 32, 32},
+    };
+    std::error_code ec;
+    fs::create_directories(build.out / "system" / "art", ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    for (const auto& picture : kPictures) {
+        const std::string path = (build.out / "system" / "art" / (std::string(picture.name) + ".png")).string();
+        if (!writePng(path, placeholderArt(picture.name, picture.width, picture.height), &error)) return false;
+    }
+    return true;
+}
+
+// backgrounds.txt: "<name> <width>x<height>" lines ('#' starts a comment); each becomes the bitmap
+// background <name>.ibit of placeholder art in the title's folder (lower-cased, as the file manager
+// looks names up).
+bool writeBitmapBackgrounds(const TitleBuild& build, std::string& error) {
+    std::string source;
+    if (!readText(build.source / "backgrounds.txt", source)) return true;
+    std::istringstream in(source);
+    unsigned lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream fields(line);
+        std::string name, size;
+        if (!(fields >> name)) continue;
+        unsigned width = 0, height = 0;
+        char by = 0;
+        if (!(fields >> size) || !(std::istringstream(size) >> width >> by >> height) || by != 'x') {
+            error = "backgrounds.txt:" + std::to_string(lineNumber) + ": expected <name> <width>x<height>";
+            return false;
+        }
+        std::vector<uint8_t> bytes;
+        if (!writeIbit(placeholderArt(name, width, height), bytes, &error)) {
+            error = "backgrounds.txt:" + std::to_string(lineNumber) + ": " + error;
+            return false;
+        }
+        if (!writeBytes(build.out / (lowered(name) + ".ibit"), bytes, error)) return false;
+    }
+    return true;
+}
+
+struct TitleStep {
+    const char* name;
+    bool (*run)(const TitleBuild& build, std::string& error);
+};
+
+// In build order. Later formats add their steps here.
+const TitleStep kSteps[] = {
+    {"copy files", copyFiles},
+    {"audio clips", writeClips},
+    {"string tables", writeStringTables},
+    {"fonts", writeFonts},
+    {"pack the asset archive", packArchive},
+    {"resource table", writeResourceTable},
+    {"levels", writeLevels},
+    {"binary tables", writeTables},
+    {"system art", writeSystemArt},
+    {"bitmap backgrounds", writeBitmapBackgrounds},
+};
+
+}  // namespace
+
+std::string defaultClipCache(const std::string& out) {
+    fs::path folder = fs::absolute(out).lexically_normal();
+    if (folder.filename().empty()) folder = folder.parent_path();  // "title/" names the folder "title"
+    return folder.string() + ".cache";
+}
+
+bool buildTitle(const std::string& source, const std::string& out, const ClipTools& tools, std::string& error) {
+    TitleBuild build{source, out, tools};
+    if (build.tools.cacheFolder.empty()) build.tools.cacheFolder = defaultClipCache(out);
+    std::error_code ec;
+    fs::create_directories(build.out, ec);
+    if (ec) {
+        error = "cannot create " + out + ": " + ec.message();
+        return false;
+    }
+    for (const TitleStep& step : kSteps) {
+        std::string reason;
+        if (!step.run(build, reason)) {
+            error = std::string(step.name) + ": " + reason;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace titlekit

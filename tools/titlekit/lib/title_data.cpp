@@ -1,0 +1,163 @@
+// The title's steps for data that names itself across several files: resources, clips, levels and
+// tables.
+#include "TitleSteps.h"
+#include "titlekit/level.h"
+#include "titlekit/rdt.h"
+#include "titlekit/table.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace titlekit {
+
+std::vector<SourceFile> sourceFiles(const fs::path& source, const std::string& kind, bool withTopFile) {
+    std::vector<SourceFile> files;
+    std::error_code ec;
+    if (withTopFile && fs::is_regular_file(source / (kind + ".txt"), ec)) {
+        files.push_back({kind + ".txt", source / (kind + ".txt")});
+    }
+    std::vector<SourceFile> inFolder;
+    if (fs::is_directory(source / kind, ec)) {
+        for (const auto& entry : fs::directory_iterator(source / kind, ec)) {
+            if (entry.path().extension() != ".txt" || !entry.is_regular_file(ec)) continue;
+            inFolder.push_back({kind + "/" + entry.path().filename().string(), entry.path()});
+        }
+    }
+    std::sort(inFolder.begin(), inFolder.end(), [](const SourceFile& a, const SourceFile& b) { return a.name < b.name; });
+    files.insert(files.end(), inFolder.begin(), inFolder.end());
+    return files;
+}
+
+bool readText(const fs::path& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary);
+    if (ec || !out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size())) || !out.flush()) {
+        error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+void removeStale(const TitleBuild& build, const fs::path& folder, const std::string& extension,
+                 const std::set<std::string>& made) {
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (const auto& entry : fs::directory_iterator(build.out / folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != extension || !entry.is_regular_file(ec) || made.count(name) ||
+            fs::exists(build.source / "files" / folder / name, ec)) {
+            continue;
+        }
+        stale.push_back(entry.path());
+    }
+    for (const fs::path& path : stale) fs::remove(path, ec);
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    }
+    return text;
+}
+
+// Every resource file goes into the one table game.rdt, in trie form (the engine asks for
+// "/Game.rdt"). A name given twice would leave one of the two records unreachable, so it is refused,
+// naming both places.
+bool writeResourceTable(const TitleBuild& build, std::string& error) {
+    const std::vector<SourceFile> files = sourceFiles(build.source, "resources", true);
+    if (files.empty()) return true;
+    std::vector<RdtResource> all;
+    std::map<std::string, std::string> declared;  // stored name -> "file:line"
+    for (const SourceFile& file : files) {
+        std::string text;
+        if (!readText(file.path, text)) {
+            error = "cannot read " + file.name;
+            return false;
+        }
+        std::vector<RdtResource> resources;
+        std::vector<int> lines;
+        if (!parseRdtSource(text, resources, error, &lines)) {
+            error = file.name + ": " + error;
+            return false;
+        }
+        for (size_t i = 0; i < resources.size(); ++i) {
+            const std::string where = file.name + ":" + std::to_string(lines[i]);
+            auto inserted = declared.emplace(rdtName(resources[i].name), where);
+            if (!inserted.second) {
+                error = where + ": " + resources[i].name + " is already defined at " + inserted.first->second;
+                return false;
+            }
+        }
+        all.insert(all.end(), resources.begin(), resources.end());
+    }
+    std::vector<uint8_t> table;
+    if (!writeRdt(all, RdtForm::Trie, table, error)) return false;
+    return writeBytes(build.out / "game.rdt", table, error);
+}
+
+// Voice lines and sounds become clips in audio/, where the stand-in's audio lookup finds the title's
+// clips.
+bool writeClips(const TitleBuild& build, std::string& error) {
+    std::vector<ClipSource> sources;
+    const struct {
+        const char* kind;
+        ClipMaker maker;
+    } kKinds[] = {{"lines", ClipMaker::Speech}, {"sounds", ClipMaker::Synth}};
+    for (const auto& kind : kKinds) {
+        for (const SourceFile& file : sourceFiles(build.source, kind.kind, true)) {
+            std::string text;
+            if (!readText(file.path, text)) {
+                error = "cannot read " + file.name;
+                return false;
+            }
+            if (!parseClipSources(text, file.name, kind.maker, sources, error)) return false;
+        }
+    }
+    std::set<std::string> made;
+    for (const ClipSource& source : sources) made.insert(source.name);
+    removeStale(build, "audio", ".ogg", made);
+    if (sources.empty()) return true;
+    std::error_code ec;
+    fs::create_directories(build.out / "audio", ec);
+    if (ec) {
+        error = "cannot make " + (build.out / "audio").string() + ": " + ec.message();
+        return false;
+    }
+    return makeClips(sources, (build.out / "audio").string(), build.tools, error);
+}
+
+// levels/<name>.txt becomes "/levels/<name>LevelData.blob" as the level loader asks for it; the file
+// manager looks in the title's folder once the archive has no such member.
+bool writeLevels(const TitleBuild& build, std::string& error) {
+    auto make = [](const std::string& text, std::vector<uint8_t>& bytes, std::string& reason) {
+        LevelSpec level;
+        return parseLevelSource(text, level, reason) && writeLevel(level, bytes, &reason);
+    };
+    auto place = [](const std::string& name) { return fs::path("levels") / lowered(name + "LevelData.blob"); };
+    return writeEach(build, "levels", make, place, error);
+}
+
+// tables/<name>.txt becomes the binary table "/csv/<name>.dat".
+bool writeTables(const TitleBuild& build, std::string& error) {
+    auto make = [](const std::string& text, std::vector<uint8_t>& bytes, std::string& reason) {
+        BinaryTable table;
+        return parseBinaryTableSource(text, table, reason) && writeBinaryTable(table, bytes, reason);
+    };
+    auto place = [](const std::string& name) { return fs::path("csv") / lowered(name + ".dat"); };
+    return writeEach(build, "tables", make, place, error);
+}
+
+}  // namespace titlekit
