@@ -106,11 +106,11 @@ TEST_F(Tour, TheUsageLogFollowsTheToursStates) {
     ASSERT_EQ(s_run.status, 0) << s_run.err;
     // The title starts, the four minigames are entered in the tour's order (ribbon roundup, butterfly
     // bows, dress-up, bow designer, each by its activity code) and left, and the player leaves the title.
-    // The answers given inside a minigame are its own scene's test's to check.
+    // The answers given inside a minigame are checked by the minigame's own scene test.
     std::vector<std::string> seen;
     for (const UsageRecord& record : readUsageLog(s_dir + "/trace")) {
         const std::string kind = record.kind();
-        if (kind == "CorrectAnswer" || kind == "WrongAnswer") continue;
+        if (kind == "CorrectAnswer" || kind == "WrongAnswer" || kind == "HintRequest") continue;
         seen.push_back(kind == "ActivityStart" ? kind + " " + record.field("activityCode") : kind);
     }
     const std::vector<std::string> expected{"TitleStart",         "ActivityStart 1001", "ActivityExit",
@@ -164,6 +164,47 @@ TEST_F(Tour, TheStoryScenesAndTheHomeRoomSpeak) {
                              "HOME_NA_PARTYROOM.ogg"}) {
         EXPECT_NE(indexOf(clip), std::string::npos) << clip;
     }
+}
+
+// The ribbon roundup's scene plays a whole game of ten questions. Which ribbons make a pair depends on
+// the game's random picks, which a fresh data folder and a fixed input make the same from run to run;
+// the tour's taps were found that way, so a change to what draws random numbers before the scene (or
+// to its timing) needs the block's taps found again. The check therefore reads the outcome from the
+// usage log rather than from frames: every question answered right at the first try, with the question
+// id of level 1 sub-level 1 (a fresh player's), and the play left as completed.
+TEST_F(Tour, TheRibbonRoundupPlaysTenQuestionsAndEndsCompleted) {
+    ASSERT_EQ(s_run.status, 0) << s_run.err;
+    const std::vector<UsageRecord> records = readUsageLog(s_dir + "/trace");
+    const auto start = std::find_if(records.begin(), records.end(), [](const UsageRecord& record) {
+        return record.kind() == "ActivityStart" && record.field("activityCode") == "1001";
+    });
+    ASSERT_NE(start, records.end()) << "the ribbon roundup was never entered";
+    const auto exit = std::find_if(start, records.end(), [](const UsageRecord& r) { return r.kind() == "ActivityExit"; });
+    ASSERT_NE(exit, records.end()) << "the ribbon roundup was never left";
+    std::vector<std::string> answers;
+    for (auto it = start + 1; it != exit; ++it) {
+        answers.push_back(it->kind() + " " + it->field("questionId"));
+    }
+    EXPECT_EQ(answers, std::vector<std::string>(10, "CorrectAnswer 1"));
+    EXPECT_EQ(exit->field("result"), "1") << exit->line;
+
+    // The game's sounds: the how-to-play before the first question, the outro's line and finale, then
+    // the home room's music; between the question and the outro, praise after every second pair.
+    const std::vector<std::string> clips = clipsStarted(s_dir + "/trace");
+    std::vector<size_t> at;
+    for (const char* marker : {"MUS_RIBBONROUNDUP.ogg", "MG_RR_NA_HTP1.ogg", "MG_RR_NA_YourTurn.ogg",
+                               "MG_RR_NA_QUEST1.ogg", "MG_RR_PEL_MscToMyEars.ogg", "SFX_GENERIC_FINALE.ogg",
+                               "PARTY_MUSIC_LOOP.ogg"}) {
+        const auto it = std::find(clips.begin() + long(at.empty() ? 0 : at.back() + 1), clips.end(), marker);
+        ASSERT_NE(it, clips.end()) << marker << " after clip " << (at.empty() ? 0 : at.back());
+        at.push_back(size_t(it - clips.begin()));
+    }
+    const std::vector<std::string> praise{"MG_RR_PEL_Hooray.ogg",   "MG_RR_TUT11.ogg",      "MG_BDS_PELLINE_COMPLETE2.ogg",
+                                          "MG_PELLINE_DIDIT_2.ogg", "h_PEL_GreatJob_5.ogg", "MG_BDS_PELLINE_FEEDBACK3.ogg"};
+    const auto praised = std::count_if(clips.begin() + long(at[3]), clips.begin() + long(at[4]), [&](const std::string& clip) {
+        return std::find(praise.begin(), praise.end(), clip) != praise.end();
+    });
+    EXPECT_EQ(praised, 5);
 }
 
 TEST_F(Tour, TheScreensShowTheirPlaceholderArt) {
