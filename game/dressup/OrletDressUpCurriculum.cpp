@@ -276,6 +276,9 @@ void OrletDressUpCurriculum::setRowItems(odgdefs::ItemRows const& rows)
     m_rowItems = rows;
     m_rowItems.resize(ROW_COUNT);
     computeAnswerIds();
+    // As a new round leaves them: no row to fix, no colour missing.
+    m_problemRow = NO_PROBLEM_ROW;
+    m_missingColor = odgdefs::COLOR_NONE;
 }
 
 void OrletDressUpCurriculum::onRowScrolled(unsigned row, bool left)

@@ -136,7 +136,7 @@ public:
     uint8_t getRequiredColors() const { return m_requiredColors; }
     uint8_t getAllowedColors() const { return m_allowedColors; }
     bool hasHTPJustPlayed() const { return m_htpJustPlayed; }
-    // For tests that set up an outfit by hand: the rows' items and their colour meanings.
+    // Rows laid out by hand (for tests): their colour meanings follow, and nothing is left to fix.
     void setRowItems(odgdefs::ItemRows const& rows);
 
 protected:
