@@ -91,6 +91,8 @@ protected:
             }
             for (unsigned n = 1; n <= 5; ++n) sprites.push_back(itemPath(k, specialItem(n)));
         }
+        // The sprite stand-in adds the leading slash itself.
+        for (std::string& name : sprites) name.erase(0, 1);
         addSprites(sprites, kItemSize, kItemSize);
         addSprites({"hud/confirm_up", "hud/hint_up", "hud/back_up", "ui/stylus", "ui/slot"}, 16, 16);
         addMenu("OrletDressUp_Color_Intro", introMenu());
