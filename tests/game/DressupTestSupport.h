@@ -13,6 +13,7 @@
 #include "HudTestSupport.h"
 #include "dslib/gfx/ScreenSize.h"
 #include "dslib/resource/FileResourceFactory.h"
+#include "dslib/sound/CarvSound.h"
 #include "dslibi/dslibi.h"
 #include "game/cutscenes/Cutscene.h"
 #include "game/dressup/DressupDefs.h"
@@ -144,6 +145,19 @@ protected:
         theDSLib.m_pFileMan->unregisterRamFile(path);
         ASSERT_TRUE(theDSLib.m_pFileMan->registerRamFile(path, m_tables.back().data(),
                                                          static_cast<unsigned>(m_tables.back().size())));
+    }
+
+    // One host frame: the engine frame, then the sound channels and the player, as the frame driver
+    // runs them (so voice lines end and the idle time grows).
+    void frame()
+    {
+        GameLoopFixture::frame();
+        the.m_pCarvSound->update();
+        m_player->update();
+    }
+    void frames(unsigned count)
+    {
+        for (unsigned i = 0; i < count; ++i) frame();
     }
 
     static int rowY(unsigned row) { return dslib::LCD_HEIGHT * static_cast<int>(2 * row + 1) / 6; }
