@@ -6,6 +6,7 @@
 #include "dslib/core/GlobalTable.h"
 #include "dslib/resource/BinaryResourceData.h"
 #include "dslib/resource/ResourceManager.h"
+#include "dslibi/dslibi.h"
 #include "sdk/os.h"
 
 namespace game {
@@ -84,12 +85,17 @@ std::vector<Row> readTable(std::string const& path, ReadRow readRow)
     const dslib::BinaryResourceData* data = resource.getData();
     if (data == nullptr) {
         OSi_Printf("ButterflyBows: %s is missing\n", path.c_str());
+        DSLIBI_ReportMissingData(DSLIBI_DATA_TABLE, path.c_str(), "not found");
         return rows;
     }
     dslib::ByteReader reader(data->data(), data->size());
     const uint8_t* countBytes = reader.take(4);
     if (countBytes == nullptr) {
         OSi_Printf("ButterflyBows: %s is shorter than its row count\n", path.c_str());
+        // A file that could not be read at all was reported by its loader.
+        if (data->data() != nullptr) {
+            DSLIBI_ReportMissingData(DSLIBI_DATA_TABLE, path.c_str(), "damaged: shorter than its row count");
+        }
         return rows;
     }
     const uint32_t count = u16At(countBytes) | static_cast<uint32_t>(u16At(countBytes + 2)) << 16;
@@ -97,6 +103,7 @@ std::vector<Row> readTable(std::string const& path, ReadRow readRow)
         const uint8_t* row = reader.take(Row::kRowSize);
         if (row == nullptr) {
             OSi_Printf("ButterflyBows: %s holds %u of its %u rows\n", path.c_str(), i, count);
+            DSLIBI_ReportMissingData(DSLIBI_DATA_TABLE, path.c_str(), "damaged: holds fewer rows than its count");
             break;
         }
         rows.push_back(readRow(row));

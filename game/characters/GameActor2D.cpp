@@ -463,6 +463,7 @@ bool GameActor2D::switchState(unsigned id)
             return true;
         }
     }
+    m_states.reportMissing(id);
     showPlaceholder();
     return false;
 }

@@ -6,6 +6,7 @@
 #include "dslib/core/GlobalTable.h"
 #include "dslib/resource/BinaryResourceData.h"
 #include "dslib/resource/ResourceManager.h"
+#include "dslibi/dslibi.h"
 #include "sdk/os.h"
 
 namespace game::odgdefs {
@@ -39,6 +40,12 @@ bool readTableRows(const char* path, uint32_t rowSize, std::vector<uint8_t>& row
     const dslib::BinaryResourceData* data = resource.getData();
     if (data == nullptr || data->data() == nullptr || data->size() < 4) {
         OSi_Printf("odgdefs: %s is missing\n", path);
+        // A file that could not be read at all (no bytes) was reported by its loader.
+        if (data == nullptr) {
+            DSLIBI_ReportMissingData(DSLIBI_DATA_TABLE, path, "not found");
+        } else if (data->data() != nullptr) {
+            DSLIBI_ReportMissingData(DSLIBI_DATA_TABLE, path, "damaged: shorter than its row count");
+        }
         return false;
     }
     const uint8_t* bytes = data->data();
@@ -48,6 +55,7 @@ bool readTableRows(const char* path, uint32_t rowSize, std::vector<uint8_t>& row
     const uint64_t needed = 4 + static_cast<uint64_t>(rowCount) * rowSize;
     if (needed > data->size()) {
         OSi_Printf("odgdefs: %s holds fewer rows than its count of %u\n", path, rowCount);
+        DSLIBI_ReportMissingData(DSLIBI_DATA_TABLE, path, "damaged: holds fewer rows than its count");
         return false;
     }
     rows.assign(bytes + 4, bytes + needed);

@@ -3,6 +3,7 @@
 #include "dslib/core/GlobalTable.h"
 #include "dslib/input/InputEvent.h"
 #include "dslib/resource/ResourceManager.h"
+#include "dslibi/dslibi.h"
 #include "game/util/WrapAreaSpriteObject.h"
 
 namespace game::util {
@@ -77,8 +78,12 @@ uint32_t CompositeSpriteObject::addElement(CSElementDescr const& descr)
     if (descr.resourceName.empty()) {
         return 0;
     }
-    const Handle resource = lookUp(m_basePath + descr.subDir + descr.resourceName + descr.suffix);
+    const std::string path = m_basePath + descr.subDir + descr.resourceName + descr.suffix;
+    const Handle resource = lookUp(path);
     if (!resource) {
+        // A part the composite is built of. (A later variant swap may find no variant for a part: the
+        // part keeps its look, which is not a miss.)
+        DSLIBI_ReportMissingData(DSLIBI_DATA_RESOURCE, path.c_str(), "not found");
         return 0;
     }
     Ref<CSElement> element(new CSElement(resource, dslib::NewSpriteObject::TYPE_BILLBOARD));

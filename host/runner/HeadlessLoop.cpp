@@ -5,6 +5,7 @@
 #include "Run.h"
 #include "standin/Clock.h"
 #include "standin/HostBridge.h"
+#include "standin/MissingData.h"
 
 #include <cstdio>
 
@@ -28,6 +29,7 @@ int runHeadless(Run& run) {
             std::fprintf(stderr, "the title asked to leave before frame %llu\n", static_cast<unsigned long long>(frame));
             break;
         }
+        standin::MissingData::setFrame(frame);
         for (const InputEvent& event : run.script.eventsAt(frame)) input.apply(event);
         if (input.suspended()) {
             run.shots.skipFrame(frame);

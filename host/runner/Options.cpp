@@ -40,7 +40,8 @@ void printUsage(std::FILE* out) {
         "  --title DIR          the title's folder (default: the build's sample title)\n"
         "  --data DIR           the players' data folder (default: ./data/)\n"
         "  --settings FILE      a settings file of 'key = value' lines; options override it\n"
-        "  --trace DIR          write the usage log and the sound trace into DIR\n"
+        "  --trace DIR          write the usage log (usage.jsonl), the sound trace (sound.jsonl)\n"
+        "                       and the missing-data report (missing.jsonl) into DIR\n"
         "  --frames N           stop after N host frames (headless default: 600; in a window\n"
         "                       only frames the application drew count, default: no limit)\n"
         "  --input FILE         an input script (see below)\n"
@@ -51,6 +52,8 @@ void printUsage(std::FILE* out) {
         "  --window             play in a window: mouse = stylus, arrows, Z = A, X = B,\n"
         "                       A/S = shoulders, Enter = pause, Escape = menu, H = hint,\n"
         "                       F12 = screenshot into the current folder\n"
+        "  --scale N            window: each display pixel N by N screen pixels, 1 to 8\n"
+        "                       (default: 2, a 640x480 window for the 320x240 display)\n"
         "  --help               this text\n"
         "\n"
         "Input script: one event per line, '#' starts a comment:\n"
@@ -59,7 +62,9 @@ void printUsage(std::FILE* out) {
         "  F suspend | F resume                          pause and resume the application\n"
         "Events of frame F reach the application before that frame's update. Headless, each\n"
         "host frame is 1/60 s; a suspended application is not updated (its frames still pass).\n"
-        "Exit status: 0 normal run, 1 a failure on the way (a screenshot not written), 2 bad use.\n");
+        "Exit status: 0 normal run, 1 a failure on the way (a screenshot not written), 2 bad use.\n"
+        "Title data the game asked for and did not get is counted on standard error at the end,\n"
+        "and listed in DIR/missing.jsonl under --trace DIR.\n");
 }
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -108,6 +113,14 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             options.epoch = static_cast<uint32_t>(epoch);
+        } else if (arg == "--scale") {
+            uint64_t scale = 0;
+            if (!value(text)) return false;
+            if (!parseCount(text, kMaxScale, scale) || scale == 0) {
+                error = "--scale takes a whole number from 1 to " + std::to_string(kMaxScale) + ", not '" + text + "'";
+                return false;
+            }
+            options.scale = static_cast<unsigned>(scale);
         } else if (arg == "--shot") {
             ShotRequest shot;
             if (!value(text)) return false;

@@ -7,6 +7,10 @@
 
 namespace runner {
 
+// The window shows the display this many times larger unless --scale says otherwise.
+constexpr unsigned kDefaultScale = 2;
+constexpr unsigned kMaxScale = 8;
+
 struct ShotRequest {
     uint64_t frame = 0;
     std::string file;
@@ -25,6 +29,7 @@ struct Options {
     std::optional<std::string> trace;
     std::optional<uint32_t> epoch;
     bool window = false;
+    unsigned scale = kDefaultScale;  // window pixels per display pixel
     bool help = false;
 };
 

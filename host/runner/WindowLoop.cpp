@@ -7,12 +7,14 @@
 #include "Kelm/InputMPI.h"
 #include "standin/Clock.h"
 #include "standin/HostBridge.h"
+#include "standin/MissingData.h"
 #include "standin/Settings.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 namespace runner {
 
@@ -38,10 +40,6 @@ uint32_t buttonOfKey(SDL_Keycode key) {
     }
 }
 
-int16_t clampToShort(long value) {
-    return static_cast<int16_t>(value < -32768 ? -32768 : value > 32767 ? 32767 : value);
-}
-
 class WindowInput {
 public:
     WindowInput(InputDriver& input, Screenshots& shots, WindowSurface& surface)
@@ -59,16 +57,21 @@ public:
                 case SDL_MOUSEBUTTONDOWN:
                     if (event.button.button == SDL_BUTTON_LEFT) {
                         m_stylusDown = true;
-                        m_input.touchDown(toDisplayX(event.button.x), toDisplayY(event.button.y));
+                        const auto at = toDisplay(event.button.x, event.button.y);
+                        m_input.touchDown(at.first, at.second);
                     }
                     break;
                 case SDL_MOUSEMOTION:
-                    if (m_stylusDown) m_input.touchMove(toDisplayX(event.motion.x), toDisplayY(event.motion.y));
+                    if (m_stylusDown) {
+                        const auto at = toDisplay(event.motion.x, event.motion.y);
+                        m_input.touchMove(at.first, at.second);
+                    }
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (event.button.button == SDL_BUTTON_LEFT && m_stylusDown) {
                         m_stylusDown = false;
-                        m_input.touchUp(toDisplayX(event.button.x), toDisplayY(event.button.y));
+                        const auto at = toDisplay(event.button.x, event.button.y);
+                        m_input.touchUp(at.first, at.second);
                     }
                     break;
                 case SDL_KEYDOWN:
@@ -89,18 +92,15 @@ public:
     }
 
 private:
-    // The window is made at the display's size; scaling covers a window manager that resized it.
-    int16_t toDisplayX(int x) const { return scale(x, true); }
-    int16_t toDisplayY(int y) const { return scale(y, false); }
-    int16_t scale(int value, bool horizontal) const {
-        int w = 0;
-        int h = 0;
-        if (m_surface.window()) SDL_GetWindowSize(m_surface.window(), &w, &h);
+    // The window shows the display scaled (and a window manager may have resized it): a point of the
+    // window goes back to the display pixel under it.
+    std::pair<int16_t, int16_t> toDisplay(int x, int y) const {
         const standin::Settings& settings = standin::Settings::current();
-        const long display = horizontal ? settings.displayWidth : settings.displayHeight;
-        const long window = horizontal ? w : h;
-        if (window <= 0 || window == display) return clampToShort(value);
-        return clampToShort(static_cast<long>(value) * display / window);
+        int16_t displayX = 0;
+        int16_t displayY = 0;
+        windowToDisplay(m_surface.pictureInWindow(), settings.displayWidth, settings.displayHeight, x, y, displayX,
+                        displayY);
+        return {displayX, displayY};
     }
 
     void requestShot(uint64_t frame) {
@@ -128,18 +128,18 @@ void startWindowAudio();
 void stopWindowAudio();
 
 int runWindow(Run& run) {
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // The window shows frames read back from the module's own context: SDL is to draw them without
+    // any GL context of its own (one made current on this thread would take the module's calls).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bowshop-host: cannot start SDL's video: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     startWindowAudio();
 
     int status = 0;
-    WindowSurface surface;
+    WindowSurface surface(run.options.scale);
     standin::HostBridge::setSurfaceProvider(&surface);
     standin::HostBridge::clearExitRequest();
     boost::shared_ptr<CAppInterface> app = run.module.createApp();
@@ -168,6 +168,7 @@ int runWindow(Run& run) {
             }
             if (!windowInput.poll(frame)) break;
             if (preparedFrame != frame) {
+                standin::MissingData::setFrame(frame);
                 for (const InputEvent& event : run.script.eventsAt(frame)) input.apply(event);
                 preparedFrame = frame;
                 if (!input.suspended()) run.shots.beforeFrame(frame);

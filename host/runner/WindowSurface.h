@@ -1,6 +1,8 @@
-// The window's frame buffer for the platform's 2D graphics: an SDL2 window with an OpenGL ES 1.1
-// context (through EGL under X11), made when the application initialises its graphics.
+// The window's frame buffer for the platform's 2D graphics. The module draws off screen, exactly as
+// in a headless run; each finished frame is read back and shown in an SDL2 window a whole number of
+// times larger, with nearest-neighbour scaling, so the display's pixels stay sharp squares.
 #pragma once
+#include "WindowScale.h"
 #include "standin/HostBridge.h"
 
 #include <SDL.h>
@@ -11,6 +13,8 @@ namespace runner {
 
 class WindowSurface : public standin::SurfaceProvider {
 public:
+    // scale: window pixels per display pixel, for the window's first size.
+    explicit WindowSurface(unsigned scale) : m_scale(scale) {}
     ~WindowSurface() override;
     bool create(int width, int height) override;
     void present() override;
@@ -19,10 +23,17 @@ public:
     SDL_Window* window() const { return m_window; }
     // Why create failed, when it did.
     const std::string& error() const { return m_error; }
+    // The picture's place in the window, in the window's (the mouse's) coordinates.
+    PictureRect pictureInWindow() const;
 
 private:
+    unsigned m_scale;
+    int m_width = 0;
+    int m_height = 0;
+    standin::PbufferSurface m_offscreen;
     SDL_Window* m_window = nullptr;
-    SDL_GLContext m_context = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
     std::string m_error;
 };
 

@@ -7,6 +7,7 @@
 #include "Run.h"
 #include "Screenshots.h"
 #include "standin/Clock.h"
+#include "standin/MissingData.h"
 #include "standin/Settings.h"
 
 #include <cstdio>
@@ -45,7 +46,27 @@ bool makeSettings(const runner::Options& options, standin::Settings& settings, s
         error = "no title folder " + settings.titlePath;
         return false;
     }
+    // An empty folder is no title either: the game would run on nothing and miss everything.
+    std::error_code ec;
+    if (fs::is_empty(settings.titlePath, ec) || ec) {
+        error = "the title folder " + settings.titlePath + (ec ? " cannot be read: " + ec.message() : " is empty");
+        return false;
+    }
     return true;
+}
+
+// Says once, at the end of a run, whether the game missed data of its title and where the list is.
+void reportMissingData(const standin::Settings& settings) {
+    const size_t count = standin::MissingData::count();
+    if (count == 0) return;
+    const char* items = count == 1 ? "data item" : "data items";
+    if (settings.tracePath.empty()) {
+        std::fprintf(stderr, "bowshop-host: %zu title %s missing or damaged (run with --trace DIR to list them)\n",
+                     count, items);
+    } else {
+        std::fprintf(stderr, "bowshop-host: %zu title %s missing or damaged, see %smissing.jsonl\n", count, items,
+                     settings.tracePath.c_str());
+    }
 }
 
 bool makeFolder(const std::string& folder, const char* what, std::string& error) {
@@ -97,6 +118,7 @@ int main(int argc, char** argv) {
     }
 
     standin::Settings::set(settings);
+    standin::MissingData::reset();
     // The clock is chosen before the module is loaded: the application samples it when made.
     if (options.window) {
         standin::Clock::useReal();
@@ -117,5 +139,6 @@ int main(int argc, char** argv) {
         status = options.window ? runner::runWindow(run) : runner::runHeadless(run);
     }
     module.unload();
+    reportMissingData(standin::Settings::current());
     return status;
 }

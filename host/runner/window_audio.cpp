@@ -3,6 +3,8 @@
 #include "standin/AudioPlayback.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -37,13 +39,49 @@ struct Voice {
 
 float gainOf(uint8_t volume) { return volume >= kFullVolume ? 1.0f : volume / kFullVolume; }
 
+// Standard error goes to /dev/null while one of these lives: without a sound device, the audio
+// libraries under SDL describe the missing device at length on their own, where one line will do.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        m_saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (m_saved < 0) return;
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int m_saved = -1;
+};
+
 class WindowAudio final : public standin::AudioPlayback {
 public:
+    // False (after one line on standard error) when there is no sound device to play on.
     bool open() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            std::fprintf(stderr, "bowshop-host: no sound: %s\n", SDL_GetError());
-            return false;
+        bool opened;
+        std::string error;
+        {
+            QuietStandardError quiet;
+            opened = openDevice();
+            if (!opened) error = SDL_GetError();
         }
+        if (!opened) {
+            std::fprintf(stderr, "bowshop-host: no sound device (%s): playing silent\n", error.c_str());
+        }
+        return opened;
+    }
+
+    bool openDevice() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         SDL_AudioSpec want{};
         want.freq = kDeviceRate;
         want.format = AUDIO_S16SYS;
@@ -53,8 +91,10 @@ public:
         want.userdata = this;
         m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &m_spec, 0);
         if (m_device == 0) {
-            std::fprintf(stderr, "bowshop-host: no sound: %s\n", SDL_GetError());
+            // SDL's message is kept over the subsystem's shutdown.
+            const std::string error = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            SDL_SetError("%s", error.c_str());
             return false;
         }
         SDL_PauseAudioDevice(m_device, 0);

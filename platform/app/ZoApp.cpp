@@ -79,6 +79,10 @@ void ZoApp::Enter()
         m_partNumber = meta.GetPartNumber();
         m_packageVersion = meta.GetPackageVersion();
         m_logDataVersion = 1;
+    } else {
+        // A file that is missing or unreadable was named already by the platform; this names one
+        // that reads but holds no product.
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, "meta.inf", "damaged: no valid ProductID");
     }
     mpi.DebugOut(4, "\tProductID: %lu\n", static_cast<unsigned long>(m_productId));
     mpi.DebugOut(4, "\tPartNumber: %s\n", m_partNumber.c_str());

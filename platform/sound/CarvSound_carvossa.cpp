@@ -3,6 +3,7 @@
 #include "Kelm/AudioMPI.h"
 #include "Kelm/KernelMPI.h"
 #include "SystemData.h"
+#include "dslibi/dslibi.h"
 #include "sdk/os.h"
 
 #include <cstring>
@@ -34,6 +35,13 @@ std::map<std::string, Glib::ustring> s_findAssetCacheMap;
 
 uint32_t toHandle(unsigned long id) { return static_cast<uint32_t>(id); }
 
+// A clip that did not start: the title lacks it, or has it in a form the audio module cannot play.
+void reportUnplayable(const char* name, const Glib::ustring& path) {
+    const bool found = BaseUtils::Instance()->FileExists(path);
+    DSLIBI_ReportMissingData(DSLIBI_DATA_CLIP, name,
+                             found ? "damaged: not a playable OGG Vorbis or WAV clip" : "not found");
+}
+
 }  // namespace
 
 CarvSound::CarvSound() {
@@ -63,6 +71,8 @@ void CarvSound::playMusic(const char* name, unsigned char volume, bool loop) {
     if (m_musicHandle != kNoHandle) {
         m_musicName = name;
         m_hasMusicName = true;
+    } else {
+        reportUnplayable(name, path);
     }
 }
 
@@ -183,8 +193,10 @@ uint32_t CarvSound::playSoundInternal(const char* name, unsigned char volume, un
         // fails without asking again.
         it = s_findAssetCacheMap.emplace(name, CSystemData::Instance()->FindAudio(name)).first;
     }
-    return toHandle(s_audioMPI->StartAudio(it->second, volume, priority, 0, nullptr,
-                                           loop ? kRepeatOption : 0, loop ? kStreamFlag : 0));
+    const uint32_t handle = toHandle(s_audioMPI->StartAudio(it->second, volume, priority, 0, nullptr,
+                                                            loop ? kRepeatOption : 0, loop ? kStreamFlag : 0));
+    if (handle == kNoHandle) reportUnplayable(name, it->second);
+    return handle;
 }
 
 }  // namespace dslib

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace e2e {
@@ -24,6 +25,7 @@ TEST_P(BadUse, ExitsWithStatusTwoAndSaysWhy) {
     std::ofstream(dir + "/button.input") << "10 press select\n";
     std::ofstream(dir + "/frame.input") << "-3 suspend\n";
     std::ofstream(dir + "/bad.settings") << "player_id = 1\nspeed = 3\n";
+    std::filesystem::create_directory(dir + "/empty");
 
     const HostResult run = runHost(c.args, dir);
     EXPECT_EQ(run.status, 2) << run.err;
@@ -36,6 +38,8 @@ const BadUseCase kCases[] = {
     // A library that loads but is no game module.
     {"ModuleWithoutEntry", {"--module", "libm.so.6"}, "has no CreateApp"},
     {"MissingTitle", {"--title", "/nonexistent/title"}, "no title folder /nonexistent/title"},
+    // An empty folder once ran with status 0 and said nothing.
+    {"EmptyTitle", {"--title", "empty"}, "the title folder empty/ is empty"},
     {"MissingSettings", {"--settings", "nothing.txt"}, "no settings file nothing.txt"},
     {"BadSettingsLine", {"--settings", "bad.settings"}, "bad.settings:2: unknown key"},
     {"MissingInputScript", {"--input", "nothing.input"}, "cannot read the input script nothing.input"},
@@ -50,6 +54,7 @@ const BadUseCase kCases[] = {
     {"ShotsEveryZero", {"--shots-every", "0", "shots"}, "--shots-every takes a number"},
     {"EpochTooLarge", {"--epoch", "4294967296"}, "--epoch takes seconds"},
     {"UnknownOption", {"--fast"}, "unknown option '--fast'"},
+    {"ScaleZero", {"--window", "--scale", "0"}, "--scale takes a whole number from 1 to 8, not '0'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadUse, ::testing::ValuesIn(kCases),

@@ -50,15 +50,24 @@ TEST(Window, OpensUnderAVirtualDisplayAndScreenshotsItsFrame) {
     VirtualDisplay display;
     ASSERT_TRUE(display.start(xvfb, dir)) << readFile(dir + "/xvfb.err");
 
-    // SDL unloads the GL driver when the window closes; what the driver kept until then can no
-    // longer be traced to it, so leak checking (which the headless runs cover) is off for this run.
+    // The system libraries under SDL (D-Bus) keep allocations of their own to the end, so leak
+    // checking (which the headless runs cover) is off for this run.
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string asanOptions = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0";
     // Frame 48 is the start-up state's last: all white, before the splash cutscene's logo fades in.
-    const HostResult run = runHost({"--window", "--frames", "60", "--shot", "48:w.png", "--data", "data"}, dir,
-                                   {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy", asanOptions});
+    // The window is three times the display; screenshots keep the display's own size. The sound goes
+    // to a device that does not exist: the run plays silent after one line instead of the audio
+    // library's own account of the missing device.
+    const HostResult run =
+        runHost({"--window", "--scale", "3", "--frames", "60", "--shot", "48:w.png", "--data", "data"}, dir,
+                {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:99,0", asanOptions});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("NitroMain9"), std::string::npos) << run.out;
+    const std::string silentLine = "bowshop-host: no sound device (";
+    const size_t silent = run.err.find(silentLine);
+    ASSERT_NE(silent, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("no sound device", silent + silentLine.size()), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
     Image shot;
     ASSERT_TRUE(readPng(dir + "/w.png", shot));
     EXPECT_EQ(shot.width, 320u);

@@ -10,6 +10,7 @@
 #include "dslib/core/file/FileMan.h"
 #include "dslib/core/file/NcrFile.h"
 #include "dslib/core/file/RamFile.h"
+#include "support/MissingReports.h"
 
 namespace fs = std::filesystem;
 using dslib::File;
@@ -301,6 +302,47 @@ TEST_F(DamagedArchive, IsRejectedOrReadAsFarAsItIsSound) {
                 EXPECT_EQ(readAll(*file), member.second);
             }
         }
+    }
+}
+
+// What registration finds wrong goes to the missing-data report; lookups that miss are probes (the
+// file manager is asked for candidates) and report nothing.
+TEST_F(DamagedArchive, RegistrationNamesWhatTheArchiveCannotGive) {
+    char memberA[32];
+    std::snprintf(memberA, sizeof memberA, "/fs.arc#%08x", titlekit::archivePathHash("a.txt"));
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> damage;
+        bool seal;
+        bool check;
+        std::vector<std::string> reports;
+    };
+    const std::vector<Case> cases = {
+        {"intact", [](Bytes&) {}, true, true, {}},
+        {"no archive", nullptr, true, false, {"file /fs.arc: not found"}},
+        {"bad trailing CRC", [](Bytes& a) { a.back() ^= 1; }, false, true, {"file /fs.arc: damaged: the CRC does not match"}},
+        {"directory longer than the file", [](Bytes& a) { setCount(a, 1000); }, true, false,
+         {"file /fs.arc: damaged: the directory does not fit the archive"}},
+        {"member past the end",
+         [](Bytes& a) { editEntry(a, "a.txt", [&](titlekit::ArchiveEntry& e) { e.offset = uint32_t(a.size()); }); },
+         true, false, {std::string("member ") + memberA + ": damaged: its directory entry does not fit the archive"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        fs::remove(m_title / "fs.arc", ignored);
+        if (c.damage) {
+            Bytes archive = intact();
+            c.damage(archive);
+            if (c.seal) titlekit::sealArchive(archive);
+            filetest::writeBytes(m_title / "fs.arc", archive);
+        }
+        test_support::MissingReports reports;
+        dslib::FileMan files;
+        files.registerArchive("/fs.arc", c.check);
+        EXPECT_FALSE(files.has("/nothing.txt"));
+        EXPECT_FALSE(files.get("/nothing.txt"));
+        EXPECT_EQ(reports.summary(), c.reports);
     }
 }
 

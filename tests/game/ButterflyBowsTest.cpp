@@ -19,6 +19,7 @@
 #include "game/states/MinigameState.h"
 #include "game/util/SoundUtil.h"
 #include "text/TextTestSupport.h"
+#include "support/MissingReports.h"
 #include "titlekit/table.h"
 
 namespace gametest {
@@ -264,11 +265,16 @@ TEST_F(ButterflyBows, DamagedTablesAreReadOnlyAsFarAsTheirBytesGo)
     }
     words.resize(4 + 76 + 40);
     useTables(levels, words);
+    test_support::MissingReports reports;
     hub.loadNormalRoundData();
     ASSERT_TRUE(hub.m_levelDescr);
     EXPECT_EQ(hub.m_levelDescr->level, 9u);
     EXPECT_EQ(hub.m_maxLevel, 9u);
     EXPECT_EQ(wordsOf(hub.m_words), std::vector<std::string>{std::string(25, 'w')});
+    // Both go to the missing-data report as damaged, though the game plays on with what they hold.
+    EXPECT_EQ(reports.summary(),
+              (std::vector<std::string>{"table /csv/ButterflyBowConfigData.dat: damaged: holds fewer rows than its count",
+                                        "table /csv/ButterflyBowData.dat: damaged: holds fewer rows than its count"}));
 }
 
 TEST_F(ButterflyBows, ALevelTableWithoutRowsLeavesNoDescriptorAndNoWords)

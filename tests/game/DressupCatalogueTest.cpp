@@ -12,6 +12,7 @@
 #include "dslib/resource/FileResourceFactory.h"
 #include "game/dressup/ItemManager.h"
 #include "spriteobject/SpriteObjectTestSupport.h"
+#include "support/MissingReports.h"
 #include "titlekit/table.h"
 
 namespace {
@@ -115,13 +116,18 @@ TEST_F(DressupCatalogue, LoadsColourAndSpecialItemsInTableOrder)
 TEST_F(DressupCatalogue, MissingOrShortTableLeavesTheListsEmpty)
 {
     {
+        test_support::MissingReports reports;
         ItemManager missing;
         EXPECT_TRUE(missing.colorCatalog().at(COLOR_BLUE)[0].empty());
+        EXPECT_EQ(reports.summary(), (std::vector<std::string>{"table /csv/OrletOutfitData.dat: not found"}));
     }
     serve({outfitRow("blue_h1", 0, 0, 0)}, 1);
+    test_support::MissingReports reports;
     ItemManager shortTable;
     EXPECT_TRUE(shortTable.colorCatalog().at(COLOR_BLUE)[0].empty());
     EXPECT_EQ(shortTable.specialItems().size(), 3u);
+    EXPECT_EQ(reports.summary(),
+              (std::vector<std::string>{"table /csv/OrletOutfitData.dat: damaged: holds fewer rows than its count"}));
 }
 
 TEST_F(DressupCatalogue, ItemsAreEqualByNameWhateverTheCase)

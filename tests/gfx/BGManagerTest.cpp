@@ -6,6 +6,7 @@
 #include "dslib/gfx/Screens.h"
 #include "dslib/resource/Localization.h"
 #include "dslib/resource/Strings.h"
+#include "support/MissingReports.h"
 #include "titlekit/tiledbg.h"
 
 #include <cstring>
@@ -272,6 +273,7 @@ TEST_F(BGManagerFilesTest, TiledFilesNeedAllThree)
     addTrio("/bg/half", true, true, false);
     addTrio("/bg/whole", true, true, true);
     initManager(tiled(true));
+    test_support::MissingReports reports;
     m_manager.setBg(0, "bg/half", false);
     EXPECT_EQ(m_manager.getReleaseCount(), 0u) << "the two that were read are freed at once";
     m_manager.setBg(0, "bg/whole", false);
@@ -280,6 +282,12 @@ TEST_F(BGManagerFilesTest, TiledFilesNeedAllThree)
     m_manager.setBg(0, "bg/none", false);
     EXPECT_EQ(m_manager.getReleaseCount(), 3u);
     m_manager.preFrame();
+    // What was not had goes to the missing-data report: the part of a tiled set that is missing, or
+    // the bitmap when nothing of the background is there.
+    EXPECT_EQ(reports.summary(), (std::vector<std::string>{
+                                     "file bg/half.nbfp: not found",
+                                     "file bg/none.ibit: not found (nor a tiled .nbfs/.nbfc/.nbfp set)",
+                                 }));
 
     // Screen data takes the layer's palette number into a copy of its own; an odd size is left alone.
     const Bytes entries = {0x01, 0x70, 0x02, 0xF0};
@@ -332,9 +340,12 @@ TEST_F(BGManagerFilesTest, DamagedBitmapIsTreatedAsMissing)
     };
     addTrio("/bg/fallback", true, true, true);
     initManager(tiled(true), tiled(true));
+    test_support::MissingReports reports;
+    std::vector<std::string> reported;
     int n = 0;
     for (const Case& c : cases) {
         const std::string name = "bg/broken" + std::to_string(n++);
+        reported.push_back("file " + name + ".ibit: damaged: not a readable bitmap background");
         addFile("/" + name + ".ibit", c.bytes);
         ::testing::internal::CaptureStdout();
         m_manager.setBg(0, name, false);
@@ -354,6 +365,7 @@ TEST_F(BGManagerFilesTest, DamagedBitmapIsTreatedAsMissing)
     addFile("/bg/fallback.ibit", cases[1].bytes);
     m_manager.setBg(0, "bg/fallback", false);
     EXPECT_EQ(m_manager.getReleaseCount(), 3u);
+    EXPECT_EQ(reports.summary(), reported) << "a background had in its other form is not missing";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "dslib/gfx/BGSpec.h"
 #include "dslib/gfx/LevelData.h"
 #include "titlekit/blob.h"
+#include "support/MissingReports.h"
 #include "titlekit/level.h"
 
 #include <cstring>
@@ -217,10 +218,17 @@ TEST_F(LevelDataTest, DamagedFilesAreMissing)
         {"the collision vectors lie outside", [&](Bytes& b) { put32(b, collision + 4, 0); }},
     };
     int n = 0;
+    test_support::MissingReports reports;
+    std::vector<std::string> reported;
     for (const Case& c : cases) {
         Bytes bytes = good;
         c.damage(bytes);
         const std::string name = "Broken" + std::to_string(n++);
+        // A blob whose relocations do not fit is refused as it is loaded, before it is read as a level.
+        reported.push_back(name == "Broken1"
+                               ? "file /levels/broken1leveldata.blob: damaged: a relocatable blob whose relocations "
+                                 "lie outside its data"
+                               : "level /levels/" + name + "LevelData.blob: damaged: not a readable level file");
         addLevel(name, bytes);
         LevelResource resource;
         ::testing::internal::CaptureStdout();
@@ -233,6 +241,9 @@ TEST_F(LevelDataTest, DamagedFilesAreMissing)
     }
     LevelResource resource;
     EXPECT_FALSE(resource.load("Nowhere"));
+    // Each goes to the missing-data report, and the game goes on without the level.
+    reported.push_back("level /levels/NowhereLevelData.blob: not found");
+    EXPECT_EQ(reports.summary(), reported);
 }
 
 TEST_F(LevelDataTest, LevelLayersReachTheTileMapBackground)

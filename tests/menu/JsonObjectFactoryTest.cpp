@@ -1,6 +1,7 @@
 // The JSON object factory: the platform the menus match, the include cache of one build (each file
 // read once, loops ending, missing files failing or skipped), and which clients it builds.
 #include "MenuTestSupport.h"
+#include "support/MissingReports.h"
 
 #include "dslib/core/Utils.h"
 #include "dslib/scene/Object.h"
@@ -77,23 +78,31 @@ TEST_F(JsonObjectFactoryTest, WhichIncludesFailTheBuild) {
     addMenu("shared", R"({"inheritable": {}})");
     addMenu("nested", R"({"include": "nowhere"})");
     addMenu("garbage", R"({"include": )");
+    // reported: what the build names in the missing-data report ("%" stands for the case's own file).
     struct Case {
         char const* what;
         char const* file;  // null: no file at all
         bool built;
+        std::vector<std::string> reported;
     } const cases[] = {
-        {"a single missing name", R"({"include": "nowhere", "topMenu": {"menuProperties": {}}})", false},
+        {"a single missing name", R"({"include": "nowhere", "topMenu": {"menuProperties": {}}})", false,
+         {"menu json/nowhere.json: not found"}},
         {"a missing name in a list", R"({"include": ["nowhere", "shared"], "topMenu": {"menuProperties": {}}})",
-         true},
+         true, {"menu json/nowhere.json: not found"}},
         {"a missing file that an included file names", R"({"include": "nested", "topMenu": {"menuProperties": {}}})",
-         true},
-        {"an unparsable file", R"({"include": "garbage", "topMenu": {"menuProperties": {}}})", false},
-        {"a number", R"({"include": 5, "topMenu": {"menuProperties": {}}})", false},
-        {"an object", R"({"include": {"a": "shared"}, "topMenu": {"menuProperties": {}}})", false},
-        {"a list of other things", R"({"include": [5, true, "shared"], "topMenu": {"menuProperties": {}}})", true},
-        {"the file itself", R"({"include": "case7", "topMenu": {"menuProperties": {}}})", true},
-        {"a top file with a syntax error", R"({"topMenu": {"menuProperties": {})", false},
-        {"no top file", nullptr, false},
+         true, {"menu json/nowhere.json: not found"}},
+        {"an unparsable file", R"({"include": "garbage", "topMenu": {"menuProperties": {}}})", false,
+         {"menu json/garbage.json: damaged: Line 1, Column 13: Syntax error: value, object or array expected."}},
+        {"a number", R"({"include": 5, "topMenu": {"menuProperties": {}}})", false,
+         {"menu json/%.json: damaged: it makes no menu"}},
+        {"an object", R"({"include": {"a": "shared"}, "topMenu": {"menuProperties": {}}})", false,
+         {"menu json/%.json: damaged: it makes no menu"}},
+        {"a list of other things", R"({"include": [5, true, "shared"], "topMenu": {"menuProperties": {}}})", true,
+         {"menu json/.json: not found", "menu json/true.json: not found"}},
+        {"the file itself", R"({"include": "case7", "topMenu": {"menuProperties": {}}})", true, {}},
+        {"a top file with a syntax error", R"({"topMenu": {"menuProperties": {})", false,
+         {"menu json/%.json: damaged: Line 1, Column 34: Missing ',' or '}' in object declaration"}},
+        {"no top file", nullptr, false, {"menu json/%.json: not found"}},
     };
     int index = 0;
     for (Case const& c : cases) {
@@ -101,7 +110,14 @@ TEST_F(JsonObjectFactoryTest, WhichIncludesFailTheBuild) {
         if (c.file != nullptr) {
             addMenu(name, c.file);
         }
+        test_support::MissingReports reports;
         TestMenu menu(name);
+        std::vector<std::string> reported = c.reported;
+        for (std::string& line : reported) {
+            size_t const own = line.find('%');
+            if (own != std::string::npos) line.replace(own, 1, name);
+        }
+        EXPECT_EQ(reports.summary(), reported) << c.what;
         EXPECT_EQ(menu.isLoaded(), c.built) << c.what;
         EXPECT_EQ(menu.getTopRoot() != nullptr, c.built) << c.what << ": the roots are made after the includes";
         EXPECT_EQ(m_factory.getActivePlugIn(), nullptr) << c.what;

@@ -16,6 +16,7 @@
 #include "dslib/resource/RdtResourceFactory.h"
 #include "dslib/resource/ResourceManager.h"
 #include "dslib/resource/SpriteResourceData.h"
+#include "support/MissingReports.h"
 #include "titlekit/rdt.h"
 
 namespace {
@@ -218,6 +219,17 @@ TEST_F(RdtTest, TheManagerReadsGameRdtThroughTheFileManager) {
     std::list<std::string> names;
     manager.getLoaderResources(names);
     EXPECT_EQ(names.size(), 6u);
+}
+
+TEST_F(RdtTest, AMissingOrUnreadableTableIsReported) {
+    test_support::MissingReports reports;
+    dslib::ResourceManager manager;
+    manager.addRdtLoader("/Game.rdt");
+    const std::vector<uint8_t> shortTable(10, 0);
+    ASSERT_TRUE(theDSLib.m_pFileMan->registerRamFile("/short.rdt", shortTable.data(), unsigned(shortTable.size())));
+    manager.addRdtLoader("/short.rdt");
+    EXPECT_EQ(reports.summary(), (std::vector<std::string>{"file /Game.rdt: not found",
+                                                           "file /short.rdt: damaged: no usable directory"}));
 }
 
 // Damaged heads and directories leave the factory without a directory; lookups then find nothing.

@@ -13,6 +13,7 @@
 #include "dslib/resource/ParamsResourceData.h"
 #include "dslib/resource/ResourceFactory.h"
 #include "dslib/resource/ResourceManager.h"
+#include "support/MissingReports.h"
 
 namespace {
 
@@ -100,15 +101,23 @@ TEST_F(ResourceManagerTest, HitsMissesAndThePlaceholder) {
     EXPECT_EQ(first.getLoader()->getHash(), m.generateHash("/sprites/foo"));
     EXPECT_EQ(first.getLoader()->getHandleCount(), 3u) << "two handles and the cache slot";
 
+    test_support::MissingReports reports;
     EXPECT_FALSE(m.getNonSafe("sprites/none"));
     EXPECT_EQ(m.getCount(), 1) << "a miss caches nothing";
+    EXPECT_TRUE(reports.items().empty()) << "the non-safe lookup is a probe: its caller decides";
     Handle placeholder = m.get("sprites/none");
     EXPECT_EQ(placeholder, m.getBroken());
     EXPECT_EQ(placeholder.getLoader()->getName(), "/tools/broken");
+    m.get("sprites/foo");
 
     ResourceManager bare;
     bare.appendFactory(new FakeFactory(counters, {"/sprites/foo"}));
-    EXPECT_FALSE(bare.get("sprites/none")) << "no placeholder either";
+    EXPECT_FALSE(bare.get("sprites/other")) << "no placeholder either";
+    // The safe lookup is the final word: the name goes to the missing-data report, and so does the
+    // placeholder when it is missing too.
+    EXPECT_EQ(reports.summary(), (std::vector<std::string>{"resource sprites/none: not found",
+                                                           "resource sprites/other: not found",
+                                                           "resource tools/broken: not found"}));
 }
 
 TEST_F(ResourceManagerTest, AsksTheLanguageCandidateFirstAndFactoriesInOrder) {

@@ -2,6 +2,7 @@
 // timing, music, effects, the per-frame update, and names the engine's hash cannot tell apart.
 #include "Kelm/AudioMPI.h"
 #include "SoundFixture.h"
+#include "support/MissingReports.h"
 
 #include <cmath>
 
@@ -418,6 +419,43 @@ TEST_F(SoundChannel, DestructionStopsWhatTheChannelStarted) {
             << s.text("path");
     }
     EXPECT_NE(sfx, kNoHandle);
+}
+
+// Every clip the channel could not start is named once in the missing-data report: missing, or there
+// but not playable (empty, or cut short, which once played as silence or as a looping clip of 0 ms).
+TEST_F(SoundChannel, ClipsThatDoNotStartAreReportedOnce) {
+    clip("WHOLE.ogg", 500);
+    std::string whole;
+    {
+        std::FILE* file = std::fopen((folder() + "WHOLE.ogg").c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        char buffer[4096];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) whole.append(buffer, got);
+        std::fclose(file);
+    }
+    auto write = [&](const std::string& name, const std::string& bytes) {
+        std::FILE* file = std::fopen((folder() + name).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    };
+    write("EMPTY.ogg", "");
+    write("CUT.ogg", whole.substr(0, whole.size() / 2));
+
+    test_support::MissingReports reports;
+    sound().queueVO("WHOLE.ogg", false);
+    sound().queueVO("VO_MISSING.ogg", true);
+    sound().queueVO("VO_MISSING.ogg", true);
+    EXPECT_EQ(sound().playSFX("EMPTY.ogg", 80, false, false), kNoHandle);
+    sound().playMusic("CUT.ogg", 51, true);
+    EXPECT_FALSE(sound().isMusicPlaying()) << "a cut loop does not play at all";
+    sound().playMusic("MUS_MISSING.ogg", 51, true);
+    EXPECT_EQ(reports.summary(), (std::vector<std::string>{
+                                     "clip VO_MISSING.ogg: not found",
+                                     "clip EMPTY.ogg: damaged: not a playable OGG Vorbis or WAV clip",
+                                     "clip CUT.ogg: damaged: not a playable OGG Vorbis or WAV clip",
+                                     "clip MUS_MISSING.ogg: not found",
+                                 }));
 }
 
 }  // namespace

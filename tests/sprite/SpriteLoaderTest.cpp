@@ -10,6 +10,7 @@
 #include "dslib/resource/RdtiPhoneSpriteResourceLoader.h"
 #include "dslib/resource/ResourceManager.h"
 #include "dslib/resource/SpriteResourceData.h"
+#include "support/MissingReports.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,19 @@ TEST_F(SpriteLoaderTest, DamagedRecordsKeepWhatFits)
          [](Bytes& b, const titlekit::SpriteRecordInfo&, uint32_t&) { put32(b, 12, 0xFFFFFFF0u); }, true,
          {true, true}, {3, 5}, false},
     };
+    // What the missing-data report says of the sprite: damage that costs it frames, drawable frames or
+    // its parameters (a frame whose block is there but does not unpack shows only when it is drawn).
+    const std::map<std::string, std::string> reported = {
+        {"frame count beyond the block table", "the sprite counts more frames than it has"},
+        {"block table cut to one frame", "the sprite counts more frames than it has"},
+        {"information block only", "the sprite has no readable information block"},
+        {"block table beyond the file", "the sprite record does not fit the resource table"},
+        {"record beyond the file", "the sprite record does not fit the resource table"},
+        {"information block too short", "the sprite has no readable information block"},
+        {"frame block offset beyond the file", "a frame's block does not fit the resource table"},
+        {"frame block size beyond the file", "a frame's block does not fit the resource table"},
+        {"parameter record beyond the file", "the sprite's parameter record does not read"},
+    };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.what);
         titlekit::SpriteSpec spec;
@@ -231,9 +245,17 @@ TEST_F(SpriteLoaderTest, DamagedRecordsKeepWhatFits)
         c.patch(bytes, info, offset);
         dslib::RamFile file(bytes.data(), unsigned(bytes.size()));
         dslib::RdtResourceFactory factory("/unused.rdt");
+        test_support::MissingReports reports;
         {
-            LoadedSprite loaded(SpriteRef(new RdtiPhoneSpriteResourceLoader(&factory, &file, offset)));
+            SpriteRef sprite(new RdtiPhoneSpriteResourceLoader(&factory, &file, offset));
+            sprite.getLoader()->setName("/sprites/damaged");
+            LoadedSprite loaded(sprite);
             SpriteResourceData* data = loaded.getData();
+            const auto reason = reported.find(c.what);
+            EXPECT_EQ(reports.summary(), reason == reported.end()
+                                             ? std::vector<std::string>{}
+                                             : std::vector<std::string>{"resource /sprites/damaged: damaged: " +
+                                                                        reason->second});
             ASSERT_EQ(data != nullptr, c.loads);
             if (data == nullptr) continue;
             ASSERT_EQ(data->getFrameCount(), c.drawable.size());

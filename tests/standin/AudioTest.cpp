@@ -93,6 +93,41 @@ TEST_F(AudioTest, DamagedWavFilesAreNotClips) {
     EXPECT_EQ(start(m_folder.path()), kNoAudioID) << "a folder";
 }
 
+// Cut and empty clips used to play as silence (a cut music loop as a looping clip of 0 ms): none
+// of them is a clip now, looping or not.
+TEST_F(AudioTest, CutAndEmptyClipsAreNotClips) {
+    const std::string whole = standin_test::readFile(ogg);
+    const size_t lastPage = whole.rfind("OggS");
+    ASSERT_NE(lastPage, std::string::npos);
+    ASSERT_GT(lastPage, 0u);
+    const std::string silentOgg = m_folder.path() + "silent.ogg";
+    standin_test::writeOgg(silentOgg, 22050, 0);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty file", ""},
+        {"cut inside the headers", whole.substr(0, 40)},
+        {"cut in the middle", whole.substr(0, whole.size() / 2)},
+        {"cut inside the last page", whole.substr(0, whole.size() - 3)},
+        {"cut at a page boundary", whole.substr(0, lastPage)},
+        {"no samples", standin_test::readFile(silentOgg)},
+        {"WAV without samples", makeWav(8000, 0)},
+    };
+    for (const Case& c : cases) {
+        const std::string path = m_folder.path() + "case.ogg";
+        writeFile(path, c.bytes);
+        standin::ClipInfo info;
+        EXPECT_FALSE(standin::probeClip(path, info)) << c.name;
+        EXPECT_EQ(start(path), kNoAudioID) << c.name;
+        EXPECT_EQ(start(path, kAudioRepeat), kNoAudioID) << c.name << ", looping";
+    }
+    // The whole file still is one.
+    writeFile(m_folder.path() + "case.ogg", whole);
+    EXPECT_NE(start(m_folder.path() + "case.ogg"), kNoAudioID);
+}
+
 TEST_F(AudioTest, ClipsPlayForTheirLengthOnTheClock) {
     const tAudioID shortClip = start(wav);
     const tAudioID longClip = start(ogg);

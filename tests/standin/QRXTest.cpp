@@ -4,6 +4,7 @@
 
 using standin_test::makeFolder;
 using standin_test::readFile;
+using standin_test::readLines;
 using standin_test::writeFile;
 
 namespace {
@@ -68,11 +69,21 @@ TEST_F(QRXTest, MetaInformation) {
             }
         }
     }
-    // A huge file is not meta information.
+    // A huge file is not meta information, and is named as damaged in the missing-data report (as
+    // is a missing one); the title's own is named relative to the title.
     const std::string big = m_folder.path() + "big";
     makeFolder(big);
     writeFile(big + "/meta.inf", "ProductID=1\n" + std::string(200000, '#'));
     EXPECT_FALSE(QRX::CMetaInfo(big).IsValid());
+    writeFile(m_settings.titlePath + "meta.inf", "ProductID=1\n" + std::string(70000, '#'));
+    EXPECT_FALSE(QRX::CMetaInfo(m_settings.titlePath).IsValid());
+    const std::vector<std::string> missing = readLines(m_settings.tracePath + "missing.jsonl");
+    const std::string last = m_folder.path() + "item" + std::to_string(index - 1) + "/meta.inf";
+    EXPECT_EQ(missing, (std::vector<std::string>{
+                           R"({"kind":"file","name":")" + last + R"(","reason":"not found","frame":0})",
+                           R"({"kind":"file","name":")" + big + R"(/meta.inf","reason":"damaged: longer than 65536 bytes","frame":0})",
+                           R"({"kind":"file","name":"meta.inf","reason":"damaged: longer than 65536 bytes","frame":0})",
+                       }));
 }
 
 TEST_F(QRXTest, BadgesPersistPerPlayer) {

@@ -1,5 +1,7 @@
 #include "StandinTestSupport.h"
 
+#include "standin/MissingData.h"
+
 #include <sys/stat.h>
 #include <vorbis/vorbisenc.h>
 
@@ -38,6 +40,7 @@ void StandinTest::SetUp() {
     makeFolder(m_settings.titlePath);
     makeFolder(m_settings.tracePath);
     apply(m_settings);
+    standin::MissingData::reset();
     standin::Clock::useVirtual(timespec{100, 0}, 1700000000u);
 }
 

@@ -26,8 +26,9 @@ private:
     std::string m_path;
 };
 
-// Settings whose title, data and trace folders lie in a private folder; a virtual clock at
-// monotonic 100 s and epoch 1,700,000,000 s. Both are put back to the defaults afterwards.
+// Settings whose title, data and trace folders lie in a private folder (with a fresh missing-data
+// report); a virtual clock at monotonic 100 s and epoch 1,700,000,000 s. Both are put back to the
+// defaults afterwards.
 class StandinTest : public ::testing::Test {
 protected:
     void SetUp() override;

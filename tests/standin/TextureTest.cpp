@@ -1,5 +1,6 @@
 #include "Graphics2D.h"
 #include "StandinTestSupport.h"
+#include "support/MissingReports.h"
 
 #include <boost/make_shared.hpp>
 #include <png.h>
@@ -99,10 +100,19 @@ TEST(TexturePNG, FailuresGiveNoPixels) {
     }
     writeFile(folder.path() + "huge.png", huge);
     paths.push_back(folder.path() + "huge.png");
+    test_support::MissingReports reports;
     for (const std::string& path : paths) {
         CTexturePNG texture(path, false, true, true);
         EXPECT_EQ(texture.getPixels(), nullptr) << path;
     }
+    // A texture may be a probe (system art is looked for before the title's files): no report. A
+    // billboard is a picture the module asked to show: one that is not had is named.
+    EXPECT_TRUE(reports.items().empty());
+    for (const std::string& path : {paths[0], paths[2]}) {
+        CBillboard billboard(path);
+    }
+    EXPECT_EQ(reports.summary(), (std::vector<std::string>{"file " + paths[0] + ": not found",
+                                                           "file " + paths[2] + ": damaged: not a readable PNG image"}));
 }
 
 TEST(DrawManager, DeleteAllOnlyForgetsTheDrawables) {

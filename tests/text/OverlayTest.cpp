@@ -5,6 +5,7 @@
 #include "dslib/gfx/SpriteVramManager.h"
 #include "dslib/text/FontOverlays.h"
 #include "gfx/GfxTestSupport.h"
+#include "support/MissingReports.h"
 
 #include <memory>
 
@@ -50,6 +51,7 @@ TEST_F(OverlayTest, TheFontsKindChoosesTheRenderer)
         {"/fonts/cut.fnt", nullptr},       // unreadable: treated as missing
         {"/fonts/missing.fnt", nullptr},
     };
+    test_support::MissingReports reports;
     for (const auto& c : cases) {
         std::unique_ptr<FontOverlay> overlay(FontOverlay::construct(std::string(c.name)));
         std::string renderer = "none";
@@ -70,6 +72,12 @@ TEST_F(OverlayTest, TheFontsKindChoosesTheRenderer)
             EXPECT_EQ(overlay->m_pageShown, 1);
         }
     }
+    // The fonts not had are named in the missing-data report (a found one under its file's path).
+    EXPECT_EQ(reports.summary(), (std::vector<std::string>{
+                                     "font /fonts/other.fnt: damaged: a font of a kind no renderer draws",
+                                     "font /fonts/cut.fnt: damaged: not a readable font",
+                                     "font /fonts/missing.fnt: not found",
+                                 }));
     // An overlay built on an unreadable font holds none and measures nothing.
     dslib::StreamingFontOverlay empty(m_fonts.font("/fonts/cut.fnt"));
     EXPECT_FALSE(empty.hasFont());

@@ -5,6 +5,7 @@
 #include "dslib/resource/Localization.h"
 #include "dslib/resource/Strings.h"
 #include "sdk/sdk.h"
+#include "support/MissingReports.h"
 #include "titlekit/strings.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,7 @@ TEST_F(StringsTest, FindsEveryIdOfTheSource)
 TEST_F(StringsTest, UnknownTextsShowAsMissing)
 {
     registerTable("/strings/gamestrings.st2", table({{"english", parse(kSource)}}));
+    test_support::MissingReports reports;
     EXPECT_EQ(strings().get("Hello", "GameStrings", -1), L"Missing:Hello");
     EXPECT_EQ(strings().get("", "GameStrings", -1), L"");
     EXPECT_EQ(strings().get(0xABCu, "GameStrings", -1), L"Missing:abc");
@@ -146,7 +148,18 @@ TEST_F(StringsTest, UnknownTextsShowAsMissing)
     EXPECT_EQ(std::wstring(strings().getStatic("", "GameStrings", -1)), L"");
     EXPECT_EQ(strings().get("TITLE", "NoSuchTable", -1), L"Missing:TITLE");
     EXPECT_FALSE(strings().exists(Strings::getStrID("Hello"), "GameStrings", -1));
+    EXPECT_FALSE(strings().exists(Strings::getStrID("TITLE"), "NoTableToProbe", -1));
     EXPECT_EQ(strings().begin("NoSuchTable", -1), nullptr);
+    // Each text shown as missing, and each table that cannot be read, is named once in the
+    // missing-data report; a probe (exists) names nothing.
+    EXPECT_EQ(strings().get("Hello", "GameStrings", -1), L"Missing:Hello");
+    EXPECT_EQ(reports.summary(), (std::vector<std::string>{
+                                     "string GameStrings:Hello: not found",
+                                     "string GameStrings:abc: not found",
+                                     "string GameStrings:0: not found",
+                                     "file /strings/NoSuchTable.st2: not found",
+                                     "string NoSuchTable:TITLE: not found",
+                                 }));
 }
 
 TEST_F(StringsTest, ParsedFileNamesPickTheTable)
@@ -233,7 +246,14 @@ TEST_F(StringsTest, DamagedTablesReadAsMissing)
         std::memcpy(&bytes[damage.at], damage.bytes.data(), damage.bytes.size());
         strings().clear();
         registerTable("/strings/damaged.st2", bytes);
+        test_support::MissingReports reports;
         EXPECT_EQ(strings().loadAndGetFile("damaged", -1) != nullptr, damage.tableReadable) << damage.what;
+        if (!damage.tableReadable) {
+            EXPECT_EQ(reports.summary(),
+                      (std::vector<std::string>{
+                          "file /strings/damaged.st2: damaged: not a string table with a section for the language"}))
+                << damage.what;
+        }
         EXPECT_EQ(strings().get(firstName, "damaged", -1), L"Missing:" + dslib::stringToWstring(firstName))
             << damage.what;
         EXPECT_EQ(std::wstring(strings().getStatic(firstName, "damaged", -1)), L"Missing:StaticString") << damage.what;
@@ -249,13 +269,17 @@ TEST_F(StringsTest, DamagedTablesReadAsMissing)
 TEST_F(StringsTest, ErrorTextsMissingAtStartUpAreFetchedOnceTheTableExists)
 {
     // A fresh localization, as at start-up: the language is set before any table can be found.
+    test_support::MissingReports reports;
     delete theDSLib.m_pLocalization;
     theDSLib.m_pLocalization = nullptr;
     theDSLib.m_pLocalization = new dslib::Localization();
     EXPECT_EQ(theDSLib.m_pLocalization->getLanguage(), dslib::LANGUAGE_ENGLISH);
     EXPECT_TRUE(theDSLib.m_pLocalization->setLanguage(dslib::LANGUAGE_ENGLISH));
     EXPECT_FALSE(theDSLib.m_pLocalization->setLanguage(dslib::LANGUAGE_FRENCH));
+    // Start-up only probes for the texts; one that is shown while missing is reported.
+    EXPECT_TRUE(reports.items().empty());
     EXPECT_EQ(theDSLib.m_pLocalization->getCardErrorText(), L"Missing:CARD_ERROR_TEXT");
+    EXPECT_EQ(reports.summary(), (std::vector<std::string>{"string savegamestrings:CARD_ERROR_TEXT: not found"}));
 
     registerTable("/strings/savegamestrings.st2",
                   table({{"english", parse("CARD_ERROR_TEXT The save failed.\nLOAD_ERROR_TEXT No save.\n")}}));

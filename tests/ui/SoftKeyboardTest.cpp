@@ -12,6 +12,7 @@
 #include "dslib/scene/BroadcastMember.h"
 #include "dslib/ui/InputLabel.h"
 #include "dslib/ui/Lock.h"
+#include "support/MissingReports.h"
 
 using dslib::InputLabel;
 using dslib::KeyboardEvent;
@@ -315,14 +316,18 @@ TEST_F(SoftKeyboardTest, DamagedOrMissingKeyMapsGiveAPageWithoutKeys) {
         std::vector<uint8_t> bytes;  // empty: no file at all
         unsigned keys;
         char const* message;
+        char const* reported;  // the reason in the missing-data report
     } const cases[] = {
-        {"good", good, 10, nullptr},
-        {"count past the end", countPastTheEnd, 0, "treated as missing"},
-        {"cut inside a key", std::vector<uint8_t>(good.begin(), good.end() - 1), 0, "treated as missing"},
-        {"image name without end", keyMapBytes(endless), 0, "treated as missing"},
-        {"shorter than the head", {10, 0}, 0, "treated as missing"},
-        {"no keys", {0, 0, 0, 0}, 0, nullptr},
-        {"missing", {}, 0, "is missing"},
+        {"good", good, 10, nullptr, nullptr},
+        {"count past the end", countPastTheEnd, 0, "treated as missing",
+         "damaged: 11 keys do not fit in 204 bytes"},
+        {"cut inside a key", std::vector<uint8_t>(good.begin(), good.end() - 1), 0, "treated as missing",
+         "damaged: 10 keys do not fit in 203 bytes"},
+        {"image name without end", keyMapBytes(endless), 0, "treated as missing",
+         "damaged: the image name of key 3 has no end"},
+        {"shorter than the head", {10, 0}, 0, "treated as missing", "damaged: shorter than its head"},
+        {"no keys", {0, 0, 0, 0}, 0, nullptr, nullptr},
+        {"missing", {}, 0, "is missing", "not found"},
     };
     int n = 0;
     for (Case const& c : cases) {
@@ -331,11 +336,18 @@ TEST_F(SoftKeyboardTest, DamagedOrMissingKeyMapsGiveAPageWithoutKeys) {
         if (!c.bytes.empty()) {
             scope.addFile(path, c.bytes);
         }
+        test_support::MissingReports reports;
         testing::internal::CaptureStdout();
         SoftKeyboard* keyboard = make(false, false, path);
         std::string const said = testing::internal::GetCapturedStdout();
         EXPECT_EQ(keyboard->getMainCount(), c.keys);
         EXPECT_EQ(keyboard->getKeys().size(), c.keys);
+        std::vector<std::string> tables;
+        for (test_support::MissingItem const& item : reports.items()) {
+            if (item.kind == "table") tables.push_back(item.name + ": " + item.reason);
+        }
+        EXPECT_EQ(tables, c.reported == nullptr ? std::vector<std::string>{}
+                                                : std::vector<std::string>{path + ": " + c.reported});
         if (c.message != nullptr) {
             EXPECT_NE(said.find(path), std::string::npos) << said;
             EXPECT_NE(said.find(c.message), std::string::npos) << said;

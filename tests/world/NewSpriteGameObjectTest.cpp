@@ -13,6 +13,7 @@
 #include "dslib/scene/ClassId.h"
 #include "dslib/scene/NewSpriteGameObject.h"
 #include "spriteobject/SpriteObjectTestSupport.h"
+#include "support/MissingReports.h"
 
 using dslib::GameObject;
 using dslib::NewSpriteGameObject;
@@ -159,12 +160,19 @@ TEST_F(SpriteGameObject, RegisteringStates) {
     EXPECT_TRUE(bob.addStateBySuffix("hop", "_jump"));
     EXPECT_EQ(bob.getStates().at("hop").id, 8u);
     EXPECT_EQ(bob.getStates().at("hop").resource, get("chars/bob_jump"));
-    // A resource nothing provides still registers the state, which then cannot be switched to.
+    // A resource nothing provides still registers the state, which then cannot be switched to. Only
+    // the switch, when the broken picture shows, names it in the missing-data report.
+    test_support::MissingReports reports;
     EXPECT_FALSE(bob.addStateBySuffix("swim", "_swim"));
+    EXPECT_FALSE(bob.addState("dive", "chars/bob_dive", 20));
     EXPECT_EQ(bob.getStates().count("swim"), 1u);
     EXPECT_FALSE(bob.hasState("swim", false));
+    EXPECT_TRUE(reports.items().empty());
     EXPECT_FALSE(bob.switchState("swim", false));
     EXPECT_EQ(bob.getResource(), get("tools/broken"));
+    EXPECT_FALSE(bob.switchState(20u));
+    EXPECT_EQ(reports.summary(), (std::vector<std::string>{"resource chars/bob_swim: not found",
+                                                           "resource chars/bob_dive: not found"}));
 }
 
 TEST_F(SpriteGameObject, CachedStatesHoldTheirLoadUntilTheyGo) {

@@ -18,8 +18,8 @@ struct tColorRGBA {
 };
 
 // The frame buffer the application draws into. init creates the GL ES 1.1 context at the size the
-// display module reports (not the size passed, which the platform treats as a layout hint); headless
-// that is an EGL pbuffer, in a window the window's context. swapBuffer presents the frame and, when
+// display module reports (not the size passed, which the platform treats as a layout hint): the
+// host's surface provider makes it, or, without one, an off-screen EGL pbuffer. swapBuffer presents the frame and, when
 // the host asked for it, hands the pixels over for a screenshot. A second init without cleanup
 // keeps the context and only takes the new clear colour.
 class STANDIN_API CGraphics2D {
@@ -39,7 +39,6 @@ private:
     CGraphics2D() = default;
     tColorRGBA m_clearColor{255, 255, 255, 255};
     bool m_initialised = false;
-    bool m_provided = false;  // the context came from the host's SurfaceProvider
     int m_width = 0;
     int m_height = 0;
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace standin {
 
@@ -110,14 +111,53 @@ bool openFile(const std::string& path, File& file, uint64_t& size, char (&magic)
         return false;
     }
     if (std::fseek(file.get(), 0, SEEK_END) != 0) {
+        complain(path, "cannot be read");
         return false;
     }
     const long end = std::ftell(file.get());
-    if (end < 12 || std::fseek(file.get(), 0, SEEK_SET) != 0 || std::fread(magic, 1, 4, file.get()) != 4) {
+    if (end < 12) {
+        complain(path, "empty, or too short to be a clip");
+        return false;
+    }
+    if (std::fseek(file.get(), 0, SEEK_SET) != 0 || std::fread(magic, 1, 4, file.get()) != 4) {
+        complain(path, "cannot be read");
         return false;
     }
     size = static_cast<uint64_t>(end);
     return true;
+}
+
+// An Ogg stream ends with a page that carries the end-of-stream flag and ends where the file does. A
+// file cut anywhere loses that: its last page is incomplete, or complete but not the stream's end.
+// (Vorbis would play such a clip up to the cut, or as a clip of no length.)
+bool endsWithLastOggPage(FILE* file, uint64_t size) {
+    constexpr uint64_t kHeaderSize = 27;
+    constexpr uint64_t kMaxPage = kHeaderSize + 255 + 255 * 255;
+    const uint64_t tailSize = size < kMaxPage ? size : kMaxPage;
+    std::vector<uint8_t> tail(static_cast<size_t>(tailSize));
+    if (std::fseek(file, static_cast<long>(size - tailSize), SEEK_SET) != 0 ||
+        std::fread(tail.data(), 1, tail.size(), file) != tail.size()) {
+        return false;
+    }
+    // The last page is the one that ends exactly at the end of the file.
+    for (size_t at = tail.size() >= kHeaderSize ? tail.size() - kHeaderSize + 1 : 0; at-- > 0;) {
+        const uint8_t* page = tail.data() + at;
+        if (std::memcmp(page, "OggS", 4) != 0 || page[4] != 0) {
+            continue;
+        }
+        const size_t segments = page[26];
+        if (at + kHeaderSize + segments > tail.size()) {
+            continue;
+        }
+        uint64_t length = kHeaderSize + segments;
+        for (size_t i = 0; i < segments; ++i) {
+            length += page[kHeaderSize + i];
+        }
+        if (at + length == tail.size()) {
+            return (page[5] & 0x04) != 0;
+        }
+    }
+    return false;
 }
 
 uint64_t waveLength(const Wave& wave) {
@@ -146,6 +186,10 @@ bool openClip(const std::string& path, File& file, Wave& wave, bool& isWave) {
     }
     if (std::memcmp(magic, "OggS", 4) != 0) {
         complain(path, "neither WAV nor OGG");
+        return false;
+    }
+    if (!endsWithLastOggPage(file.get(), size)) {
+        complain(path, "cut short: the file does not end with the stream's last page");
         return false;
     }
     file.reset();
@@ -197,6 +241,10 @@ bool openVorbis(const std::string& path, Vorbis& vorbis, ClipInfo& info) {
         complain(path, "longer than an hour");
         return false;
     }
+    if (info.lengthNanos == 0) {
+        complain(path, "holds no sound");
+        return false;
+    }
     return true;
 }
 
@@ -217,6 +265,10 @@ bool probeClip(const std::string& path, ClipInfo& info) {
     info.channels = wave.channels;
     info.sampleRate = static_cast<int>(wave.sampleRate);
     info.lengthNanos = waveLength(wave);
+    if (info.lengthNanos == 0) {
+        complain(path, "holds no sound");
+        return false;
+    }
     return true;
 }
 

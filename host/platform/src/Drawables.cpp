@@ -1,5 +1,9 @@
 #include "Graphics2D.h"
 
+#include "FileUtil.h"
+#include "Internal.h"
+#include "standin/MissingData.h"
+
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
@@ -9,6 +13,12 @@ CDrawable::~CDrawable() { CDrawManager::Instance()->remove(this); }
 CBillboard::CBillboard(const Glib::ustring& pngPath)
     : m_texture(boost::make_shared<CTexturePNG>(pngPath, false, true, true)) {
     CDrawManager::Instance()->add(this);
+    // A picture the module asked to show and gets empty goes to the missing-data report. (A texture
+    // alone may be a probe: the system art is looked for before the title's own files.)
+    if (m_texture->getPixels() == nullptr) {
+        const char* reason = standin::isRegularFile(pngPath.raw()) ? "damaged: not a readable PNG image" : "not found";
+        standin::MissingData::report("file", standin::detail::titleRelative(pngPath.raw()).c_str(), reason);
+    }
 }
 
 CBillboard::~CBillboard() = default;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 namespace standin {
 
@@ -26,25 +27,37 @@ bool makeFolders(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool readSmallFile(const std::string& path, size_t maxBytes, std::string& out) {
+bool readSmallFile(const std::string& path, size_t maxBytes, std::string& out, std::string* why) {
     out.clear();
+    auto fail = [why](const std::string& reason) {
+        if (why != nullptr) {
+            *why = reason;
+        }
+        return false;
+    };
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        return false;
+        return fail(errno == ENOENT ? "not found" : "damaged: cannot be read");
     }
     char buffer[4096];
     size_t got;
-    bool ok = true;
+    bool tooLong = false;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         if (out.size() + got > maxBytes) {
-            ok = false;
+            tooLong = true;
             break;
         }
         out.append(buffer, got);
     }
-    ok = ok && !std::ferror(file);
+    const bool readError = std::ferror(file) != 0;
     std::fclose(file);
-    return ok;
+    if (tooLong) {
+        return fail("damaged: longer than " + std::to_string(maxBytes) + " bytes");
+    }
+    if (readError) {
+        return fail("damaged: cannot be read");
+    }
+    return true;
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& text) {

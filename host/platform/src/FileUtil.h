@@ -6,8 +6,9 @@ namespace standin {
 
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool makeFolders(const std::string& path);
-// Reads a whole file of at most maxBytes; false when it is missing, unreadable or larger.
-bool readSmallFile(const std::string& path, size_t maxBytes, std::string& out);
+// Reads a whole file of at most maxBytes; false when it is missing, unreadable or larger, and then
+// why says which ("not found", "damaged: longer than N bytes", "damaged: cannot be read"), when given.
+bool readSmallFile(const std::string& path, size_t maxBytes, std::string& out, std::string* why = nullptr);
 // Replaces the file with the text through fopenAtomic.
 bool writeFileAtomically(const std::string& path, const std::string& text);
 bool isRegularFile(const std::string& path);

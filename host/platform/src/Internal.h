@@ -29,5 +29,9 @@ void setButtonsHeld(uint32_t held, uint32_t changed);
 // Time stamp of an input record, from the stand-in's clock.
 void stamp(uint32_t& seconds, uint32_t& microseconds);
 
+// A path inside the title's folder relative to it (as the missing-data report names title files);
+// any other path as it is.
+std::string titleRelative(const std::string& path);
+
 }  // namespace detail
 }  // namespace standin

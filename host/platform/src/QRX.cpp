@@ -3,6 +3,8 @@
 #include "FileUtil.h"
 #include "Json.h"
 #include "Kelm/DebugMPI.h"
+#include "Internal.h"
+#include "standin/MissingData.h"
 #include "standin/Settings.h"
 
 #include <algorithm>
@@ -90,7 +92,11 @@ CMetaInfo::CMetaInfo(const Glib::ustring& folder) {
     }
     path += "meta.inf";
     std::string text;
-    if (!standin::readSmallFile(path, kMaxMetaBytes, text)) {
+    std::string why;
+    if (!standin::readSmallFile(path, kMaxMetaBytes, text, &why)) {
+        // The module cannot tell an unreadable meta file from one without a product: named here.
+        Carvossa::Kelm::CDebugMPI(0).DebugOut(2, "[platform] %s: %s\n", path.c_str(), why.c_str());
+        standin::MissingData::report("file", standin::detail::titleRelative(path).c_str(), why.c_str());
         return;
     }
     std::istringstream lines(text);

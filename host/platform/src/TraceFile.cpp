@@ -12,35 +12,48 @@ TraceFile::~TraceFile() {
     }
 }
 
+bool TraceFile::openFor(const std::string& path, bool empty) {
+    if (m_file != nullptr && path == m_path && !empty) {
+        return true;
+    }
+    if (m_file != nullptr) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    // A fresh trace is emptied once per process and path: returning to a folder appends.
+    static std::mutex s_seenMutex;
+    static std::set<std::string> s_seen;
+    bool first;
+    {
+        std::lock_guard<std::mutex> seenLock(s_seenMutex);
+        first = s_seen.insert(path).second;
+    }
+    m_file = std::fopen(path.c_str(), empty || (m_fresh && first) ? "w" : "a");
+    m_path = path;
+    return m_file != nullptr;
+}
+
 bool TraceFile::writeLine(const std::string& line) {
     const std::string folder = Settings::current().tracePath;
     if (folder.empty()) {
         return true;
     }
     std::lock_guard<std::mutex> lock(m_mutex);
-    const std::string path = folder + m_name;
-    if (m_file == nullptr || path != m_path) {
-        if (m_file != nullptr) {
-            std::fclose(m_file);
-            m_file = nullptr;
-        }
-        // A fresh trace is emptied once per process and path: returning to a folder appends.
-        static std::mutex s_seenMutex;
-        static std::set<std::string> s_seen;
-        bool first;
-        {
-            std::lock_guard<std::mutex> seenLock(s_seenMutex);
-            first = s_seen.insert(path).second;
-        }
-        m_file = std::fopen(path.c_str(), m_fresh && first ? "w" : "a");
-        m_path = path;
-        if (m_file == nullptr) {
-            return false;
-        }
+    if (!openFor(folder + m_name, false)) {
+        return false;
     }
     const bool ok = std::fwrite(line.data(), 1, line.size(), m_file) == line.size() && std::fputc('\n', m_file) != EOF &&
                     std::fflush(m_file) == 0;
     return ok;
+}
+
+bool TraceFile::restart() {
+    const std::string folder = Settings::current().tracePath;
+    if (folder.empty()) {
+        return true;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return openFor(folder + m_name, true) && std::fflush(m_file) == 0;
 }
 
 }  // namespace standin

@@ -19,8 +19,15 @@ public:
     // Writes one line (a newline is added) and flushes it. True when written, and when there is no
     // trace folder (nothing to do); false when the file cannot be opened or written.
     bool writeLine(const std::string& line);
+    // Empties the file now (creating it) whatever was written before, as the start of a new trace.
+    // True when done, and when there is no trace folder.
+    bool restart();
 
 private:
+    // Makes m_file the file at path, opening it when another (or none) is open; empty truncates it
+    // even when it is open already. False when it cannot be opened.
+    bool openFor(const std::string& path, bool empty);
+
     const char* m_name;
     bool m_fresh;
     std::mutex m_mutex;

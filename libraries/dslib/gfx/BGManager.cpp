@@ -195,6 +195,28 @@ void BGManager::preFrame()
     m_releaseList.clear();
 }
 
+// Neither form of the background could be had. A background is a bitmap or a tiled set: the bitmap
+// is named unless part of a tiled set was there, in which case the parts not had are named.
+void BGManager::reportMissingBackground(const std::string& base, bool damagedBitmap, const void* const (&parts)[3])
+{
+    if (damagedBitmap) {
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, (base + ".ibit").c_str(), "damaged: not a readable bitmap background");
+        return;
+    }
+    static const char* const kExtensions[3] = {".nbfs", ".nbfc", ".nbfp"};
+    if (parts[0] == nullptr && parts[1] == nullptr && parts[2] == nullptr) {
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, (base + ".ibit").c_str(), "not found (nor a tiled .nbfs/.nbfc/.nbfp set)");
+        return;
+    }
+    const FileMan* files = theDSLib.m_pFileMan;
+    for (size_t i = 0; i < 3; ++i) {
+        if (parts[i] != nullptr) continue;
+        const std::string path = base + kExtensions[i];
+        const bool found = files != nullptr && files->has(path);
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, path.c_str(), found ? "damaged: cannot be read whole" : "not found");
+    }
+}
+
 void* BGManager::loadBgFile(const std::string& path, unsigned& size)
 {
     const FileMan* files = theDSLib.m_pFileMan;
@@ -250,6 +272,7 @@ void BGManager::setBg(unsigned index, const std::string& name, bool force)
     }
 
     unsigned size = 0;
+    bool damagedBitmap = false;
     if (void* bitmap = loadBgFile(base + ".ibit", size)) {
         BitmapHeader header{};
         if (readBitmapHeader(bitmap, size, header)) {
@@ -259,6 +282,7 @@ void BGManager::setBg(unsigned index, const std::string& name, bool force)
         }
         // A damaged bitmap counts as missing: the tiled files may still be there.
         Memory::free(bitmap);
+        damagedBitmap = true;
     }
 
     unsigned screenSize = 0, characterSize = 0, paletteSize = 0;
@@ -266,6 +290,8 @@ void BGManager::setBg(unsigned index, const std::string& name, bool force)
     void* character = loadBgFile(base + ".nbfc", characterSize);
     void* palette = loadBgFile(base + ".nbfp", paletteSize);
     if (screen == nullptr || character == nullptr || palette == nullptr) {
+        const void* const parts[] = {screen, character, palette};
+        reportMissingBackground(base, damagedBitmap, parts);
         Memory::free(screen);
         Memory::free(character);
         Memory::free(palette);

@@ -10,6 +10,7 @@
 #include "dslib/gfx/StateCache.h"
 #include "dslib/gfx/TilesetManager.h"
 #include "dslib/resource/ResourceManager.h"
+#include "dslibi/dslibi.h"
 #include "libraries/dslib/core/file/LanguagePrefix.h"
 #include "sdk/os.h"
 
@@ -76,17 +77,24 @@ void Layer::init(unsigned slot, const BGLayerData* data, bool, const basic_uVect
     m_screen = kInitialised;
 }
 
-ResourceRef<BinaryResourceData, 1> Layer::fetchMap(const std::string& name, const BGLayerData& data)
+ResourceRef<BinaryResourceData, 1> Layer::fetchMap(const std::string& name, const BGLayerData& data, bool report)
 {
     ResourceManager* resources = theDSLib.m_pResourceManager;
     if (resources == nullptr) return ResourceRef<BinaryResourceData, 1>();
     ResourceRef<BinaryResourceData, 1> map(resources->getNonSafe(name));
     const BinaryResourceData* payload = map.getData();
-    if (payload == nullptr) return ResourceRef<BinaryResourceData, 1>();
+    if (payload == nullptr) {
+        if (report) DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, name.c_str(), "not found");
+        return ResourceRef<BinaryResourceData, 1>();
+    }
     const uint64_t needed = uint64_t(data.mapWidth) * data.mapHeight * 2;
     if (payload->size() < needed) {
         OSi_Printf("Layer: map %s holds %u bytes of the %u x %u map, treated as missing\n", name.c_str(),
                    payload->size(), data.mapWidth, data.mapHeight);
+        // A file that could not be read at all was reported by its loader.
+        if (report && payload->data() != nullptr) {
+            DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, name.c_str(), "damaged: shorter than its map");
+        }
         return ResourceRef<BinaryResourceData, 1>();
     }
     return map;
@@ -104,9 +112,9 @@ void Layer::setupMapResource(const BGLayerData* data)
     if (*prefix != '\0') {
         const size_t cut = name.rfind('/');
         const size_t at = cut == std::string::npos ? 0 : cut + 1;
-        m_mapResource = fetchMap(name.substr(0, at) + prefix + name.substr(at), *data);
+        m_mapResource = fetchMap(name.substr(0, at) + prefix + name.substr(at), *data, false);
     }
-    if (m_mapResource.getData() == nullptr) m_mapResource = fetchMap(name, *data);
+    if (m_mapResource.getData() == nullptr) m_mapResource = fetchMap(name, *data, true);
     const BinaryResourceData* payload = m_mapResource.getData();
     m_map = payload ? payload->data() : nullptr;
 }
@@ -122,7 +130,7 @@ void Layer::changeMap(const BGLayerData* data)
     }
     m_data = data;
     m_map = nullptr;
-    m_mapResource = (data && data->mapName) ? fetchMap(data->mapName, *data) : ResourceRef<BinaryResourceData, 1>();
+    m_mapResource = (data && data->mapName) ? fetchMap(data->mapName, *data, true) : ResourceRef<BinaryResourceData, 1>();
     const BinaryResourceData* payload = m_mapResource.getData();
     m_map = payload ? payload->data() : nullptr;
 }

@@ -15,6 +15,7 @@
 #include "dslib/gfx/StateCache.h"
 #include "dslib/gfx/TextureVramManager.h"
 #include "dslib/resource/ResourceManager.h"
+#include "dslibi/dslibi.h"
 #include "sdk/os.h"
 
 namespace {
@@ -137,6 +138,8 @@ bool FLCPlayer::openFLC(const std::string& path, unsigned char loopStart)
     m_size = 0;
     if (!m_file || !m_file->open("")) {
         OSi_Printf("FLCPlayer: %s is missing\n", path.c_str());
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, path.c_str(),
+                                 m_file ? "damaged: cannot be opened or unpacked" : "not found");
         dropSource();
         return false;
     }
@@ -150,6 +153,7 @@ bool FLCPlayer::openFLC(const std::string& path, unsigned char loopStart)
     }
     loadChunkAndResetPointer(kFileHeaderSize, 0);
     if (!openFLCInternal(m_start, m_size, loopStart)) {
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, path.c_str(), "damaged: not a readable FLC animation");
         dropSource();
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include "dslib/core/GlobalTable.h"
 #include "dslib/resource/ResourceManager.h"
+#include "dslibi/dslibi.h"
 #include "sdk/os.h"
 
 namespace dslib {
@@ -97,10 +98,15 @@ bool LevelResource::load(const std::string& name)
     const BinaryResourceData* data = resource.getData();
     if (data == nullptr) {
         OSi_Printf("LevelData: %s is missing\n", path.c_str());
+        DSLIBI_ReportMissingData(DSLIBI_DATA_LEVEL, path.c_str(), "not found");
         return false;
     }
     if (!read(*data)) {
         OSi_Printf("LevelData: %s is damaged, treated as missing\n", path.c_str());
+        // A file that could not be read at all was reported by its loader.
+        if (data->data() != nullptr) {
+            DSLIBI_ReportMissingData(DSLIBI_DATA_LEVEL, path.c_str(), "damaged: not a readable level file");
+        }
         return false;
     }
     m_resource = resource;

@@ -4,6 +4,7 @@
 
 #include "dslib/core/GlobalTable.h"
 #include "dslib/core/file/FileMan.h"
+#include "dslibi/dslibi.h"
 
 namespace dslib {
 
@@ -13,7 +14,11 @@ Ref<File> TVM_openFile(const char* path)
 {
     if (theDSLib.m_pFileMan == nullptr || path == nullptr) return Ref<File>();
     Ref<File> file = theDSLib.m_pFileMan->get(path);
-    if (file) file->open("");
+    if (!file) {
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, path, "not found");
+    } else if (!file->open("")) {
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, path, "damaged: cannot be opened or unpacked");
+    }
     return file;
 }
 

@@ -138,6 +138,7 @@ void Wiper::request(Effect effect, bool screen, const void* data, signed char sp
         FileMan* files = theDSLib.m_pFileMan;
         Ref<File> file = files && anim->fileName ? files->get(anim->fileName) : Ref<File>();
         // An unreadable file leaves no buffer; the wipe still runs and ends at once.
+        if (anim->fileName && !file) DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, anim->fileName, "not found");
         if (file && file->exists() && file->getLength() > 0) {
             const unsigned length = file->getLength();
             state->buffer = Memory::alloc(length);

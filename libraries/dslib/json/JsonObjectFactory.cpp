@@ -10,6 +10,7 @@
 #include "dslib/resource/ResourceManager.h"
 #include "dslib/scene/Object.h"
 #include "dslib/ui/GenericMenu.h"
+#include "dslibi/dslibi.h"
 #include "sdk/os.h"
 
 namespace dslib {
@@ -52,8 +53,15 @@ bool JsonObjectFactory::populate(std::string const& name, JsonClient* client) {
     }
     init();
     Json::JsonBasePlugIn& plugIn = *m_pActivePlugIn;
-    bool const built =
-        readJsonFile(name, plugIn.getRoot()) && buildHiearchy(plugIn.getRoot()) && plugIn.beginPopulation();
+    m_reportedInBuild = false;
+    bool const read = readJsonFile(name, plugIn.getRoot());
+    bool const built = read && buildHiearchy(plugIn.getRoot()) && plugIn.beginPopulation();
+    // A file that reads but makes no menu (a bad "include", no menu properties, no widgets) is as good
+    // as damaged; one whose include was missing or damaged has had that named already.
+    if (read && !built && !m_reportedInBuild) {
+        std::string const path = "json/" + name + ".json";
+        DSLIBI_ReportMissingData(DSLIBI_DATA_MENU, path.c_str(), "damaged: it makes no menu");
+    }
     deinit();
     return built;
 }
@@ -71,18 +79,38 @@ bool JsonObjectFactory::readJsonFile(std::string const& name, Json::JsonValue& r
     if (resources == nullptr) {
         return false;
     }
-    ResourceRef<ResourceData, 0> const found = resources->getNonSafe("json/" + name + ".json");
+    std::string const path = "json/" + name + ".json";
+    ResourceRef<ResourceData, 0> const found = resources->getNonSafe(path);
     if (!found) {
+        DSLIBI_ReportMissingData(DSLIBI_DATA_MENU, path.c_str(), "not found");
+        m_reportedInBuild = true;
         return false;
     }
     ResourceRef<BinaryResourceData, 1> const loaded(found);
     BinaryResourceData const* const data = loaded.getData();
+    // A file that could not be read was reported by its loader.
     if (data == nullptr || data->data() == nullptr) {
+        m_reportedInBuild = true;
         return false;
     }
     char const* const text = reinterpret_cast<char const*>(data->data());
     Json::JsonReader reader;
-    return reader.parse(text, text + data->size(), root);
+    if (!reader.parse(text, text + data->size(), root)) {
+        reportDamaged(path, reader);
+        m_reportedInBuild = true;
+        return false;
+    }
+    return true;
+}
+
+void JsonObjectFactory::reportDamaged(std::string const& path, Json::JsonReader const& reader) {
+    std::string reason = "damaged";
+    if (!reader.getErrors().empty()) {
+        Json::JsonReader::ErrorInfo const& error = reader.getErrors().front();
+        reason += ": " + reader.getLocationLineAndColumn(error.token.start) + ": " + error.message;
+    }
+    OSi_Printf("JsonObjectFactory: %s is %s\n", path.c_str(), reason.c_str());
+    DSLIBI_ReportMissingData(DSLIBI_DATA_MENU, path.c_str(), reason.c_str());
 }
 
 bool JsonObjectFactory::buildHiearchy(Json::JsonValue const& root) { return buildHiearchy(root, 0); }

@@ -10,6 +10,7 @@
 #include "dslib/resource/ResourceManager.h"
 #include "dslib/scene/BaseGame.h"
 #include "dslib/sound/Sound.h"
+#include "dslibi/dslibi.h"
 
 namespace dslib {
 
@@ -139,6 +140,7 @@ void FLCPlayerState::updatePlayer(bool top)
         ResourceManager* resources = theDSLib.m_pResourceManager;
         const ResourceRef<BinaryResourceData, 0> resource(resources ? resources->getNonSafe(name)
                                                                      : ResourceRef<ResourceData, 0>());
+        if (!resource) DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, name.c_str(), "not found");
         player->openFLC(resource, FLCPlayer::kNoLoop);
     }
 }

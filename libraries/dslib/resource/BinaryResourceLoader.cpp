@@ -3,8 +3,15 @@
 #include <cstring>
 
 #include "dslib/resource/BinaryResourceData.h"
+#include "dslibi/dslibi.h"
 
 namespace dslib {
+
+namespace {
+
+const char* const kBadBlob = "damaged: a relocatable blob whose relocations lie outside its data";
+
+}  // namespace
 
 BinaryResourceLoader::BinaryResourceLoader(Ref<File> file, unsigned alignment, tagDMHeapId heap)
     : ResourceLoader(ResourceData::KIND_BINARY),
@@ -27,6 +34,8 @@ ResourceData* BinaryResourceLoader::loadData() const
     }
     File& file = *m_file;
     if (!file.isOpen() && !file.open(nullptr)) {
+        // A compressed member that does not unpack, a file that does not open.
+        reportUnreadable("damaged: cannot be opened or unpacked");
         return data;
     }
     file.setPosition(0, File::Start);
@@ -40,7 +49,9 @@ ResourceData* BinaryResourceLoader::loadData() const
     const bool aligned = m_alignment == 0 || reinterpret_cast<uintptr_t>(inPlace) % m_alignment == 0;
     if (inPlace != nullptr && aligned && Memory::isOnHeap(inPlace, m_heap)) {
         // Borrowed: the data keeps the file (and so its bytes) alive and open.
-        data->setBlock(inPlace, length, false, m_heap, m_file);
+        if (!data->setBlock(inPlace, length, false, m_heap, m_file)) {
+            reportUnreadable(kBadBlob);
+        }
         return data;
     }
 
@@ -56,8 +67,14 @@ ResourceData* BinaryResourceLoader::loadData() const
     file.close();
     if (!data->setBlock(block, length, true, m_heap, Ref<File>())) {
         Memory::free(block, m_heap);
+        reportUnreadable(kBadBlob);
     }
     return data;
+}
+
+void BinaryResourceLoader::reportUnreadable(const char* reason) const
+{
+    DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, getName().c_str(), reason);
 }
 
 }  // namespace dslib

@@ -2,6 +2,9 @@
 
 #include "dslib/core/GlobalTable.h"
 #include "dslib/resource/Strings.h"
+#include "dslibi/dslibi.h"
+
+#include <string>
 
 namespace dslib {
 
@@ -133,19 +136,25 @@ void Localization::fetchErrorTexts()
     }
     // This object's own language, not the table's: it may not be in the global table yet.
     const int language = getEffectiveLanguage();
+    // Only probed here: a text not there yet is asked for again, and reported when it is shown.
     if (!m_cardErrorFound) {
         m_cardErrorFound = strings->exists(Strings::getStrID("CARD_ERROR_TEXT"), kSaveStrings, language);
-        m_cardErrorText = strings->get("CARD_ERROR_TEXT", kSaveStrings, language);
+        m_cardErrorText = m_cardErrorFound ? strings->get("CARD_ERROR_TEXT", kSaveStrings, language)
+                                           : L"Missing:CARD_ERROR_TEXT";
     }
     if (!m_loadErrorFound) {
         m_loadErrorFound = strings->exists(Strings::getStrID("LOAD_ERROR_TEXT"), kSaveStrings, language);
-        m_loadErrorText = strings->get("LOAD_ERROR_TEXT", kSaveStrings, language);
+        m_loadErrorText = m_loadErrorFound ? strings->get("LOAD_ERROR_TEXT", kSaveStrings, language)
+                                           : L"Missing:LOAD_ERROR_TEXT";
     }
 }
 
 const std::wstring& Localization::getCardErrorText()
 {
     fetchErrorTexts();
+    if (!m_cardErrorFound) {
+        reportMissingErrorText("CARD_ERROR_TEXT");
+    }
     if (m_cardErrorText.empty()) {
         m_cardErrorText = L"Missing:CARD_ERROR_TEXT";
     }
@@ -155,10 +164,19 @@ const std::wstring& Localization::getCardErrorText()
 const std::wstring& Localization::getLoadErrorText()
 {
     fetchErrorTexts();
+    if (!m_loadErrorFound) {
+        reportMissingErrorText("LOAD_ERROR_TEXT");
+    }
     if (m_loadErrorText.empty()) {
         m_loadErrorText = L"Missing:LOAD_ERROR_TEXT";
     }
     return m_loadErrorText;
+}
+
+void Localization::reportMissingErrorText(const char* id)
+{
+    const std::string name = std::string(kSaveStrings) + ":" + id;
+    DSLIBI_ReportMissingData(DSLIBI_DATA_STRING, name.c_str(), "not found");
 }
 
 std::wstring Localization::getLanguageString(localizationLanguageId language) const

@@ -9,6 +9,7 @@
 #include "dslib/core/math/Math.h"
 #include "dslib/resource/RdtiPhoneSpriteResourceLoader.h"
 #include "sdk/crc32.h"
+#include "dslibi/dslibi.h"
 #include "sdk/os.h"
 
 namespace dslib {
@@ -90,7 +91,12 @@ void RdtResourceFactory::initFromFile(const Ref<File>& file)
     m_trie.clear();
     m_hashTable.clear();
     m_directoryStart = 0;
-    if (!m_file || (!m_file->isOpen() && !m_file->open(nullptr))) {
+    if (!m_file) {
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, getName().c_str(), "not found");
+        return;
+    }
+    if (!m_file->isOpen() && !m_file->open(nullptr)) {
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, getName().c_str(), "damaged: cannot be opened or unpacked");
         return;
     }
     File& f = *m_file;
@@ -111,6 +117,7 @@ void RdtResourceFactory::initFromFile(const Ref<File>& file)
     }
     if (!good) {
         OSi_Printf("RdtResourceFactory: %s has no usable directory\n", getName().c_str());
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, getName().c_str(), "damaged: no usable directory");
         m_trie.clear();
         m_hashTable.clear();
     }

@@ -24,6 +24,7 @@ File* RdtResourceLoader::openSpriteRecord(sprite_codec::Record& record, const ch
     }
     if (!sprite_codec::readRecord(*m_file, m_offset, record)) {
         OSi_Printf("%s: sprite record at %u does not fit its file\n", who, m_offset);
+        reportDamaged("the sprite record does not fit the resource table");
         m_file->close();
         return nullptr;
     }

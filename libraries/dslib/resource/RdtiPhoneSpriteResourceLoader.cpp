@@ -240,6 +240,7 @@ SpriteResourceData* RdtiPhoneSpriteResourceLoader::loadRecord() const
         if (record.blocks.size() < 2 || !codec::readTableBlock(*file, record.blocks[0], info) || info.size() < 8) {
             OSi_Printf("RdtiPhoneSpriteResourceLoader: sprite at %u has no readable information block\n",
                        getOffset());
+            reportDamaged("the sprite has no readable information block");
             info.clear();
         }
     }
@@ -250,6 +251,7 @@ SpriteResourceData* RdtiPhoneSpriteResourceLoader::loadRecord() const
         if (count > blocks) {
             OSi_Printf("RdtiPhoneSpriteResourceLoader: sprite at %u counts %u frames but has %u\n", getOffset(),
                        count, blocks);
+            reportDamaged("the sprite counts more frames than it has");
             count = blocks;
         }
         // Without a readable display-time block every frame shows for 0 frames.
@@ -259,10 +261,15 @@ SpriteResourceData* RdtiPhoneSpriteResourceLoader::loadRecord() const
         data->m_format = get16(&info[6]);
         if (count != 0) {
             Frame* frames = new Frame[count];
+            bool unreadableFrame = false;
             for (uint32_t i = 0; i < count; ++i) {
                 frames[i].flags = SpriteResourceData::FRAME_COMPRESSED;
                 frames[i].time = codec::displayTime(times, i);
                 readFrameBlock(*file, *factory, record.blocks[2 + i], frames[i]);
+                unreadableFrame = unreadableFrame || frames[i].pixels == nullptr;
+            }
+            if (unreadableFrame) {
+                reportDamaged("a frame's block does not fit the resource table");
             }
             data->m_frames = frames;
             data->m_frameCount = static_cast<uint16_t>(count);
@@ -274,6 +281,9 @@ SpriteResourceData* RdtiPhoneSpriteResourceLoader::loadRecord() const
     if (record.subRecords.size() == 1) {
         data->m_params = ResourceRef<ParamsResourceData, 0>(new RdtParamsResourceLoader(nullptr, file, record.subRecords[0]));
         data->m_params.getLoader()->load();
+        if (data->m_params.getData() == nullptr) {
+            reportDamaged("the sprite's parameter record does not read");
+        }
     }
     file->close();
     return data.release();

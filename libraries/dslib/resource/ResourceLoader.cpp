@@ -1,5 +1,7 @@
 #include "dslib/resource/ResourceLoader.h"
 
+#include "dslibi/dslibi.h"
+
 namespace dslib {
 
 void ResourceLoader::load()
@@ -34,6 +36,16 @@ void ResourceLoader::deleteData()
 {
     delete m_data;
     m_data = nullptr;
+}
+
+}  // namespace dslib
+
+namespace dslib {
+
+void ResourceLoader::reportDamaged(const char* why, const char* where) const
+{
+    const std::string reason = std::string("damaged: ") + why;
+    DSLIBI_ReportMissingData(DSLIBI_DATA_RESOURCE, m_name.empty() ? where : m_name.c_str(), reason.c_str());
 }
 
 }  // namespace dslib

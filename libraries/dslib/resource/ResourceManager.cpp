@@ -6,6 +6,7 @@
 #include "dslib/core/file/FileMan.h"
 #include "dslib/resource/RdtResourceFactory.h"
 #include "dslib/resource/ResourceFactory.h"
+#include "dslibi/dslibi.h"
 
 namespace dslib {
 
@@ -50,7 +51,12 @@ ResourceRef<ResourceData, 0> ResourceManager::get(const std::string& name)
 {
     ResourceRef<ResourceData, 0> handle = getNonSafe(name);
     if (!handle) {
+        // The safe lookup is the game's final word on a name: it shows the placeholder instead.
+        DSLIBI_ReportMissingData(DSLIBI_DATA_RESOURCE, name.c_str(), "not found");
         handle = getBroken();
+        if (!handle) {
+            DSLIBI_ReportMissingData(DSLIBI_DATA_RESOURCE, kBrokenName, "not found");
+        }
     }
     return handle;
 }
@@ -87,7 +93,7 @@ ResourceRef<ResourceData, 0> ResourceManager::getNonSafeNormalized(const std::st
 
 ResourceRef<ResourceData, 0> ResourceManager::getBroken()
 {
-    return getNonSafe("tools/broken");
+    return getNonSafe(kBrokenName);
 }
 
 int ResourceManager::generateHash(const std::string& name) const

@@ -9,6 +9,7 @@
 #include "dslib/core/Utils.h"
 #include "dslib/core/file/FileMan.h"
 #include "dslib/core/math/Math.h"
+#include "dslibi/dslibi.h"
 #include "sdk/sdk.h"
 
 namespace dslib {
@@ -251,6 +252,11 @@ Strings::StringFile* Strings::findFile(const char* name, int language)
 
 Strings::StringFile* Strings::loadAndGetFile(const char* name, int language)
 {
+    return loadSection(name, language, true);
+}
+
+Strings::StringFile* Strings::loadSection(const char* name, int language, bool report)
+{
     if (name == nullptr) {
         return nullptr;
     }
@@ -265,6 +271,10 @@ Strings::StringFile* Strings::loadAndGetFile(const char* name, int language)
     const std::string path = std::string("/strings/") + name + ".st2";
     Ref<File> file = fileMan->get(path);
     if (!file || !file->open(path.c_str())) {
+        if (report) {
+            DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, path.c_str(),
+                                     file ? "damaged: cannot be opened or unpacked" : "not found");
+        }
         return nullptr;
     }
     auto read = [&file](uint32_t offset, void* buffer, uint32_t count) {
@@ -282,6 +292,10 @@ Strings::StringFile* Strings::loadAndGetFile(const char* name, int language)
     file->close();
     if (!loaded) {
         OSi_Printf("Strings: cannot read %s\n", path.c_str());
+        if (report) {
+            DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, path.c_str(),
+                                     "damaged: not a string table with a section for the language");
+        }
         delete section;
         return nullptr;
     }
@@ -290,13 +304,13 @@ Strings::StringFile* Strings::loadAndGetFile(const char* name, int language)
     return section;
 }
 
-Strings::Hit Strings::lookUp(unsigned id, const char* file, int language)
+Strings::Hit Strings::lookUp(unsigned id, const char* file, int language, bool report)
 {
     if (file == nullptr) {
         return {nullptr, nullptr};
     }
     for (const std::string& suffix : m_suffixes) {
-        StringFile* section = loadAndGetFile((file + suffix).c_str(), language);
+        StringFile* section = loadSection((file + suffix).c_str(), language, report);
         if (section == nullptr) {
             continue;
         }
@@ -314,6 +328,7 @@ std::wstring Strings::get(const char* id, const char* file, int language)
     }
     const Hit hit = lookUp(getStrID(id), file, language);
     if (hit.record == nullptr) {
+        reportMissingText(file, id);
         return L"Missing:" + stringToWstring(id);
     }
     uint32_t length = 0;
@@ -325,6 +340,7 @@ std::wstring Strings::get(unsigned id, const char* file, int language)
 {
     const Hit hit = lookUp(id, file, language);
     if (hit.record == nullptr) {
+        reportMissingText(file, hexId(id).c_str());
         return L"Missing:" + stringToWstring(hexId(id));
     }
     uint32_t length = 0;
@@ -350,7 +366,7 @@ std::wstring Strings::getFromParsedFilename(const char* text, const char* defaul
 
 bool Strings::exists(unsigned id, const char* file, int language)
 {
-    return lookUp(id, file, language).record != nullptr;
+    return lookUp(id, file, language, false).record != nullptr;
 }
 
 const wchar_t* Strings::getStatic(const char* id, const char* file, int language)
@@ -358,16 +374,28 @@ const wchar_t* Strings::getStatic(const char* id, const char* file, int language
     if (id == nullptr || *id == '\0') {
         return kEmpty;
     }
-    return getStatic(getStrID(id), file, language);
+    const Hit hit = lookUp(getStrID(id), file, language);
+    if (hit.record == nullptr) {
+        reportMissingText(file, id);
+        return kMissingStatic;
+    }
+    return hit.file->text(hit.record, nullptr);
 }
 
 const wchar_t* Strings::getStatic(unsigned id, const char* file, int language)
 {
     const Hit hit = lookUp(id, file, language);
     if (hit.record == nullptr) {
+        reportMissingText(file, hexId(id).c_str());
         return kMissingStatic;
     }
     return hit.file->text(hit.record, nullptr);
+}
+
+void Strings::reportMissingText(const char* file, const char* id)
+{
+    const std::string name = std::string(file != nullptr ? file : "") + ":" + id;
+    DSLIBI_ReportMissingData(DSLIBI_DATA_STRING, name.c_str(), "not found");
 }
 
 const wchar_t* Strings::getFromParsedFilenameStatic(const char* text, const char* defaultFile, int language)

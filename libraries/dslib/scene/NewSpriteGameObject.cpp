@@ -135,6 +135,7 @@ bool NewSpriteGameObject::switchState(std::string const& name, bool prefix) {
             }
         }
     }
+    m_states.reportMissing(wanted);
     showBroken();
     return false;
 }
@@ -152,6 +153,7 @@ bool NewSpriteGameObject::switchState(unsigned id) {
             return true;
         }
     }
+    m_states.reportMissing(id);
     showBroken();
     return false;
 }

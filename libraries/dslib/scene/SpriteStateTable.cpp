@@ -5,6 +5,7 @@
 #include "dslib/core/GlobalTable.h"
 #include "dslib/resource/ResourceLoader.h"
 #include "dslib/resource/ResourceManager.h"
+#include "dslibi/dslibi.h"
 
 namespace dslib {
 
@@ -61,7 +62,33 @@ bool SpriteStateTable::add(std::string const& name, std::string const& path, uns
     entry.id = id;
     release(entry);
     entry.resource = found;
+    entry.path = path;
     return static_cast<bool>(found);
+}
+
+namespace {
+
+void reportMissingState(SpriteStateTable::ResourceInfo const& entry) {
+    if (!entry.resource && !entry.path.empty()) {
+        DSLIBI_ReportMissingData(DSLIBI_DATA_RESOURCE, entry.path.c_str(), "not found");
+    }
+}
+
+}  // namespace
+
+void SpriteStateTable::reportMissing(uint32_t id) const {
+    for (auto const& entry : m_entries) {
+        if (entry.second.id == id) {
+            reportMissingState(entry.second);
+        }
+    }
+}
+
+void SpriteStateTable::reportMissing(std::string const& name) const {
+    auto const it = m_entries.find(sanitize(name));
+    if (it != m_entries.end()) {
+        reportMissingState(it->second);
+    }
 }
 
 bool SpriteStateTable::add(std::string const& name, std::string const& path) {

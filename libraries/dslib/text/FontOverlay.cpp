@@ -11,6 +11,7 @@
 #include "dslib/gfx/TextureVramManager.h"
 #include "dslib/resource/ResourceManager.h"
 #include "dslib/text/FontOverlays.h"
+#include "dslibi/dslibi.h"
 #include "sdk/os.h"
 
 namespace dslib {
@@ -46,6 +47,10 @@ void reportUnreadable(const FontOverlay::FontRef& font)
 {
     const std::string& name = font.getLoader()->getName();
     OSi_Printf("FontOverlay: %s is not a readable font; treated as missing\n", name.empty() ? "a font" : name.c_str());
+    // A file that could not be read at all was reported by its loader.
+    if (font.getData() != nullptr && font.getData()->data() != nullptr) {
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FONT, name.c_str(), "damaged: not a readable font");
+    }
 }
 
 // The glyph records start at the first multiple of 4 after the character map.
@@ -132,6 +137,8 @@ FontOverlay* FontOverlay::construct(const FontRef& font)
     case KIND_OAM_256:
         return new OamFontOverlay(font, true);
     default:
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FONT, font.getLoader()->getName().c_str(),
+                                 "damaged: a font of a kind no renderer draws");
         return nullptr;
     }
 }
@@ -140,7 +147,11 @@ FontOverlay::FontRef FontOverlay::fontByName(const std::string& name)
 {
     if (theDSLib.m_pResourceManager == nullptr)
         return FontRef();
-    return FontRef(theDSLib.m_pResourceManager->getNonSafe(name));
+    FontRef font(theDSLib.m_pResourceManager->getNonSafe(name));
+    // No name asks for no font.
+    if (!font && !name.empty())
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FONT, name.c_str(), "not found");
+    return font;
 }
 
 FontOverlay* FontOverlay::construct(const std::string& name)

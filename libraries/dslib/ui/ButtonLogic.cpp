@@ -5,6 +5,7 @@
 #include "dslib/resource/BinaryResourceData.h"
 #include "dslib/resource/ResourceManager.h"
 #include "dslib/scene/NewSpriteObject.h"
+#include "dslibi/dslibi.h"
 
 namespace dslib {
 namespace button_logic {
@@ -77,7 +78,11 @@ void applyPalette(NewSpriteObject* sprite, std::string const& paletteName) {
     if (sprite == nullptr || paletteName.empty() || manager == nullptr) {
         return;
     }
-    ResourceRef<BinaryResourceData, 1> const palette(manager->getNonSafe(paletteName + ".ntfp"));
+    std::string const path = paletteName + ".ntfp";
+    ResourceRef<BinaryResourceData, 1> const palette(manager->getNonSafe(path));
+    if (!palette) {
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, path.c_str(), "not found");
+    }
     if (BillboardNewSprite* billboard = sprite->getSprite()) {
         billboard->setPalette(palette, 0, 0, 0xFFFFFFFFu);
     }

@@ -5,6 +5,7 @@
 #include "dslib/core/GlobalTable.h"
 #include "dslib/resource/BinaryResourceData.h"
 #include "dslib/resource/ResourceManager.h"
+#include "dslibi/dslibi.h"
 #include "sdk/os.h"
 
 namespace dslib {
@@ -51,11 +52,16 @@ bool KeyMap::load(std::string const& name) {
     BinaryResourceData const* data = resource.getData();
     if (data == nullptr) {
         OSi_Printf("KeyMap: %s is missing\n", name.c_str());
+        DSLIBI_ReportMissingData(DSLIBI_DATA_TABLE, name.c_str(), "not found");
         return false;
     }
     std::string fault;
     if (!read(data->data(), data->size(), &fault)) {
         OSi_Printf("KeyMap: %s is damaged (%s), treated as missing\n", name.c_str(), fault.c_str());
+        // A file that could not be read at all was reported by its loader.
+        if (data->data() != nullptr) {
+            DSLIBI_ReportMissingData(DSLIBI_DATA_TABLE, name.c_str(), ("damaged: " + fault).c_str());
+        }
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "dslib/json/JsonValue.h"
 #include "dslib/resource/ResourceManager.h"
 #include "dslib/scene/NewSpriteObject.h"
+#include "dslibi/dslibi.h"
 #include "PanelCommon.h"
 
 namespace dslib {
@@ -114,9 +115,15 @@ void NewBorderPanel::deleteSections() {
 void NewBorderPanel::setResource(std::string const& name) {
     m_resourceName = name;
     ResourceManager* manager = theDSLib.m_pResourceManager;
+    bool anySection = false;
     for (unsigned i = 0; i < SECTION_COUNT; ++i) {
         m_resources[i] = manager != nullptr ? manager->getNonSafe(name + ms_sectionSuffixes[i])
                                             : ResourceRef<ResourceData, 0>();
+        anySection = anySection || static_cast<bool>(m_resources[i]);
+    }
+    // Each section is optional; a panel with none at all is not there. It is named by its centre.
+    if (!anySection && !name.empty() && manager != nullptr) {
+        DSLIBI_ReportMissingData(DSLIBI_DATA_RESOURCE, name.c_str(), "not found (nor any border section)");
     }
     deleteSections();
     for (unsigned i = 0; i < SECTION_COUNT; ++i) {

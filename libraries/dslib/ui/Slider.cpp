@@ -8,6 +8,7 @@
 #include "dslib/input/InputEvent.h"
 #include "dslib/resource/ResourceManager.h"
 #include "dslib/ui/NewButton.h"
+#include "dslibi/dslibi.h"
 
 namespace dslib {
 
@@ -40,20 +41,24 @@ Slider::Grip::Grip(Slider& owner, bool loadParams)
 
 void Slider::Grip::setResourceName(std::string const& name) {
     m_resourceName = name;
-    loadSprite("_up");
+    // The pressed look is optional; without the plain one the grip is not there at all.
+    if (!loadSprite("_up") && !name.empty() && theDSLib.m_pResourceManager != nullptr) {
+        DSLIBI_ReportMissingData(DSLIBI_DATA_RESOURCE, (name + "_up").c_str(), "not found");
+    }
 }
 
-void Slider::Grip::loadSprite(char const* suffix) {
+bool Slider::Grip::loadSprite(char const* suffix) {
     ResourceManager* manager = theDSLib.m_pResourceManager;
     if (manager == nullptr) {
-        return;
+        return false;
     }
     ResourceRef<ResourceData, 0> const sprite = manager->getNonSafe(m_resourceName + suffix);
     if (!sprite) {
-        return;
+        return false;
     }
     setResource(sprite, m_loadParams);
     playAnim(true, false);
+    return true;
 }
 
 void Slider::Grip::drag(InputEvent const& event) {

@@ -75,6 +75,25 @@ int DSLIBI_IsDir(const DSLIBI_FileInfo* record);
 void DSLIBI_CloseFile(DSLIBI_FileInfo* record);
 void DSLIBI_FlushFile(DSLIBI_FileInfo* record);
 
+// Title data the game asked for and did not get, or got damaged: the one way engine and game report
+// it to the platform. Call it only where the game has finally failed to get the item (not for an
+// optional probe or a candidate that a fallback replaces). name is as the game asked for it, reason
+// starts with "not found" or "damaged". The platform keeps each kind and name once, so repeats are
+// cheap.
+enum {
+    DSLIBI_DATA_FILE = 0,      // a file of the title's folder or archive, by path
+    DSLIBI_DATA_MEMBER,        // a member of the asset archive that its directory lists but cannot give
+    DSLIBI_DATA_RESOURCE,      // a named resource (sprite, parameters, binary)
+    DSLIBI_DATA_MENU,          // a JSON menu description, json/<name>.json
+    DSLIBI_DATA_STRING,        // a text of a string table, "<table>:<id>"
+    DSLIBI_DATA_CLIP,          // a voice, music or effect clip, by the name the game played
+    DSLIBI_DATA_LEVEL,         // a level file, /levels/<name>LevelData.blob
+    DSLIBI_DATA_TABLE,         // a binary table (/csv/, key maps)
+    DSLIBI_DATA_FONT,          // a font, by its resource name
+    DSLIBI_DATA_KIND_COUNT
+};
+void DSLIBI_ReportMissingData(int kind, const char* name, const char* reason);
+
 // Input and screen.
 void DSLIBI_RegisterTouches(int count, const DSLIBI_Touch* touches, int force);
 void DSLIBI_SetInputActivityStatus(int on);

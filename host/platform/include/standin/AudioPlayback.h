@@ -17,7 +17,8 @@ struct STANDIN_API ClipInfo {
 };
 
 // Reads the length of an OGG Vorbis or WAV clip (recognised by content, not by name). False when
-// the file is missing, damaged or not a clip.
+// the file is missing, damaged (an Ogg file cut short included) or not a clip, and for a clip that
+// holds no sound: the audio module starts none of those (the debug output says why).
 STANDIN_API bool probeClip(const std::string& path, ClipInfo& info);
 
 // A whole clip decoded to interleaved signed 16-bit samples.

@@ -20,6 +20,24 @@ struct STANDIN_API SurfaceProvider {
     virtual void destroy() = 0;
 };
 
+// The off-screen frame buffer: an EGL pbuffer on Mesa's surfaceless platform, which needs no display
+// server. CGraphics2D draws into one when the host sets no provider (a headless run); a window that
+// shows the frames itself (scaled, say) makes its context with one and presents what it reads back.
+class STANDIN_API PbufferSurface : public SurfaceProvider {
+public:
+    ~PbufferSurface() override;
+    bool create(int width, int height) override;
+    // Only flushes: nothing shows the buffer.
+    void present() override;
+    void destroy() override;
+
+private:
+    // EGL's display, surface and context handles (kept opaque here so hosts need no EGL headers).
+    void* m_display = nullptr;
+    void* m_surface = nullptr;
+    void* m_context = nullptr;
+};
+
 // A frame read back from the frame buffer: RGBA rows, top row first.
 struct STANDIN_API Frame {
     int width = 0;

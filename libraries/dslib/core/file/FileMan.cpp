@@ -1,11 +1,13 @@
 #include "dslib/core/file/FileMan.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "LanguagePrefix.h"
 #include "dslib/core/file/NcrFile.h"
 #include "dslib/core/file/RamFile.h"
 #include "dslib/core/file/RomFile.h"
+#include "dslibi/dslibi.h"
 
 namespace dslib {
 
@@ -43,10 +45,32 @@ bool FileMan::unregisterRamFile(const std::string& path) {
     return m_ramFiles.erase(Archive::getFileHash(getOneNormalizedPath(path.c_str()))) != 0;
 }
 
+namespace {
+
+// An archive that hands out less than its directory lists: the title's own files are damaged.
+void reportDamagedArchive(const std::string& path, const Archive& archive) {
+    if (archive.getEntries().size() != archive.getCount()) {
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, path.c_str(), "damaged: the directory does not fit the archive");
+        return;
+    }
+    for (size_t i = 0; i < archive.getEntries().size(); ++i) {
+        if (archive.isUsable(i)) continue;
+        // The directory keeps only path hashes: the member is named by its hash.
+        char name[DSLIBI_PATH_MAX + 16];
+        std::snprintf(name, sizeof name, "%s#%08x", path.c_str(), archive.getEntries()[i].hash);
+        DSLIBI_ReportMissingData(DSLIBI_DATA_MEMBER, name, "damaged: its directory entry does not fit the archive");
+    }
+}
+
+}  // namespace
+
 bool FileMan::registerArchive(const std::string& path, bool verify) {
     const std::string normalized = getOneNormalizedPath(path.c_str());
     Ref<File> file = getNormalized(normalized);
-    if (!file) return false;
+    if (!file) {
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, normalized.c_str(), "not found");
+        return false;
+    }
     const unsigned flags = file->getTypeFlags();
     std::map<std::string, Archive>* table = nullptr;
     if (flags & File::TYPE_MEMORY) {
@@ -58,7 +82,9 @@ bool FileMan::registerArchive(const std::string& path, bool verify) {
     }
     auto inserted = table->emplace(normalized, Archive(file.get()));
     if (!inserted.second) return false;
+    reportDamagedArchive(normalized, inserted.first->second);
     if (verify && !inserted.first->second.checkCRC()) {
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, normalized.c_str(), "damaged: the CRC does not match");
         table->erase(inserted.first);
         return false;
     }

@@ -117,6 +117,8 @@ private:
     static Layer* tileMapOf(const LayerEntry& entry);
     // The whole file in a 32-byte aligned buffer, or null when it is missing or cannot be read.
     static void* loadBgFile(const std::string& path, unsigned& size);
+    // parts: the tiled set's screen, character and palette files as loaded (null when not had).
+    static void reportMissingBackground(const std::string& base, bool damagedBitmap, const void* const (&parts)[3]);
 
     uint32_t m_layerUse[2][kSlots];
     std::vector<LayerEntry> m_entries;

@@ -74,8 +74,8 @@ public:
 
 private:
     // A map resource whose payload holds the whole map, or an empty handle (with a debug line for a
-    // short one).
-    static ResourceRef<BinaryResourceData, 1> fetchMap(const std::string& name, const BGLayerData& data);
+    // short one). report: a map not had goes to the missing-data report (not for a localised probe).
+    static ResourceRef<BinaryResourceData, 1> fetchMap(const std::string& name, const BGLayerData& data, bool report);
     void recalcTiles();
 };
 

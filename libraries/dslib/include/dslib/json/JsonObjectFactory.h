@@ -17,6 +17,7 @@ class Object;
 
 namespace Json {
 class JsonBasePlugIn;
+class JsonReader;
 }
 
 // What a plug-in fills. Only menus (type 0) have a plug-in, and only dslib::GenericMenu, whose second
@@ -93,11 +94,15 @@ public:
 private:
     bool buildHiearchy(Json::JsonValue const& root, unsigned depth);
     bool followInclude(std::string const& name, unsigned depth);
+    // A menu file that does not parse: named with the reader's first error.
+    static void reportDamaged(std::string const& path, Json::JsonReader const& reader);
 
     std::vector<int32_t> m_platformTable;
     std::map<std::string, Json::JsonValue> m_includes;
     std::unique_ptr<Json::JsonBasePlugIn> m_pActivePlugIn;
     PlatformIDs m_platform = NoPlatform;
+    // Whether the build in progress has named a file in the missing-data report yet.
+    bool m_reportedInBuild = false;
 };
 
 }  // namespace dslib

@@ -22,6 +22,10 @@ public:
     tagDMHeapId getHeap() const { return m_heap; }
 
 private:
+    // The file was found but gives no data (whoever reads the resource sees it empty): it is named
+    // here, under the path it was found at, in the missing-data report.
+    void reportUnreadable(const char* reason) const;
+
     Ref<File> m_file;
     unsigned m_alignment;
     tagDMHeapId m_heap;

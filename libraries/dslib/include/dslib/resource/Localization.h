@@ -67,6 +67,7 @@ public:
 
 private:
     void fetchErrorTexts();
+    static void reportMissingErrorText(const char* id);
 
     localizationLanguageId m_language = LANGUAGE_NONE;
     localizationLanguageId m_defaultLanguage = LANGUAGE_NONE;

@@ -43,6 +43,9 @@ public:
 protected:
     // For derived destructors: deletes the data whatever the load count.
     void deleteData();
+    // Names this loader's resource in the platform's missing-data report as damaged ("damaged: why");
+    // a loader that was never cached under a name is named by `where`.
+    void reportDamaged(const char* why, const char* where = "") const;
 
 private:
     ResourceData* m_data = nullptr;

@@ -18,13 +18,16 @@ public:
     static constexpr int kSlotMask = kSlotCount - 1;
     // Probes step back by this odd amount, so a probe sequence visits every slot once.
     static constexpr int kProbeStep = 89;
+    // The placeholder sprite that get() hands out for a name nothing provides.
+    static constexpr const char* kBrokenName = "tools/broken";
 
     ResourceManager() = default;
     ~ResourceManager();
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
 
-    // getNonSafe, or the placeholder "tools/broken" when that is empty.
+    // getNonSafe, or the placeholder "tools/broken" when that is empty; the name (and the placeholder,
+    // when it is missing too) then goes to the platform's missing-data report.
     ResourceRef<ResourceData, 0> get(const std::string& name);
     // The resource of the first path candidate (localised, then plain) that is cached or provided.
     ResourceRef<ResourceData, 0> getNonSafe(const std::string& name);

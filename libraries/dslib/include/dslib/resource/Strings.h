@@ -64,12 +64,14 @@ public:
     Strings(const Strings&) = delete;
     Strings& operator=(const Strings&) = delete;
 
-    // The loaded section of the table for the language (-1: the current one); null when unreadable.
+    // The loaded section of the table for the language (-1: the current one); null when unreadable
+    // (the table's file then goes to the platform's missing-data report).
     StringFile* loadAndGetFile(const char* name, int language);
 
     std::wstring get(const char* id, const char* file, int language);
     std::wstring get(unsigned id, const char* file, int language);
     std::wstring getFromParsedFilename(const char* text, const char* defaultFile, int language);
+    // A probe: a text or table it does not find is not reported as missing.
     bool exists(unsigned id, const char* file, int language);
     const wchar_t* getStatic(const char* id, const char* file, int language);
     const wchar_t* getStatic(unsigned id, const char* file, int language);
@@ -97,7 +99,11 @@ private:
         StringFile* file;
         const ST2IndexRecord* record;
     };
-    Hit lookUp(unsigned id, const char* file, int language);
+    // report: a table that cannot be read goes to the missing-data report (not for probes).
+    Hit lookUp(unsigned id, const char* file, int language, bool report = true);
+    StringFile* loadSection(const char* name, int language, bool report);
+    // A text the game asked for and did not get, named "<table>:<id>".
+    static void reportMissingText(const char* file, const char* id);
 
     std::vector<StringFile*> m_files;
     std::vector<std::string> m_suffixes;

@@ -17,6 +17,7 @@ public:
     struct ResourceInfo {
         uint32_t id = 0;
         ResourceRef<ResourceData, 0> resource;  // empty when nothing provides the resource
+        std::string path;                        // the resource asked for, for the missing-data report
         // The table holds a load of this state's resource for as long as it keeps the state.
         bool cached = false;
     };
@@ -49,6 +50,12 @@ public:
     bool addCachedBySuffix(std::string const& name, std::string const& suffix) {
         return addBySuffix(name, suffix) && cache(name);
     }
+
+    // A switch to a state found no resource: names the resources of the states registered under the
+    // id (or the name) that nothing provides in the platform's missing-data report. A state is only
+    // reported when it is switched to, since an object may register states it never enters.
+    void reportMissing(uint32_t id) const;
+    void reportMissing(std::string const& name) const;
 
     // Hands the entries over (the table is left empty); the caller releases them with release.
     Map detach();

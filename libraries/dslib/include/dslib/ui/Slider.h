@@ -43,7 +43,8 @@ public:
     protected:
         Grip(Slider& owner, bool loadParams);
         // A name that finds nothing leaves the current sprite.
-        void loadSprite(char const* suffix);
+        // False when no resource has that name (the grip keeps its look).
+        bool loadSprite(char const* suffix);
 
     private:
         Slider& m_owner;

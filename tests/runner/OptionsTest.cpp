@@ -1,0 +1,69 @@
+// The host's command line: the window's scale, and that bad values are refused with a reason.
+#include "Options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace runner {
+namespace {
+
+bool parse(std::vector<std::string> args, Options& options, std::string& error) {
+    args.insert(args.begin(), "bowshop-host");
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    return parseOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+
+TEST(Options, TheWindowIsTwiceTheDisplayUnlessScaleSaysOtherwise) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parse({"--window"}, options, error)) << error;
+    EXPECT_EQ(options.scale, 2u);
+    for (unsigned scale : {1u, 3u, 8u}) {
+        Options scaled;
+        ASSERT_TRUE(parse({"--window", "--scale", std::to_string(scale)}, scaled, error)) << error;
+        EXPECT_EQ(scaled.scale, scale);
+    }
+}
+
+TEST(Options, BadScalesAreRefusedWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--scale"}, "--scale needs a value"},
+        {{"--scale", "0"}, "--scale takes a whole number from 1 to 8, not '0'"},
+        {{"--scale", "9"}, "--scale takes a whole number from 1 to 8, not '9'"},
+        {{"--scale", "-2"}, "not '-2'"},
+        {{"--scale", "1.5"}, "not '1.5'"},
+        {{"--scale", "two"}, "not 'two'"},
+        {{"--scale", "99999999999999999999"}, "not '99999999999999999999'"},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        std::string error;
+        EXPECT_FALSE(parse(c.args, options, error)) << c.args.back();
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST(Options, HelpDocumentsTheScaleAndTheMissingDataReport) {
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    ASSERT_NE(out, nullptr);
+    printUsage(out);
+    std::fclose(out);
+    const std::string help(text, size);
+    std::free(text);
+    EXPECT_NE(help.find("--scale N"), std::string::npos) << help;
+    EXPECT_NE(help.find("missing.jsonl"), std::string::npos) << help;
+}
+
+}  // namespace
+}  // namespace runner
