@@ -9,11 +9,14 @@
 #include "Png.h"
 #include "TourScript.h"
 #include "UsageLog.h"
+#include "titlekit/archive.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -122,17 +125,17 @@ TEST_F(Tour, TheUsageLogFollowsTheToursStates) {
 
 // Each state of the tour starts its own music or line, so the sound trace shows the states entered, in
 // the tour's order: the title, the badges and bonus-item menus, the opening scene, the home room, the
-// four minigame hubs (the bow designer's after the order scene), the pickup scene once the designed
-// bow is delivered, the party room and the goodbye.
+// four minigame hubs (the bow designer's after the order scene; the dress-up's last round complete), the
+// pickup scene once the designed bow is delivered, the party room and the goodbye.
 TEST_F(Tour, TheSoundTraceFollowsTheToursStates) {
     ASSERT_EQ(s_run.status, 0) << s_run.err;
     const std::vector<std::string> clips = clipsStarted(s_dir + "/trace");
     size_t at = 0;
     for (const char* marker : {"GAME_TITLE.ogg", "MM_BADGE_INTRO.ogg", "Trinklets_Nar_Welcome_1.ogg",
                                "MUS_CUTSCENE_INTRO.ogg", "PARTY_MUSIC_LOOP.ogg", "MUS_RIBBONROUNDUP.ogg",
-                               "MUS_BUTTERFLYBOW.ogg", "MUS_ORLETDRESSUP.ogg", "MUS_CUTSCENE_CUSTOMERCALLING.ogg",
-                               "MUS_BOWDESIGNER.ogg", "MUS_CUTSCENE_CUSTOMERPICKUP.ogg", "MUS_CUTSCENE_PARTYPREP.ogg",
-                               "h_KROM_HomeSfx_6.ogg"}) {
+                               "MUS_BUTTERFLYBOW.ogg", "MUS_ORLETDRESSUP.ogg", "MG_OD_SFX_OUTFITCOMPLETE.ogg",
+                               "MUS_CUTSCENE_CUSTOMERCALLING.ogg", "MUS_BOWDESIGNER.ogg",
+                               "MUS_CUTSCENE_CUSTOMERPICKUP.ogg", "MUS_CUTSCENE_PARTYPREP.ogg", "h_KROM_HomeSfx_6.ogg"}) {
         const auto it = std::find(clips.begin() + long(at), clips.end(), marker);
         ASSERT_NE(it, clips.end()) << marker << " after clip " << at;
         at = size_t(it - clips.begin()) + 1;
@@ -235,6 +238,54 @@ TEST_F(Tour, TheScreensShowTheirPlaceholderArt) {
         wallpaper += countColour(party, spriteTint("party", std::string("bg/party/") + theme + "/Wall2_16"));
     }
     EXPECT_GT(wallpaper, 10000u);
+}
+
+// The dress-up scene plays its three rounds to the end: each right answer is logged with the question id
+// of the player's level, the minigame is left completed (not by the back key), and the custom outfit is
+// saved, one section per body part, under the slot's checksum.
+TEST_F(Tour, TheDressUpRoundsAreLoggedAndItsOutfitSaved) {
+    ASSERT_EQ(s_run.status, 0) << s_run.err;
+    const std::vector<UsageRecord> log = readUsageLog(s_dir + "/trace");
+    const auto start = std::find_if(log.begin(), log.end(), [](const UsageRecord& r) {
+        return r.kind() == "ActivityStart" && r.field("activityCode") == "1003";
+    });
+    ASSERT_NE(start, log.end());
+    const auto exit =
+        std::find_if(start, log.end(), [](const UsageRecord& r) { return r.kind() == "ActivityExit"; });
+    ASSERT_NE(exit, log.end());
+    std::vector<std::string> answers;
+    for (auto it = start + 1; it != exit; ++it) {
+        if (it->kind() == "CorrectAnswer" || it->kind() == "WrongAnswer") answers.push_back(it->field("questionId"));
+    }
+    ASSERT_EQ(answers.size(), 3u) << "one right answer a round";
+    for (const std::string& id : answers) {
+        EXPECT_EQ(id, answers.front());
+        EXPECT_GE(std::atoi(id.c_str()), 0) << "a level's question id, not the -1 of none";
+    }
+    EXPECT_EQ(exit->field("result"), "1") << "completed";
+
+    std::string save;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(s_dir + "/data")) {
+        if (entry.path().filename() == "SAVE.DAT") save = readFile(entry.path());
+    }
+    // The header's third word is the CRC-32 of the slot, which starts at 1024; the assistant's outfit
+    // lies 1648 bytes into the slot, three sections of 12 bytes (category, colour, variant, special).
+    constexpr size_t kSlot = 1024, kSlotSize = 1780, kOutfit = kSlot + 1648;
+    ASSERT_EQ(save.size(), kSlot + kSlotSize);
+    uint32_t storedCrc = 0;
+    std::memcpy(&storedCrc, save.data() + 8, 4);
+    EXPECT_EQ(storedCrc, titlekit::crc32Of(save.data() + kSlot, kSlotSize));
+    for (int32_t part = 0; part < 3; ++part) {
+        const char* section = save.data() + kOutfit + size_t(part) * 12;
+        int32_t category = -1;
+        std::memcpy(&category, section, 4);
+        const uint8_t variant = uint8_t(section[8]);
+        const uint8_t special = uint8_t(section[9]);
+        EXPECT_EQ(category, part);
+        // The custom-outfit page offers the special outfits, each item named with its variant digit.
+        EXPECT_EQ(special, 1u) << "section " << part;
+        EXPECT_TRUE(variant >= 1 && variant <= 9) << "section " << part << " variant " << int(variant);
+    }
 }
 
 }  // namespace
