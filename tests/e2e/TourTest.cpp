@@ -7,6 +7,7 @@
 #include "BuildPaths.h"
 #include "HostProcess.h"
 #include "Png.h"
+#include "TourScript.h"
 #include "UsageLog.h"
 
 #include <gtest/gtest.h>
@@ -20,17 +21,6 @@ namespace e2e {
 namespace {
 
 const std::string kSource = std::string(BOWSHOP_SOURCE_DIR) + "/sample-title/";
-
-// The frame of the first event of the tour's block whose heading ("# --- <heading>") starts with the text.
-int blockFrame(const std::string& heading) {
-    bool inBlock = false;
-    for (const std::string& line : readLines(kSource + "tour.input")) {
-        if (line.rfind("# --- " + heading, 0) == 0) inBlock = true;
-        if (inBlock && !line.empty() && line[0] >= '0' && line[0] <= '9') return std::stoi(line);
-    }
-    ADD_FAILURE() << "no tour block '" << heading << "'";
-    return 0;
-}
 
 // The position of a menu widget: the "position" that follows its "name" in the menu's JSON source.
 bool widgetPosition(const std::string& menu, const std::string& name, int& x, int& y) {
@@ -85,10 +75,12 @@ class Tour : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_dir = makeTempFolder();
-        s_shots = {{"title", blockFrame("badges menu") - 60},
-                   {"home", blockFrame("home room: pan right, then touch the host") + 190},
-                   {"party", blockFrame("party room: the view opens") - 10}};
-        std::vector<std::string> args{"--input", kSource + "tour.input", "--frames", "21000", "--data", "data",
+        s_shots = {{"title", tourBlockFrame("badges menu") - 60},
+                   {"home", tourBlockFrame("home room: pan right, then touch the host") + 190},
+                   {"party", tourBlockFrame("party room: the view opens") - 10}};
+        // Past the last event, time enough for the goodbye to play out and the game to leave.
+        std::vector<std::string> args{"--input", tourFile(), "--frames", std::to_string(tourLastFrame() + 1300),
+                                      "--data", "data",
                                       "--trace", "trace"};
         for (const auto& shot : s_shots) {
             args.insert(args.end(), {"--shot", std::to_string(shot.second) + ":" + shot.first + ".png"});
