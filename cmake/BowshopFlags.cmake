@@ -13,7 +13,22 @@ if(BOWSHOP_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
+# lld links the many test programs several times faster than the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld BOWSHOP_HAVE_LLD)
+if(BOWSHOP_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # Our own targets get the warnings; third-party code compiled in (gtest, benchmark) does not.
 function(bowshop_warnings target)
   target_compile_options(${target} PRIVATE ${BOWSHOP_WARNINGS})
+endfunction()
+
+# Test programs are straight-line checks that optimisation barely speeds up; compiling them
+# unoptimised in the sanitizer build halves their compile time, which is most of the build.
+function(bowshop_test_flags target)
+  if(BOWSHOP_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
 endfunction()

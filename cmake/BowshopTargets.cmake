@@ -28,8 +28,10 @@ function(bowshop_static_lib name dir)
     set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${srcs})
+  # Unity batches: most of a source's compile time is the headers it shares with its neighbours.
   set_target_properties(${name} PROPERTIES
-    CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+    UNITY_BUILD OFF UNITY_BUILD_BATCH_SIZE 8)
   target_link_libraries(${name} PUBLIC bowshop_common)
   bowshop_warnings(${name})
   set_property(GLOBAL APPEND PROPERTY BOWSHOP_MODULE_LIBS ${name})

@@ -22,13 +22,13 @@
 #include "dslib/resource/BinaryResourceLoader.h"
 #include "dslib/scene/GameObject.h"
 #include "dslib/scene/RootObject.h"
+#include "spriteobject/SpriteObjectTestSupport.h"
 #include "titlekit/level.h"
 
 namespace collision_test {
 
-inline int px(int pixels) { return pixels * 4096; }
-
-inline dslib::basic_sVector<int> vec(int x, int y, int z = 0) { return dslib::basic_sVector<int>(x, y, z); }
+using sprite_test::px;
+using sprite_test::vec;
 
 // A box in whole pixels.
 inline dslib::basic_sBox<int> pxBox(int x0, int y0, int x1, int y1) {

@@ -15,15 +15,9 @@
 namespace fs = std::filesystem;
 using dslib::File;
 using filetest::Bytes;
+using filetest::readAll;
 
 namespace {
-
-Bytes readAll(File& file) {
-    Bytes out(file.getLength() + 16, 0xEE);
-    const unsigned moved = file.readRaw(out.data(), unsigned(out.size()));
-    out.resize(moved);
-    return out;
-}
 
 // Opens the file of a path and reads all of it; false when there is no file or it does not open.
 bool fetch(const dslib::FileMan& files, const std::string& path, Bytes& out, unsigned* flags = nullptr) {

@@ -35,6 +35,13 @@ inline void prepareEngine() {
 
 inline Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
+// Everything an opened file gives from where it stands.
+inline Bytes readAll(dslib::File& file) {
+    Bytes out(file.getLength() + 16);
+    out.resize(file.readRaw(out.data(), unsigned(out.size())));
+    return out;
+}
+
 // Deterministic bytes that compress somewhat, like real assets.
 inline Bytes patternBytes(size_t size, uint32_t seed) {
     Bytes out(size);

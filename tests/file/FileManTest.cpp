@@ -6,14 +6,9 @@
 
 using dslib::File;
 using filetest::Bytes;
+using filetest::readAll;
 
 namespace {
-
-Bytes readAll(File& file) {
-    Bytes out(file.getLength() + 16);
-    out.resize(file.readRaw(out.data(), unsigned(out.size())));
-    return out;
-}
 
 std::string contentOf(const dslib::FileMan& files, const std::string& path) {
     Ref<File> file = files.get(path);

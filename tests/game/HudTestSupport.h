@@ -17,12 +17,13 @@
 #include "game/shell/Globals.h"
 #include "game/shell/Player.h"
 #include "gfx/GfxTestSupport.h"
+#include "spriteobject/SpriteObjectTestSupport.h"
 #include "ui/LabelTestSupport.h"
 #include "ui/UiTestSupport.h"
 
 namespace hudtest {
 
-inline int px(int pixels) { return pixels * 4096; }
+using sprite_test::px;
 
 class HudFixture : public gametest::GameLoopFixture {
 protected:

@@ -17,47 +17,23 @@ using dslib::Camera2D;
 using dslib::GameObject;
 using gfx_test::kOne;
 
-basic_sVector<int> px(int x, int y, int z = 0) { return basic_sVector<int>(x * kOne, y * kOne, z * kOne); }
+basic_sVector<int> pos(int x, int y, int z = 0) { return basic_sVector<int>(x * kOne, y * kOne, z * kOne); }
 
-// Every test runs on a 320 by 240 display. Clamping keeps the half size it saw first for the whole
-// run, so all tests here share that size.
+// Every test runs on a 320 by 240 display (see ScopedDisplaySize).
 class Camera2DTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_saved[0] = dslib::LCD_WIDTH;
-        m_saved[1] = dslib::LCD_HEIGHT;
-        m_saved[2] = dslib::LCD_WIDTH_HALF;
-        m_saved[3] = dslib::LCD_HEIGHT_HALF;
-        setScreen(320, 240);
-    }
-    void TearDown() override
-    {
-        dslib::LCD_WIDTH = m_saved[0];
-        dslib::LCD_HEIGHT = m_saved[1];
-        dslib::LCD_WIDTH_HALF = m_saved[2];
-        dslib::LCD_HEIGHT_HALF = m_saved[3];
-    }
-    static void setScreen(int width, int height)
-    {
-        dslib::LCD_WIDTH = width;
-        dslib::LCD_HEIGHT = height;
-        dslib::LCD_WIDTH_HALF = width / 2;
-        dslib::LCD_HEIGHT_HALF = height / 2;
-    }
-
-    int m_saved[4];
+    gfx_test::ScopedDisplaySize m_display;
 };
 
 TEST_F(Camera2DTest, StartsAtTheHalfScreenWithItsDefaults)
 {
     Camera2D camera;
-    EXPECT_EQ(camera.getCenter(), px(160, 120));
-    EXPECT_EQ(camera.getOffset(), px(0, -30));
+    EXPECT_EQ(camera.getCenter(), pos(160, 120));
+    EXPECT_EQ(camera.getOffset(), pos(0, -30));
     EXPECT_EQ(camera.getMode(), Camera2D::MODE_CENTERED);
     EXPECT_TRUE(camera.getClampX());
     EXPECT_TRUE(camera.getClampY());
-    EXPECT_EQ(camera.getWorldSize(), px(0, 0));
+    EXPECT_EQ(camera.getWorldSize(), pos(0, 0));
     EXPECT_EQ(camera.getTarget(), nullptr);
 }
 
@@ -81,21 +57,21 @@ TEST_F(Camera2DTest, TopLeftPlacementIsClampedToTheWorld)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Camera2D camera;
-        camera.setWorldSize(px(c.worldWidth, 10000));
+        camera.setWorldSize(pos(c.worldWidth, 10000));
         camera.setClampX(c.clampX);
-        camera.setTopLeftPosition(px(c.left, 40, 7));
-        EXPECT_EQ(camera.getCenter(), px(c.centerX, 160, 7));
-        EXPECT_EQ(camera.getTopLeft(), px(c.topLeftX, 40, 7));
+        camera.setTopLeftPosition(pos(c.left, 40, 7));
+        EXPECT_EQ(camera.getCenter(), pos(c.centerX, 160, 7));
+        EXPECT_EQ(camera.getTopLeft(), pos(c.topLeftX, 40, 7));
     }
 
     // The same on y.
     Camera2D camera;
-    camera.setWorldSize(px(1000, 1000));
-    camera.setTopLeftPosition(px(0, 900));
+    camera.setWorldSize(pos(1000, 1000));
+    camera.setTopLeftPosition(pos(0, 900));
     EXPECT_EQ(camera.getCenter().y, 880 * kOne);
     EXPECT_EQ(camera.getTopLeft().y, 760 * kOne);
     camera.setClampY(false);
-    camera.setTopLeftPosition(px(0, 900));
+    camera.setTopLeftPosition(pos(0, 900));
     EXPECT_EQ(camera.getTopLeft().y, 900 * kOne);
 
     // Fractions of a pixel are kept.
@@ -136,10 +112,10 @@ TEST_F(Camera2DTest, ScreenBoxIsTheVisibleRectangleInWholePixels)
 TEST_F(Camera2DTest, ClampingKeepsTheFirstHalfSizeWhilePlacementAndTheBoxFollowTheScreen)
 {
     Camera2D camera;
-    camera.setWorldSize(px(1000, 1000));
+    camera.setWorldSize(pos(1000, 1000));
     camera.updateLocation();  // the half size is taken here at the latest: 160 by 120
-    setScreen(200, 100);
-    camera.setTopLeftPosition(px(900, 0));
+    gfx_test::ScopedDisplaySize smaller(200, 100);
+    camera.setTopLeftPosition(pos(900, 0));
     EXPECT_EQ(camera.getCenter().x, 840 * kOne) << "900 + 100, clamped with the first half width";
     EXPECT_EQ(camera.getTopLeft().x, 680 * kOne);
     const dslib::basic_uBox<int> box = camera.getScreenBox();
@@ -153,7 +129,7 @@ TEST_F(Camera2DTest, OffsetsMoveByWholePixelsDroppingTheFraction)
     camera.setOffset(basic_sVector<int>(2 * kOne + kOne / 2, -30 * kOne, 0));
     camera.offsetX(5);
     camera.offsetY(-3);
-    EXPECT_EQ(camera.getOffset(), px(7, -33));
+    EXPECT_EQ(camera.getOffset(), pos(7, -33));
 }
 
 TEST_F(Camera2DTest, DistanceToTheCameraIsSquaredWholePixels)
@@ -163,7 +139,7 @@ TEST_F(Camera2DTest, DistanceToTheCameraIsSquaredWholePixels)
     GameObject object;
     object.setPosition(basic_sVector<int>(103 * kOne + kOne - 1, 54 * kOne, 0));
     EXPECT_EQ(camera.getDistanceToCamera(&object), 25);
-    object.setPosition(px(100000, 0));
+    object.setPosition(pos(100000, 0));
     EXPECT_EQ(camera.getDistanceToCamera(&object), INT_MAX) << "too far to square: saturated, not wrapped";
 }
 
@@ -172,8 +148,8 @@ protected:
     void SetUp() override
     {
         Camera2DTest::SetUp();
-        m_camera.setWorldSize(px(500000, 500000));
-        m_target.setPosition(px(50000, 50000));
+        m_camera.setWorldSize(pos(500000, 500000));
+        m_target.setPosition(pos(50000, 50000));
         m_target.update();
     }
     // Moves the target as its own update would note it.
@@ -190,24 +166,24 @@ protected:
 TEST_F(Camera2DTrackingTest, TrackingJumpsToTheTargetAndThenStepsTowardsIt)
 {
     m_camera.setMode(Camera2D::MODE_FIXED_OFFSET);
-    m_camera.setOffset(px(0, 0));
+    m_camera.setOffset(pos(0, 0));
     m_camera.setTrackedTarget(&m_target);
     EXPECT_EQ(m_camera.getTarget(), &m_target);
-    EXPECT_EQ(m_camera.getCenter(), px(50000, 50000));
-    EXPECT_EQ(m_camera.getTopLeft(), px(49840, 49880));
+    EXPECT_EQ(m_camera.getCenter(), pos(50000, 50000));
+    EXPECT_EQ(m_camera.getTopLeft(), pos(49840, 49880));
 
     // Far away the step is limited: 3072 pixels across, the vertical limit down.
-    moveTarget(px(55000, 52000));
+    moveTarget(pos(55000, 52000));
     m_camera.update();
-    EXPECT_EQ(m_camera.getCenter(), px(53072, 51792));
+    EXPECT_EQ(m_camera.getCenter(), pos(53072, 51792));
     m_camera.update();
-    EXPECT_EQ(m_camera.getCenter(), px(55000, 52000));
-    EXPECT_EQ(m_camera.getTopLeft(), px(54840, 51880));
+    EXPECT_EQ(m_camera.getCenter(), pos(55000, 52000));
+    EXPECT_EQ(m_camera.getTopLeft(), pos(54840, 51880));
 
     // A target within the same whole pixel does not move the centre.
     moveTarget(basic_sVector<int>(55000 * kOne + 100, 52000 * kOne + 4000, 0));
     m_camera.update();
-    EXPECT_EQ(m_camera.getCenter(), px(55000, 52000));
+    EXPECT_EQ(m_camera.getCenter(), pos(55000, 52000));
 }
 
 TEST_F(Camera2DTrackingTest, ModesChooseTheOffset)
@@ -219,28 +195,28 @@ TEST_F(Camera2DTrackingTest, ModesChooseTheOffset)
         basic_sVector<int> center;
     } const cases[] = {
         // Centred: no horizontal offset, 30 pixels above.
-        {"centred", Camera2D::MODE_CENTERED, px(50100, 50100), px(50100, 50070)},
+        {"centred", Camera2D::MODE_CENTERED, pos(50100, 50100), pos(50100, 50070)},
         // Lagging x keeps the camera where it is until the target is 25600 pixels away.
-        {"lag x, near", Camera2D::MODE_LAG_X, px(60000, 50000), px(50000, 49970)},
-        {"lag x, far", Camera2D::MODE_LAG_X, px(80000, 50000), px(53072, 49970)},
-        {"lag y, near", Camera2D::MODE_LAG_Y, px(50000, 60000), px(50000, 49970)},
-        {"lag both", Camera2D::MODE_LAG_XY, px(60000, 60000), px(50000, 49970)},
+        {"lag x, near", Camera2D::MODE_LAG_X, pos(60000, 50000), pos(50000, 49970)},
+        {"lag x, far", Camera2D::MODE_LAG_X, pos(80000, 50000), pos(53072, 49970)},
+        {"lag y, near", Camera2D::MODE_LAG_Y, pos(50000, 60000), pos(50000, 49970)},
+        {"lag both", Camera2D::MODE_LAG_XY, pos(60000, 60000), pos(50000, 49970)},
         // Leading x: ahead of the target by its last move (10.5 pixels, whole pixels below).
-        {"centred, lead x", Camera2D::MODE_CENTERED_LEAD_X, px(50010, 50000) + basic_sVector<int>(kOne / 2, 0, 0),
-         px(50020, 49970)},
-        {"lead x, lag y", Camera2D::MODE_LEAD_X_LAG_Y, px(49990, 50000), px(49980, 49970)},
-        {"unknown mode", 8, px(51000, 51000), px(50000, 49970)},
-        {"mode 0", 0, px(51000, 51000), px(50000, 49970)},
+        {"centred, lead x", Camera2D::MODE_CENTERED_LEAD_X, pos(50010, 50000) + basic_sVector<int>(kOne / 2, 0, 0),
+         pos(50020, 49970)},
+        {"lead x, lag y", Camera2D::MODE_LEAD_X_LAG_Y, pos(49990, 50000), pos(49980, 49970)},
+        {"unknown mode", 8, pos(51000, 51000), pos(50000, 49970)},
+        {"mode 0", 0, pos(51000, 51000), pos(50000, 49970)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Camera2D camera;
-        camera.setWorldSize(px(500000, 500000));
-        moveTarget(px(50000, 50000));
-        moveTarget(px(50000, 50000));  // no displacement left over
+        camera.setWorldSize(pos(500000, 500000));
+        moveTarget(pos(50000, 50000));
+        moveTarget(pos(50000, 50000));  // no displacement left over
         camera.setMode(Camera2D::MODE_FIXED_OFFSET);
         camera.setTrackedTarget(&m_target);
-        ASSERT_EQ(camera.getCenter(), px(50000, 49970));
+        ASSERT_EQ(camera.getCenter(), pos(50000, 49970));
         camera.setMode(c.mode);
         moveTarget(c.moveTo);
         camera.update();
@@ -250,12 +226,12 @@ TEST_F(Camera2DTrackingTest, ModesChooseTheOffset)
 
 TEST_F(Camera2DTrackingTest, WithoutATargetNothingMoves)
 {
-    m_camera.setCenter(px(700, 700));
+    m_camera.setCenter(pos(700, 700));
     m_camera.update();
     m_camera.setupTarget(nullptr);
-    EXPECT_EQ(m_camera.getCenter(), px(700, 700));
+    EXPECT_EQ(m_camera.getCenter(), pos(700, 700));
     m_camera.setTrackedTarget(nullptr);
-    EXPECT_EQ(m_camera.getCenter(), px(700, 700));
+    EXPECT_EQ(m_camera.getCenter(), pos(700, 700));
 }
 
 }  // namespace

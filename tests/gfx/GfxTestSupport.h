@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dslib/core/GlobalTable.h"
+#include "dslib/gfx/ScreenSize.h"
 
 namespace gfx_test {
 
@@ -20,5 +21,31 @@ private:
 };
 
 constexpr int kOne = 4096;
+
+// The display size for one test, restored after it. A 2D camera's clamp keeps the half size of its
+// first use for the whole run, so every test that clamps a camera runs at this one size.
+class ScopedDisplaySize {
+public:
+    explicit ScopedDisplaySize(int width = 320, int height = 240)
+        : m_saved{dslib::LCD_WIDTH, dslib::LCD_HEIGHT, dslib::LCD_WIDTH_HALF, dslib::LCD_HEIGHT_HALF}
+    {
+        dslib::LCD_WIDTH = width;
+        dslib::LCD_HEIGHT = height;
+        dslib::LCD_WIDTH_HALF = width / 2;
+        dslib::LCD_HEIGHT_HALF = height / 2;
+    }
+    ~ScopedDisplaySize()
+    {
+        dslib::LCD_WIDTH = m_saved[0];
+        dslib::LCD_HEIGHT = m_saved[1];
+        dslib::LCD_WIDTH_HALF = m_saved[2];
+        dslib::LCD_HEIGHT_HALF = m_saved[3];
+    }
+    ScopedDisplaySize(const ScopedDisplaySize&) = delete;
+    ScopedDisplaySize& operator=(const ScopedDisplaySize&) = delete;
+
+private:
+    int m_saved[4];
+};
 
 }  // namespace gfx_test

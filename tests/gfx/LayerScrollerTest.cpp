@@ -46,6 +46,8 @@ protected:
     }
     void TearDown() override { dslib::RootObject::overrideFrameTime(1); }
 
+    gfx_test::ScopedDisplaySize m_display;
+
     // The level's layers added to the manager as the level code does, after a named background.
     void addLevelEntries()
     {

@@ -1,4 +1,5 @@
 #include "dslib/json/JsonReader.h"
+#include "JsonTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace J = dslib::Json;
 
 namespace {
 
-int key(const char* name) { return static_cast<int>(dslib::generateHash(name)); }
+using json_test::key;
 
 struct Parsed {
     bool ok;

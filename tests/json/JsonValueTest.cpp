@@ -1,4 +1,5 @@
 #include "dslib/json/JsonValue.h"
+#include "JsonTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace J = dslib::Json;
 
 namespace {
 
-int key(const char* name) { return static_cast<int>(dslib::generateHash(name)); }
+using json_test::key;
 
 // {"nb": 1, "na": [{"xx": 1}, 5, {"yy": 2, "zz": 3}], "ns": "text"} built by hand (one-letter names
 // would all share one key: the first character does not enter the hash).

@@ -21,7 +21,7 @@ using map_test::fx;
 using map_test::Touch;
 using Vec = basic_uVector<int>;
 
-class Controller : public dslib::BaseMapController {
+class MethodsController : public dslib::BaseMapController {
 public:
     using BaseMapController::BaseMapController;
     bool isControlSuspended() override { return false; }
@@ -91,7 +91,7 @@ TEST_F(MapControlMethodsTest, TheMapFollowsTheFingerInStepsOfThreePixelsOrMore)
 TEST_F(MapControlMethodsTest, ADragGlidesOnAfterTheReleaseWhileItsVelocityDecays)
 {
     // Through the controller: 6 pixels a frame at the release, less 1.0 of length every frame.
-    Controller controller(0, new DragControlMethod(0, 16, kOne), nullptr);
+    MethodsController controller(0, new DragControlMethod(0, 16, kOne), nullptr);
     send(Touch::down(100, 100));
     send(Touch::held(94, 100, 100, 100));
     ASSERT_EQ(layer(), at(102, 264));
@@ -224,7 +224,7 @@ TEST_F(MapControlMethodsTest, DirectionKeysScrollAtOneSpeedInEveryDirection)
     }
 
     // Through the controller the held keys scroll on every event.
-    Controller controller(0, new DragControlMethod(0, 8, 0), new DPadControlMethod(0, 2));
+    MethodsController controller(0, new DragControlMethod(0, 8, 0), new DPadControlMethod(0, 2));
     send(Touch::none(0x10, 0));
     send(Touch::none(0x10, 0x10));
     send(Touch::none(0x00, 0x10));

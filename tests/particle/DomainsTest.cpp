@@ -23,7 +23,7 @@ using particle_test::kOne;
 using particle_test::seed;
 using particle_test::v3;
 
-constexpr int px(int pixels) { return pixels * kOne; }
+using particle_test::px;
 
 TEST(ParticleMath, ProductsRoundHalvesUpAndQuotientsRoundDown) {
     struct Case {

@@ -19,9 +19,9 @@ using particle_test::kOne;
 using particle_test::particleAt;
 using particle_test::v3;
 
-constexpr int px(int pixels) { return pixels * kOne; }
+using particle_test::px;
 
-dslib::basic_sVector<int> at(int x, int y) { return dslib::basic_sVector<int>(px(x), px(y), 0); }
+using particle_test::at;
 
 class ParticleObjectTest : public ::testing::Test {
 protected:

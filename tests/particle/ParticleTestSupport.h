@@ -18,6 +18,10 @@ using dslib::particle::Particle;
 
 constexpr int kOne = 4096;
 
+constexpr int px(int pixels) { return pixels * kOne; }
+
+inline dslib::basic_sVector<int> at(int x, int y) { return dslib::basic_sVector<int>(px(x), px(y), 0); }
+
 inline basic_uVector<int> v3(int x, int y, int z) { return basic_uVector<int>(x, y, z); }
 
 inline Particle particleAt(int x, int y, int z = 0) {

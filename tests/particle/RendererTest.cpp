@@ -23,7 +23,7 @@ using sprite_test::ParamEntry;
 using sprite_test::SpriteRecipe;
 using SpriteRef = dslib::ResourceRef<dslib::SpriteResourceData, 0>;
 
-constexpr int px(int pixels) { return pixels * kOne; }
+using particle_test::px;
 
 SpriteRef sprite(SpriteRecipe recipe) { return SpriteRef(sprite_test::makeSprite(std::move(recipe))); }
 

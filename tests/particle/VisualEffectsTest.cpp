@@ -26,9 +26,9 @@ using sprite_test::FrameRecipe;
 using sprite_test::ParamEntry;
 using sprite_test::SpriteRecipe;
 
-constexpr int px(int pixels) { return pixels * kOne; }
+using particle_test::px;
 
-dslib::basic_sVector<int> at(int x, int y) { return dslib::basic_sVector<int>(px(x), px(y), 0); }
+using particle_test::at;
 
 // The particle objects under an object.
 std::vector<ParticleObject*> sparklesOf(const Object& object) {

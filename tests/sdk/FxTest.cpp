@@ -19,7 +19,7 @@ TEST(FxReciprocal, Examples) {
     EXPECT_EQ(FX_GetInvResult(), 682);
 }
 
-struct DivCase {
+struct FxDivCase {
     fx32 a;
     fx32 b;
     fx32 div;       // FX_Div
@@ -27,7 +27,7 @@ struct DivCase {
 };
 
 TEST(FxDivision, TruncatesTowardZeroButTheAsyncFormShiftsTowardMinusInfinity) {
-    const DivCase cases[] = {
+    const FxDivCase cases[] = {
         {4096, 3 * 4096, 1365, 1365},
         {-4096, 3 * 4096, -1365, -1366},
         {3 * 4096, 2 * 4096, 6144, 6144},
@@ -40,7 +40,7 @@ TEST(FxDivision, TruncatesTowardZeroButTheAsyncFormShiftsTowardMinusInfinity) {
         // INT_MIN * 4096 / -1 does not fit 32 bits: the low word, as on the device.
         {INT_MIN, -1, 0, 0},
     };
-    for (const DivCase& c : cases) {
+    for (const FxDivCase& c : cases) {
         EXPECT_EQ(FX_Div(c.a, c.b), c.div) << c.a << " / " << c.b;
         FX_DivAsyncImm(c.a, c.b);
         EXPECT_EQ(FX_GetDivResult(), c.asyncDiv) << c.a << " / " << c.b;

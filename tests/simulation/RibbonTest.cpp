@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dslib/simulation/Ribbon.h"
+#include "gfx/GfxTestSupport.h"
 #include "spriteobject/SpriteObjectTestSupport.h"
 
 namespace {
@@ -19,7 +20,7 @@ using dslib::ribbon::Ribbon;
 using Sample = Ribbon::RibbonSample;
 using Vec = basic_uVector<int>;
 
-constexpr int kOne = 4096;
+using gfx_test::kOne;
 constexpr int kSegment = 819;  // 0.2
 constexpr int kGravity = 4;
 

@@ -16,12 +16,12 @@ namespace {
 constexpr uint8_t kPlaying = NewSpriteObject::ANIM_PLAYING;
 constexpr uint8_t kLooped = NewSpriteObject::ANIM_LOOPED;
 
-class SpriteAnimation : public ::testing::Test {
+class SpriteAnimationTest : public ::testing::Test {
 protected:
     ResourceScope resources;
 };
 
-TEST_F(SpriteAnimation, StepsThroughTheFramesByTheFrameTime) {
+TEST_F(SpriteAnimationTest, StepsThroughTheFramesByTheFrameTime) {
     struct Case {
         const char* name;
         uint16_t duration;  // of each of four frames
@@ -69,7 +69,7 @@ TEST_F(SpriteAnimation, StepsThroughTheFramesByTheFrameTime) {
     }
 }
 
-TEST_F(SpriteAnimation, PlayWithoutEnoughFramesOrWithoutResource) {
+TEST_F(SpriteAnimationTest, PlayWithoutEnoughFramesOrWithoutResource) {
     NewSpriteObject one(makeSprite(frames(1, 3)), NewSpriteObject::TYPE_BILLBOARD, false);
     one.setFrame(5);
     one.playAnim(true, false);
@@ -92,7 +92,7 @@ TEST_F(SpriteAnimation, PlayWithoutEnoughFramesOrWithoutResource) {
     EXPECT_EQ(empty.getFrame(), 0u);
 }
 
-TEST_F(SpriteAnimation, PausedAndStepModes) {
+TEST_F(SpriteAnimationTest, PausedAndStepModes) {
     FrameTimeScope time(3);
     NewSpriteObject sprite(makeSprite(frames(4, 1)), NewSpriteObject::TYPE_BILLBOARD, false);
     sprite.playAnim(true, false);
@@ -109,7 +109,7 @@ TEST_F(SpriteAnimation, PausedAndStepModes) {
     EXPECT_EQ(sprite.getFrame(), 0u) << "one step per update";
 }
 
-TEST_F(SpriteAnimation, FramesWithoutTimeAdvanceAtMostOnePassPerUpdate) {
+TEST_F(SpriteAnimationTest, FramesWithoutTimeAdvanceAtMostOnePassPerUpdate) {
     NewSpriteObject looping(makeSprite(frames(3, 0)), NewSpriteObject::TYPE_BILLBOARD, false);
     looping.playAnim(true, false);
     looping.update();
@@ -143,7 +143,7 @@ TEST_F(SpriteAnimation, FramesWithoutTimeAdvanceAtMostOnePassPerUpdate) {
     EXPECT_EQ(seen, (std::vector<unsigned>{1, 1, 1, 1}));
 }
 
-TEST_F(SpriteAnimation, FrameSetBeyondTheLast) {
+TEST_F(SpriteAnimationTest, FrameSetBeyondTheLast) {
     NewSpriteObject forwards(makeSprite(frames(4, 1)), NewSpriteObject::TYPE_BILLBOARD, false);
     forwards.playAnim(false, false);
     forwards.setFrame(10);
@@ -159,7 +159,7 @@ TEST_F(SpriteAnimation, FrameSetBeyondTheLast) {
     EXPECT_EQ(backwards.getAnimationFlags(), kPlaying | NewSpriteObject::ANIM_REVERSE);
 }
 
-TEST_F(SpriteAnimation, PlayDefaultsComeFromTheLoopingParameter) {
+TEST_F(SpriteAnimationTest, PlayDefaultsComeFromTheLoopingParameter) {
     struct Case {
         bool hasParams;
         std::vector<ParamEntry> params;

@@ -29,7 +29,7 @@ using Handle = dslib::ResourceRef<dslib::ResourceData, 0>;
 
 inline int px(int pixels) { return pixels * 4096; }
 
-inline dslib::basic_sVector<int> vec(int x, int y, int z) { return dslib::basic_sVector<int>(x, y, z); }
+inline dslib::basic_sVector<int> vec(int x, int y, int z = 0) { return dslib::basic_sVector<int>(x, y, z); }
 
 inline void expectBox(dslib::basic_sBox<int> const& got, dslib::basic_sBox<int> const& want, char const* what) {
     EXPECT_EQ(got.minX, want.minX) << what;

@@ -20,8 +20,8 @@ using namespace ui_test;
 
 namespace {
 
-constexpr uint16_t KEY_A = 0x1;
-constexpr uint16_t KEY_B = 0x2;
+using ui_test::KEY_A;
+using ui_test::KEY_B;
 
 class ButtonTest : public ::testing::Test {
 protected:
@@ -58,10 +58,10 @@ protected:
 };
 
 using H = Heard;
-constexpr auto UP = ButtonState::UP;
-constexpr auto DOWN = ButtonState::DOWN;
-constexpr auto GO_UP = ButtonState::GO_UP;
-constexpr auto GO_DOWN = ButtonState::GO_DOWN;
+using ui_test::UP;
+using ui_test::DOWN;
+using ui_test::GO_UP;
+using ui_test::GO_DOWN;
 
 TEST_F(ButtonTest, TapWithPressAndReleaseAnimations) {
     NewButton* b = button({"_up", "_down", "_go_up", "_go_down"});

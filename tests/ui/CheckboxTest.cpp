@@ -19,10 +19,10 @@ using namespace ui_test;
 namespace {
 
 using H = Heard;
-constexpr auto UP = ButtonState::UP;
-constexpr auto DOWN = ButtonState::DOWN;
-constexpr auto GO_UP = ButtonState::GO_UP;
-constexpr auto GO_DOWN = ButtonState::GO_DOWN;
+using ui_test::UP;
+using ui_test::DOWN;
+using ui_test::GO_UP;
+using ui_test::GO_DOWN;
 
 class CheckboxTest : public ::testing::Test {
 protected:

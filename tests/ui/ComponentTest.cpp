@@ -21,8 +21,8 @@ using namespace ui_test;
 
 namespace {
 
-constexpr uint16_t KEY_A = 0x1;
-constexpr uint16_t KEY_B = 0x2;
+using ui_test::KEY_A;
+using ui_test::KEY_B;
 constexpr uint16_t KEY_RIGHT = 0x10;
 
 // Notes the frame of every target() call.

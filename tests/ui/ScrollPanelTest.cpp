@@ -20,7 +20,7 @@ using namespace ui_test;
 
 namespace {
 
-using H = SliderLog::Heard;
+using SliderHeard = SliderLog::Heard;
 
 class ScrollPanelTest : public ::testing::Test {
 protected:
@@ -124,13 +124,13 @@ TEST_F(ScrollPanelTest, TheContentFollowsTheVerticalSlider) {
     EXPECT_EQ(shownY(c), 90);
     EXPECT_TRUE(shown(c)) << "ends on the window's edge";
     frames.release();
-    EXPECT_EQ(log.take(), (std::vector<H>{{0, 100, 50}, {0, 200, 100}}));
+    EXPECT_EQ(log.take(), (std::vector<SliderHeard>{{0, 100, 50}, {0, 200, 100}}));
     frames.hold();
     EXPECT_EQ(slider->getBubble().getPosition().y >> 12, 12 + 50) << "the bubble at the end of the bar";
 
     // Removing content below the scroll clamps the slider and scrolls back within the call.
     panel->remove(c);
-    EXPECT_EQ(log.take(), (std::vector<H>{{0, 0, 200}}));
+    EXPECT_EQ(log.take(), (std::vector<SliderHeard>{{0, 0, 200}}));
     EXPECT_EQ(panel->getScroll().y, 0);
     EXPECT_EQ(shownY(a), 60);
     EXPECT_EQ(slider->getMaxValue(), 0);

@@ -22,7 +22,7 @@ using namespace ui_test;
 
 namespace {
 
-using H = SliderLog::Heard;
+using SliderHeard = SliderLog::Heard;
 
 class SliderTest : public ::testing::Test {
 protected:
@@ -91,7 +91,7 @@ TEST_F(SliderTest, ValuesAreClampedAndSnappedFromZero) {
         slider.subscribe(&log);
         slider.setValue(c.set);
         EXPECT_EQ(slider.getValue(), c.stored) << c.min << " " << c.max << " " << c.granularity << " " << c.set;
-        std::vector<H> const want = c.stored != c.start ? std::vector<H>{{3, c.stored, c.start}} : std::vector<H>{};
+        std::vector<SliderHeard> const want = c.stored != c.start ? std::vector<SliderHeard>{{3, c.stored, c.start}} : std::vector<SliderHeard>{};
         EXPECT_EQ(log.take(), want) << c.set;
         EXPECT_TRUE(slider.isDirty());
     }
@@ -102,7 +102,7 @@ TEST_F(SliderTest, ValuesAreClampedAndSnappedFromZero) {
     slider.setValue(250);
     ASSERT_EQ(log.sliders.size(), 1u);
     EXPECT_EQ(log.sliders[0], &slider);
-    EXPECT_EQ(log.take(), (std::vector<H>{{3, 100, 0}}));
+    EXPECT_EQ(log.take(), (std::vector<SliderHeard>{{3, 100, 0}}));
     slider.update();
     EXPECT_FALSE(slider.isDirty());
     slider.getBubble().setPosition(at(0, 0));
@@ -127,7 +127,7 @@ TEST_F(SliderTest, DraggingTheBarSetsTheValueBetweenPressAndRelease) {
     struct Step {
         int x;
         int value;
-        std::vector<H> heard;
+        std::vector<SliderHeard> heard;
     } const steps[] = {
         {145, 50, {{7, 50, 0}}},   // 100 × 45 / 90
         {190, 100, {{7, 100, 50}}},
@@ -172,7 +172,7 @@ TEST_F(SliderTest, TheBubbleDragsToo) {
     EXPECT_EQ(slider->getValue(), 80);
     frames.release();
     EXPECT_EQ(frameCount(slider->getBubble()), 3u);
-    EXPECT_EQ(log.take(), (std::vector<H>{{7, 80, 50}}));
+    EXPECT_EQ(log.take(), (std::vector<SliderHeard>{{7, 80, 50}}));
 }
 
 TEST_F(SliderTest, ArrowsStepOncePerPressAtTheNextUpdate) {
@@ -199,7 +199,7 @@ TEST_F(SliderTest, ArrowsStepOncePerPressAtTheNextUpdate) {
     frames.touch(155, 47);
     frames.release();
     EXPECT_EQ(slider->getValue(), 60);
-    EXPECT_EQ(log.take(), (std::vector<H>{{7, 40, 50}, {7, 50, 40}, {7, 60, 50}}));
+    EXPECT_EQ(log.take(), (std::vector<SliderHeard>{{7, 40, 50}, {7, 50, 40}, {7, 60, 50}}));
 
     // A release heard before the update cancels the step.
     start->setState(ButtonState::DOWN, true);

@@ -131,7 +131,7 @@ protected:
     FrameDriver frames{root};
 };
 
-using H = TabHeard;
+using TH = TabHeard;
 
 TEST_F(TabControlTest, HeadersAndRequestsSwitchPages) {
     Tab* one = addTab(1);
@@ -143,7 +143,7 @@ TEST_F(TabControlTest, HeadersAndRequestsSwitchPages) {
     control->setActiveTab(1);
     EXPECT_EQ(control->getPhase(), 3u);
     frames.hold();
-    EXPECT_EQ(log.take(), (std::vector<H>{{1, 0}}));
+    EXPECT_EQ(log.take(), (std::vector<TH>{{1, 0}}));
     EXPECT_EQ(control->getActiveTab(), 1u);
     EXPECT_EQ(control->getPhase(), 0u);
     EXPECT_EQ(shownPages(), std::vector<unsigned>{1});
@@ -152,10 +152,10 @@ TEST_F(TabControlTest, HeadersAndRequestsSwitchPages) {
     // base button then goes back up, and the release of the active tab's header asks for no tab.
     basic_sVector const at = two->getButton()->getAbsPosition();
     frames.touch((at.x >> 12) + 5, (at.y >> 12) + 5);
-    EXPECT_EQ(log.take(), (std::vector<H>{{1, 1}, {2, 0}}));
+    EXPECT_EQ(log.take(), (std::vector<TH>{{1, 1}, {2, 0}}));
     EXPECT_EQ(shownPages(), std::vector<unsigned>{2});
     frames.release();
-    EXPECT_EQ(log.take(), (std::vector<H>{{2, 1}, {2, 2}}));
+    EXPECT_EQ(log.take(), (std::vector<TH>{{2, 1}, {2, 2}}));
     EXPECT_TRUE(shownPages().empty());
     EXPECT_EQ(control->getActiveTab(), 0u);
     EXPECT_EQ(control->getPhase(), 2u) << "a switch to no tab rests in phase 2";
@@ -164,12 +164,12 @@ TEST_F(TabControlTest, HeadersAndRequestsSwitchPages) {
     control->setActiveTab(3);
     EXPECT_EQ(control->getPhase(), 2u);
     frames.hold();
-    EXPECT_EQ(log.take(), (std::vector<H>{{3, 0}}));
+    EXPECT_EQ(log.take(), (std::vector<TH>{{3, 0}}));
     EXPECT_EQ(shownPages(), std::vector<unsigned>{3});
 
     // Pressing the active tab's header leaves and enters it again (and the release closes it).
     pressAndRelease(control->getTab(3));
-    EXPECT_EQ(log.take(), (std::vector<H>{{3, 1}, {3, 0}, {3, 1}, {3, 2}}));
+    EXPECT_EQ(log.take(), (std::vector<TH>{{3, 1}, {3, 0}, {3, 1}, {3, 2}}));
 
     EXPECT_TRUE(control->instanceOf(28));
     EXPECT_TRUE(one->instanceOf(29));
@@ -194,7 +194,7 @@ TEST_F(TabControlTest, SwitchesWaitForEntryAndExitAndRunTheLastQueuedRequest) {
     frames.hold();
     EXPECT_TRUE(log.heard.empty());
     frames.hold();
-    EXPECT_EQ(log.take(), (std::vector<H>{{1, 0}}));
+    EXPECT_EQ(log.take(), (std::vector<TH>{{1, 0}}));
     EXPECT_EQ(hooks, (std::vector<std::string>{"enter 1"}));
     hooks.clear();
 
@@ -202,7 +202,7 @@ TEST_F(TabControlTest, SwitchesWaitForEntryAndExitAndRunTheLastQueuedRequest) {
     // wait; of several only the last is carried out.
     control->setActiveTab(2);
     frames.hold();
-    EXPECT_EQ(log.take(), (std::vector<H>{{1, 1}, {2, 0}}));
+    EXPECT_EQ(log.take(), (std::vector<TH>{{1, 1}, {2, 0}}));
     control->setActiveTab(3);
     frames.hold();
     EXPECT_EQ(control->getPhase(), 4u) << "waiting for tab 2 to leave";
@@ -213,11 +213,11 @@ TEST_F(TabControlTest, SwitchesWaitForEntryAndExitAndRunTheLastQueuedRequest) {
     EXPECT_TRUE(log.heard.empty());
     // Tab 2 is gone: tab 3 comes and goes at once, and the last request, tab 4, takes a frame to enter.
     frames.hold();
-    EXPECT_EQ(log.take(), (std::vector<H>{{2, 1}, {3, 0}, {3, 1}}));
+    EXPECT_EQ(log.take(), (std::vector<TH>{{2, 1}, {3, 0}, {3, 1}}));
     EXPECT_EQ(control->getPhase(), 2u);
     EXPECT_EQ(shownPages(), std::vector<unsigned>{4});
     frames.hold();
-    EXPECT_EQ(log.take(), (std::vector<H>{{4, 0}}));
+    EXPECT_EQ(log.take(), (std::vector<TH>{{4, 0}}));
     EXPECT_EQ(control->getActiveTab(), 4u);
     EXPECT_EQ(hooks, (std::vector<std::string>{"exit 1", "enter 2", "exit 2", "enter 3", "exit 3", "enter 4"}));
 }
@@ -233,7 +233,7 @@ TEST_F(TabControlTest, ListenersMaySwitchOrDestroyTheControlFromTheEvents) {
     };
     control->setActiveTab(1);
     frames.hold();
-    EXPECT_EQ(log.take(), (std::vector<H>{{1, 0}, {1, 1}, {2, 0}}));
+    EXPECT_EQ(log.take(), (std::vector<TH>{{1, 0}, {1, 1}, {2, 0}}));
     EXPECT_EQ(shownPages(), std::vector<unsigned>{2});
 
     // Two listeners that keep asking for each other's tab cannot hold the frame for ever.
@@ -293,7 +293,7 @@ TEST_F(TabControlTest, RemovedAndLostTabsAreForgotten) {
     EXPECT_EQ(control->getTab(3), nullptr);
     frames.hold();
     frames.hold();
-    EXPECT_EQ(log.take(), (std::vector<H>{{2, 0}}));
+    EXPECT_EQ(log.take(), (std::vector<TH>{{2, 0}}));
     // A tab let go by its owner leaves at the control's next tree update.
     Object::letGo(four);
     frames.hold();
@@ -310,7 +310,7 @@ TEST_F(TabControlTest, RemovedAndLostTabsAreForgotten) {
     control->updatePositions();
     control->setActiveTab(0);
     frames.hold();
-    EXPECT_EQ(log.take(), (std::vector<H>{{2, 1}, {2, 2}}));
+    EXPECT_EQ(log.take(), (std::vector<TH>{{2, 1}, {2, 2}}));
 }
 
 struct LayoutCase {

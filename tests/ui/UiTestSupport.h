@@ -21,6 +21,14 @@ using dslib::ButtonEvent;
 using dslib::ButtonState;
 using sprite_test::px;
 
+// Key bits and button states the widget tests name often.
+constexpr uint16_t KEY_A = 0x1;
+constexpr uint16_t KEY_B = 0x2;
+constexpr auto UP = ButtonState::UP;
+constexpr auto DOWN = ButtonState::DOWN;
+constexpr auto GO_UP = ButtonState::GO_UP;
+constexpr auto GO_DOWN = ButtonState::GO_DOWN;
+
 using sprite_test::expectBox;
 
 inline dslib::basic_sVector<int> at(int x, int y) { return dslib::basic_sVector<int>(px(x), px(y), 0); }

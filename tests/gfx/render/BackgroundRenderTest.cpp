@@ -14,6 +14,11 @@
 namespace {
 
 using gfx_render::Rgba;
+using gfx_render::kBlack;
+using gfx_render::kBlue;
+using gfx_render::kGreen;
+using gfx_render::kRed;
+using gfx_render::kWhite;
 
 // A 48 x 24 picture: red above, green below, a blue column at the left.
 titlekit::Image sky()
@@ -64,11 +69,6 @@ protected:
     gfx_test::ScopedSlot<dslib::Screens> m_screensSlot{theDSLib.m_pScreens, &m_screens};
 };
 
-constexpr Rgba kRed{255, 0, 0, 255};
-constexpr Rgba kGreen{0, 255, 0, 255};
-constexpr Rgba kBlue{0, 0, 255, 255};
-constexpr Rgba kWhite{255, 255, 255, 255};
-constexpr Rgba kBlack{0, 0, 0, 255};
 
 TEST_F(BackgroundRenderTest, BitmapIsDrawnBehindTheScene)
 {

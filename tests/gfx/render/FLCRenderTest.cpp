@@ -14,10 +14,12 @@
 namespace {
 
 using gfx_render::Rgba;
+using gfx_render::kBlack;
+using gfx_render::kBlue;
+using gfx_render::kGreen;
+using gfx_render::kRed;
+using gfx_render::kWhite;
 
-constexpr Rgba kRed{255, 0, 0, 255};
-constexpr Rgba kBlue{0, 0, 255, 255};
-constexpr Rgba kBlack{0, 0, 0, 255};
 
 // A 40 x 20 picture: `top` above row 10, `bottom` below.
 flc_test::Picture halves(uint8_t top, uint8_t bottom)

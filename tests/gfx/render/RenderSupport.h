@@ -26,6 +26,12 @@ struct Rgba {
     int r, g, b, a;
 };
 
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kGreen{0, 255, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255};
+constexpr Rgba kWhite{255, 255, 255, 255};
+constexpr Rgba kBlack{0, 0, 0, 255};
+
 class RenderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()

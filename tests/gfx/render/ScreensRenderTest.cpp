@@ -40,9 +40,9 @@ private:
     unsigned short m_colourValue;
 };
 
-constexpr unsigned short kRed = 0x001F;
-constexpr unsigned short kGreen = 0x03E0;
-constexpr unsigned short kBlue = 0x7C00;
+constexpr unsigned short kRed15 = 0x001F;
+constexpr unsigned short kGreen15 = 0x03E0;
+constexpr unsigned short kBlue15 = 0x7C00;
 
 class ScreensRenderTest : public gfx_render::RenderTest {
 protected:
@@ -73,10 +73,10 @@ protected:
 TEST_F(ScreensRenderTest, ParentsBeforeChildrenAndHigherPriorityOnTop)
 {
     std::vector<std::string> log;
-    Box parent(&log, "parent", 10, 10, 40, kRed);
-    Box child(&log, "child", 20, 20, 20, kGreen);
-    Box low(&log, "low", 100, 10, 40, kRed);
-    Box high(&log, "high", 120, 10, 40, kBlue);
+    Box parent(&log, "parent", 10, 10, 40, kRed15);
+    Box child(&log, "child", 20, 20, 20, kGreen15);
+    Box low(&log, "low", 100, 10, 40, kRed15);
+    Box high(&log, "high", 120, 10, 40, kBlue15);
     high.setPriority(5);
     low.setPriority(1);
     parent.add(&child);
@@ -114,7 +114,7 @@ TEST_F(ScreensRenderTest, TheTopCameraScrollsWhatItDraws)
         void render() override
         {
             const int32_t* t = theDSLib.m_pCommandBuffer->getGlobalModelviewTranslate();
-            dslib::drawSolidQuad(50 + (t[0] >> 12), 50 + (t[1] >> 12), 10, 10, 0, kGreen, 31, 0);
+            dslib::drawSolidQuad(50 + (t[0] >> 12), 50 + (t[1] >> 12), 10, 10, 0, kGreen15, 31, 0);
         }
     } scrolled;
     m_screens.m_topScreen->add(&scrolled);
@@ -166,9 +166,9 @@ TEST_F(ScreensRenderTest, SwitchingToTwoScreensAndBack)
     for (int round = 0; round < 2; ++round) {
         m_screens.deinit();
         m_screens.init(Screens::CONFIG_0, Screens::TEMPLATE_0);
-        auto* top = new Box(&log, "top", 10, 10, 20, kRed);
-        auto* bottom = new Box(&log, "bottom", 10, 10, 20, kGreen);
-        auto* third = new Box(&log, "third", 40, 10, 20, kBlue);
+        auto* top = new Box(&log, "top", 10, 10, 20, kRed15);
+        auto* bottom = new Box(&log, "bottom", 10, 10, 20, kGreen15);
+        auto* third = new Box(&log, "third", 40, 10, 20, kBlue15);
         for (dslib::Object* owned : {static_cast<dslib::Object*>(top), static_cast<dslib::Object*>(bottom),
                                      static_cast<dslib::Object*>(third)})
             owned->raiseFlags(dslib::Object::FLAG_OWNED);
@@ -189,7 +189,7 @@ TEST_F(ScreensRenderTest, SwitchingToTwoScreensAndBack)
 
         m_screens.deinit();
         m_screens.init(Screens::CONFIG_SINGLE, Screens::TEMPLATE_0);
-        auto* single = new Box(&log, "single", 10, 10, 20, kRed);
+        auto* single = new Box(&log, "single", 10, 10, 20, kRed15);
         single->raiseFlags(dslib::Object::FLAG_OWNED);
         m_screens.m_topScreen->add(single);
         log.clear();

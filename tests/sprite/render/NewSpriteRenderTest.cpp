@@ -21,7 +21,7 @@ using sprite_test::LoadedSpriteRef;
 using sprite_test::SpriteSource;
 using titlekit::Image;
 
-constexpr uint32_t kKey = 0x10000000;
+using sprite_test::kKey;
 
 // A picture in which every pixel differs, so a shifted, flipped or stretched copy shows.
 std::array<uint8_t, 4> gradient(uint32_t x, uint32_t y)

@@ -25,7 +25,7 @@ using sprite_test::LoadedSpriteRef;
 using sprite_test::SpriteSource;
 namespace gl = dslib::gl;
 
-constexpr uint32_t kKey = 0x10000000;
+using sprite_test::kKey;
 
 class NewSpriteTest : public gfx_render::RenderTest {
 protected:

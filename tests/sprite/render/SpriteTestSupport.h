@@ -17,6 +17,9 @@
 
 namespace sprite_test {
 
+// The first texture key of the tables these tests write.
+constexpr uint32_t kKey = 0x10000000;
+
 using SpriteRef = dslib::ResourceRef<dslib::SpriteResourceData, 0>;
 // Holds a load for its lifetime, as the scene objects that own sprites do.
 using LoadedSpriteRef = dslib::ResourceRef<dslib::SpriteResourceData, 1>;
