@@ -49,13 +49,17 @@ bool parseSigned(const std::string& text, long min, long max, long& out) {
     return true;
 }
 
-// Reads one line's words into event; returns an empty string on success, else what is wrong.
-std::string parseLine(const std::vector<std::string>& words, InputEvent& event) {
+// Reads one line's words into event; previous is the frame of the line before (for "+N"). Returns an
+// empty string on success, else what is wrong.
+std::string parseLine(const std::vector<std::string>& words, uint64_t previous, InputEvent& event) {
+    const bool relative = words[0][0] == '+';
+    const std::string number = relative ? words[0].substr(1) : words[0];
     long frame = 0;
-    if (words[0][0] == '-' || !parseSigned(words[0], 0, 0x7fffffffL, frame)) {
-        return "'" + words[0] + "' is not a frame number";
+    if (number.empty() || number[0] == '-' || number[0] == '+' ||
+        !parseSigned(number, 0, 0x7fffffffL, frame)) {
+        return "'" + words[0] + "' is not a frame number (F, or +N frames after the line before)";
     }
-    event.frame = static_cast<uint64_t>(frame);
+    event.frame = static_cast<uint64_t>(frame) + (relative ? previous : 0);
     if (words.size() < 2) return "an event is missing after the frame number";
     const KindName* kind = nullptr;
     for (const KindName& k : kKinds) {
@@ -117,6 +121,7 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
     m_next = 0;
     std::istringstream lines(text);
     std::string line;
+    uint64_t previous = 0;
     for (int number = 1; std::getline(lines, line); ++number) {
         const size_t hash = line.find('#');
         if (hash != std::string::npos) line.erase(hash);
@@ -125,11 +130,13 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
         for (std::string word; wordStream >> word;) words.push_back(word);
         if (words.empty()) continue;
         InputEvent event;
-        const std::string problem = parseLine(words, event);
+        const std::string problem = parseLine(words, previous, event);
         if (!problem.empty()) {
             error = name + ":" + std::to_string(number) + ": " + problem;
             return false;
         }
+        event.line = number;
+        previous = event.frame;
         m_events.push_back(event);
     }
     std::stable_sort(m_events.begin(), m_events.end(),

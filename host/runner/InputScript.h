@@ -8,6 +8,9 @@
 //   45 unpress a          ... to frame 45 (up down left right a b l r menu hint pause)
 //   50 suspend            the application is paused ...
 //   80 resume             ... and resumed
+//   +20 touch 160 110     20 frames after the previous event line (frame 100 here)
+//
+// Relative frames let a scene's block be moved or a block be inserted without renumbering the rest.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -22,6 +25,7 @@ struct InputEvent {
     int16_t x = 0;
     int16_t y = 0;
     uint32_t button = 0;  // the device's button bit, for Press and Unpress
+    int line = 0;         // the script line it came from
 };
 
 class InputScript {
@@ -34,6 +38,8 @@ public:
     // The events of one frame, in script order. Frames must be asked for in increasing order.
     std::vector<InputEvent> eventsAt(uint64_t frame);
     bool empty() const { return m_events.empty(); }
+    // Every event, sorted by frame.
+    const std::vector<InputEvent>& events() const { return m_events; }
 
 private:
     std::vector<InputEvent> m_events;  // sorted by frame, script order within a frame

@@ -60,6 +60,7 @@ void printUsage(std::FILE* out) {
         "  F touch X Y | F move X Y | F release X Y      stylus down, moved, lifted\n"
         "  F press BUTTON | F unpress BUTTON             up down left right a b l r menu hint pause\n"
         "  F suspend | F resume                          pause and resume the application\n"
+        "F is a frame number, or +N for N frames after the line before.\n"
         "Events of frame F reach the application before that frame's update. Headless, each\n"
         "host frame is 1/60 s; a suspended application is not updated (its frames still pass).\n"
         "Exit status: 0 normal run, 1 a failure on the way (a screenshot not written), 2 bad use.\n"

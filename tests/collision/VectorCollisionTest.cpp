@@ -125,6 +125,9 @@ TEST(VectorCollision, SweepsStopPushOutAndSlide) {
          vec(0, px(-15)), true, false, vec(0, px(-10)), {kCeiling}},
         {"a wall stops a walk", {segmentBetween(100, 200, 100, 0, kWallB)}, pxBox(80, 50, 90, 60),
          vec(px(15), 0), true, false, vec(px(10), 0), {kWallB}},
+        // A box that reaches past the world's left edge (a room's prop at its start).
+        {"a box reaching left of the origin lands too", {floorAt(-100, 200, 100)}, pxBox(-12, 80, 52, 90),
+         vec(0, px(15)), true, false, vec(0, px(10)), {kFloor}},
     };
     for (SweepCase const& c : cases) {
         SCOPED_TRACE(c.name);

@@ -117,6 +117,44 @@ TEST_F(LevelDataTest, ReadsEveryRecord)
     EXPECT_EQ(resource.getLevelData(), nullptr);
 }
 
+// The home room's door and hiding-spot records start with a number, their texts after it.
+TEST_F(LevelDataTest, RecordsCanStartWithANumberBeforeTheirTexts)
+{
+    titlekit::LevelSpec spec;
+    std::string error;
+    ASSERT_TRUE(titlekit::parseLevelSource("level main=0 width=320 height=240\n"
+                                           "spawn type=87 x=10 y=20 params=u32:3|homescreen/doors/Phone\n"
+                                           "spawn type=17 x=30 y=40 params=u32:0x102|HINT_2|HINT_1|spots/vase\n",
+                                           spec, error))
+        << error;
+    const Bytes bytes = levelBytes(spec);
+    addLevel("Home", bytes);
+    LevelResource resource;
+    ASSERT_TRUE(resource.load("Home"));
+    const dslib::SpawnObject* spawns = resource.getSpawns();
+    ASSERT_EQ(resource.getSpawnCount(), 2u);
+    uint32_t id = 0;
+    ASSERT_TRUE(spawns[0].params.read(0, id));
+    EXPECT_EQ(id, 3u);
+    EXPECT_STREQ(spawns[0].params.getString(1), "homescreen/doors/Phone");
+    ASSERT_TRUE(spawns[1].params.read(0, id));
+    EXPECT_EQ(id, 0x102u);
+    EXPECT_STREQ(spawns[1].params.getString(1), "HINT_2");
+    EXPECT_STREQ(spawns[1].params.getString(3), "spots/vase");
+
+    // titlekit reads the numbers back as numbers, so a dumped level builds again.
+    titlekit::LevelSpec back;
+    ASSERT_TRUE(titlekit::readLevel(bytes, back, &error)) << error;
+    ASSERT_EQ(back.spawnGroups.size(), 1u);
+    EXPECT_EQ(back.spawnGroups[0][0].params, (std::vector<std::string>{"u32:3", "homescreen/doors/Phone"}));
+    EXPECT_EQ(back.spawnGroups[0][1].params, (std::vector<std::string>{"u32:258", "HINT_2", "HINT_1", "spots/vase"}));
+
+    for (const char* bad : {"spawn type=1 x=0 y=0 params=u32:|a\n", "spawn type=1 x=0 y=0 params=u32:-1|a\n",
+                            "spawn type=1 x=0 y=0 params=u32:4294967296|a\n", "spawn type=1 x=0 y=0 params=u32:7q\n"}) {
+        EXPECT_FALSE(titlekit::parseLevelSource(bad, spec, error)) << bad;
+    }
+}
+
 TEST_F(LevelDataTest, EmptyPartsAreNull)
 {
     titlekit::LevelSpec bare;

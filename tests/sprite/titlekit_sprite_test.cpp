@@ -1,6 +1,8 @@
 // titlekit's sprite writer and reader, and the placeholder art.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "titlekit/art.h"
 #include "titlekit/rdt.h"
 #include "titlekit/sprite.h"
@@ -197,10 +199,78 @@ TEST(TitlekitSprite, TableSourceMakesSpriteRecords) {
         "sprite a\nart 4x4 colour FFF\n",
         "sprite a\nart 4x4 shade 3\n",
         "sprite a\nart 4x4 frames\n",
+        "sprite a\nart 4x4 look teapot\n",
+        "sprite a\nart 4x4 look figure build cube\n",
+        "sprite a\nart 4x4 tint 12\n",
+        "sprite a\nart 4x4 label\n",
+        "sprite a\nart 4x4 colour FF8000 look button\n",
+        "sprite a\nart 4x4 flip 2\n",
     };
     for (const char* text : bad) {
         EXPECT_FALSE(titlekit::parseRdtSource(text, resources, error)) << text;
     }
+}
+
+// The looks a person can tell apart: a button shows its label in large letters, a figure stands on a
+// clear background in its own colour with its name below, and the frames of an animation differ.
+TEST(TitlekitArt, LooksShowLabelsFiguresAndMovingFrames) {
+    std::vector<titlekit::RdtResource> resources;
+    std::string error;
+    ASSERT_TRUE(titlekit::parseRdtSource("sprite ui/title/play_up\n"
+                                         "art 96x32 look button tint 3C78D8 label Play now\n"
+                                         "sprite characters/Pelline/Pelline_Talk1\n"
+                                         "art 48x72 frames 2 time 8 look figure build hat tint E05A8C label Pelline\n"
+                                         "sprite bows/red\n"
+                                         "art 32x32 frames 3 look bow tint E04070\n",
+                                         resources, error))
+        << error;
+    ASSERT_EQ(resources.size(), 3u);
+    auto pixel = [](const titlekit::Image& img, uint32_t x, uint32_t y) {
+        const uint8_t* p = &img.rgba[(size_t(y) * img.width + x) * 4];
+        return std::array<uint8_t, 4>{p[0], p[1], p[2], p[3]};
+    };
+    // The button: its tint below the middle, and white letters twice the small size across the middle.
+    const titlekit::Image& button = resources[0].sprite.frames[0].image;
+    EXPECT_EQ(pixel(button, 4, 24), (std::array<uint8_t, 4>{0x3C, 0x78, 0xD8, 255}));
+    size_t ink = 0;
+    for (uint32_t x = 0; x < 96; ++x) {
+        for (uint32_t y = 11; y < 21; ++y) ink += pixel(button, x, y)[0] == 250;
+    }
+    EXPECT_GT(ink, 60u) << "the label 'Play now' in letters of 6 x 10 pixels";
+
+    // The figure: clear corners, its tint in the body, the name strip at the foot, and two frames that differ.
+    const std::vector<titlekit::SpriteFrameSpec>& figure = resources[1].sprite.frames;
+    ASSERT_EQ(figure.size(), 2u);
+    EXPECT_EQ(figure[0].time, 8);
+    EXPECT_EQ(pixel(figure[0].image, 0, 0)[3], 0);
+    EXPECT_EQ(pixel(figure[0].image, 47, 40)[3], 0);
+    size_t body = 0;
+    for (size_t p = 0; p < figure[0].image.rgba.size(); p += 4) {
+        body += figure[0].image.rgba[p] == 0xE0 && figure[0].image.rgba[p + 1] == 0x5A;
+    }
+    EXPECT_GT(body, 300u);
+    EXPECT_EQ(pixel(figure[0].image, 2, 68), (std::array<uint8_t, 4>{250, 250, 245, 255}));
+    EXPECT_NE(figure[0].image.rgba, figure[1].image.rgba);
+
+    const std::vector<titlekit::SpriteFrameSpec>& bow = resources[2].sprite.frames;
+    ASSERT_EQ(bow.size(), 3u);
+    EXPECT_NE(bow[0].image.rgba, bow[2].image.rgba);
+    EXPECT_EQ(pixel(bow[0].image, 16, 13)[3], 255) << "the knot in the middle";
+
+    // A flipped picture is the mirror image, so that a sprite the game shows flipped reads right.
+    ASSERT_TRUE(titlekit::parseRdtSource("sprite a\nart 48x72 look figure tint E05A8C label Pelline\n"
+                                         "sprite b\nart 48x72 look figure tint E05A8C flip 1 label Pelline\n",
+                                         resources, error))
+        << error;
+    const titlekit::Image& ahead = resources[0].sprite.frames[0].image;
+    const titlekit::Image& flipped = resources[1].sprite.frames[0].image;
+    for (uint32_t y = 0; y < 72; y += 7) {
+        for (uint32_t x = 0; x < 48; ++x) EXPECT_EQ(pixel(ahead, x, y), pixel(flipped, 47 - x, y)) << x << "," << y;
+    }
+
+    // Without a style the art is the plain named panel it always was.
+    ASSERT_TRUE(titlekit::parseRdtSource("sprite tools/broken\nart 40x12\n", resources, error)) << error;
+    EXPECT_EQ(resources[0].sprite.frames[0].image.rgba, titlekit::placeholderArt("tools/broken", 40, 12).rgba);
 }
 
 }  // namespace

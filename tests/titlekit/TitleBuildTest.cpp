@@ -8,6 +8,7 @@
 #include "titlekit/clip.h"
 #include "titlekit/level.h"
 #include "titlekit/rdt.h"
+#include "titlekit/sprite.h"
 #include "titlekit/table.h"
 #include "titlekit/title.h"
 
@@ -114,15 +115,32 @@ TEST_F(TitleBuild, EverySourceKindLandsWhereTheGameLooks) {
     EXPECT_LT(spoken, 3.0);
 }
 
+// The platform's own pictures land at their exact paths (the picker reads them by name, not through
+// the engine's lower-cased look-ups), at their sizes.
+TEST_F(TitleBuild, PicturesLandAtTheirPaths) {
+    write("pictures.txt", "# the picker's\nimages/titleBar.png 320x24\nimages/bg.png 320x240  # behind it\n");
+    std::string error;
+    ASSERT_TRUE(build("out", error)) << error;
+    titlekit::Image bar, bg;
+    ASSERT_TRUE(titlekit::readPng((folder("out") / "images" / "titleBar.png").string(), bar, &error)) << error;
+    ASSERT_TRUE(titlekit::readPng((folder("out") / "images" / "bg.png").string(), bg, &error)) << error;
+    EXPECT_EQ(bar.width, 320u);
+    EXPECT_EQ(bar.height, 24u);
+    EXPECT_EQ(bg.height, 240u);
+}
+
 TEST_F(TitleBuild, TextReachesTheProgramsAsData) {
     const std::string marker = folder("touched").string();
     // A shell would run the command; "--" keeps a sentence that looks like an option a sentence
     // (taken as one, espeak-ng would print its version and write no sound).
     write("lines.txt", "SHELL.ogg = $(touch " + marker + "); `touch " + marker + "` \"quotes\" & 'more' | > <\n"
-                       "OPTION.ogg = --version is what you asked for\n");
+                       "OPTION.ogg = --version is what you asked for\n"
+                       // The game asks for a clip whose name has spaces in it.
+                       "Nar_Dont have this.ogg = You don't have this one yet.\n");
     std::string error;
     ASSERT_TRUE(build("out", error)) << error;
     EXPECT_FALSE(fs::exists(marker));
+    EXPECT_GT(seconds(folder("out") / "audio" / "Nar_Dont have this.ogg"), 1.0);
     EXPECT_GT(seconds(folder("out") / "audio" / "SHELL.ogg"), 1.0);
     EXPECT_GT(seconds(folder("out") / "audio" / "OPTION.ogg"), 1.0);
 
@@ -225,7 +243,12 @@ TEST_F(TitleBuild, BadSourcesAreRefusedNamingThePlace) {
         {{{"lines/a.txt", "# fine\nHI.ogg Hi.\n"}}, "lines/a.txt:2: expected CLIP_NAME.ogg = the sentence"},
         {{{"lines.txt", "../HI.ogg = Hi.\n"}}, "lines.txt:1: '../HI.ogg' is not a clip name"},
         {{{"lines.txt", "HI.wav = Hi.\n"}}, "lines.txt:1: 'HI.wav' is not a clip name"},
+        {{{"lines.txt", "HI\tTHERE.ogg = Hi.\n"}}, "lines.txt:1: 'HI\tTHERE.ogg' is not a clip name"},
         {{{"sounds.txt", "HI.ogg =\n"}}, "sounds.txt:1: HI.ogg has no arguments"},
+        {{{"pictures.txt", "images/bg.png 8\n"}}, "pictures: pictures.txt:1: expected <path>.png <width>x<height>"},
+        {{{"pictures.txt", "\nimages/../../bg.png 8x8\n"}}, "pictures.txt:2: 'images/../../bg.png' is not a .png path"},
+        {{{"pictures.txt", "/tmp/bg.png 8x8\n"}}, "pictures.txt:1: '/tmp/bg.png' is not a .png path"},
+        {{{"pictures.txt", "images/bg.jpg 8x8\n"}}, "pictures.txt:1: 'images/bg.jpg' is not a .png path"},
         {{{"levels/Home.txt", "level main=1\ntower\n"}}, "levels: levels/Home.txt: "},
         {{{"tables/Bows.txt", "rowsize 4\nrow u8:1\n"}}, "binary tables: tables/Bows.txt: "},
     };

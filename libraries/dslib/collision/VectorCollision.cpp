@@ -31,7 +31,8 @@ int32_t fxDiv(int32_t a, int32_t b) { return (Fx::fromRaw(a) / Fx::fromRaw(b)).r
 
 int64_t abs64(int64_t v) { return v < 0 ? -v : v; }
 
-int32_t whole(int64_t v) { return wrap32((v >> 12) << 12); }
+// Down to a whole pixel; a left shift of a negative value would be undefined, so the scale is a product.
+int32_t whole(int64_t v) { return wrap32((v >> 12) * 4096); }
 
 // Moves v by whole periods into [min, max), as repeated steps of one period would.
 int64_t wrapInto(int64_t v, int64_t min, int64_t max) {

@@ -39,6 +39,20 @@ namespace {
 // A pointer field: relocated when it will point somewhere, a plain 0 otherwise.
 uint32_t pointerField(BlobBuilder& b, bool used) { return used ? b.offsetField(0) : b.u32(0); }
 
+// Reading a level back, this many plain words may stand before a text and still count as parameters.
+constexpr uint32_t kNumbersBeforeText = 3;
+
+// A parameter "u32:<n>" is a plain 32-bit number in its slot (a record's id before its texts) rather
+// than a pointer to a text.
+bool plainNumber(const std::string& param, uint32_t& number) {
+    if (param.compare(0, 4, "u32:") != 0 || param.size() == 4) return false;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(param.c_str() + 4, &end, 0);
+    if (*end != '\0' || value > 0xFFFFFFFFull || param[4] == '-') return false;
+    number = uint32_t(value);
+    return true;
+}
+
 }  // namespace
 
 bool writeLevel(const LevelSpec& level, std::vector<uint8_t>& out, std::string* error) {
@@ -108,10 +122,17 @@ bool writeLevel(const LevelSpec& level, std::vector<uint8_t>& out, std::string* 
     for (const auto& use : paramFields) {
         b.align(4);
         b.patchU32(use.first, b.size());
-        std::vector<uint32_t> texts;
-        for (size_t i = 0; i < use.second->params.size(); ++i) texts.push_back(b.offsetField(0));
+        std::vector<std::pair<uint32_t, const std::string*>> texts;
+        for (const std::string& param : use.second->params) {
+            uint32_t number = 0;
+            if (plainNumber(param, number)) {
+                b.u32(number);
+            } else {
+                texts.push_back({b.offsetField(0), &param});
+            }
+        }
         if (!use.second->bytes.empty()) b.bytes(use.second->bytes.data(), uint32_t(use.second->bytes.size()));
-        for (size_t i = 0; i < texts.size(); ++i) b.patchU32(texts[i], b.text(use.second->params[i]));
+        for (const auto& text : texts) b.patchU32(text.first, b.text(*text.second));
     }
 
     if (level.hasCollision || !level.segments.empty()) {
@@ -218,6 +239,11 @@ bool readLevel(const std::vector<uint8_t>& blob, LevelSpec& level, std::string* 
         layer.wrap2 = in.data[r + 288];
         result.layers.push_back(layer);
     }
+    struct ParamBlock {
+        size_t group, record;
+        uint32_t at;
+    };
+    std::vector<ParamBlock> blocks;
     if (in.fault.empty() && groupCount && in.pointer(8, uint64_t(groupCount) * 8, at, null, "spawn groups") && null)
         in.bad("spawn groups");
     for (uint32_t g = 0; in.fault.empty() && g < groupCount; ++g) {
@@ -238,15 +264,34 @@ bool readLevel(const std::vector<uint8_t>& blob, LevelSpec& level, std::string* 
             uint32_t block = 0;
             bool noBlock = true;
             if (!in.pointer(r + 12, 1, block, noBlock, "parameter block")) break;
-            for (uint32_t f = block; !noBlock && in.has(f, 4) && in.relocated.count(f); f += 4) {
-                uint32_t target = 0;
-                bool zero = true;
-                spawn.params.emplace_back();
-                if (!in.pointer(f, 1, target, zero, "parameter text") ||
-                    !in.text(target, 0xFFFFFFFFu, spawn.params.back(), "parameter text"))
-                    break;
-            }
+            if (!noBlock) blocks.push_back({result.spawnGroups.size() - 1, result.spawnGroups.back().size(), block});
             result.spawnGroups.back().push_back(spawn);
+        }
+    }
+    // Texts are the relocated fields at a block's start. Plain numbers may stand before the first text (a
+    // record's id); a few of them count when a text follows and none of them starts another block.
+    std::set<uint32_t> blockStarts;
+    for (const ParamBlock& b : blocks) blockStarts.insert(b.at);
+    for (const ParamBlock& b : blocks) {
+        if (!in.fault.empty()) break;
+        std::vector<std::string>& params = result.spawnGroups[b.group][b.record].params;
+        uint32_t f = b.at;
+        uint32_t numbers = 0;
+        while (numbers < kNumbersBeforeText && in.has(f + 4 * numbers, 4) && !in.relocated.count(f + 4 * numbers) &&
+               (numbers == 0 || !blockStarts.count(f + 4 * numbers))) {
+            ++numbers;
+        }
+        if (numbers > 0 && in.has(f + 4 * numbers, 4) && in.relocated.count(f + 4 * numbers) &&
+            !blockStarts.count(f + 4 * numbers)) {
+            for (uint32_t k = 0; k < numbers; ++k, f += 4) params.push_back("u32:" + std::to_string(in.u32(f)));
+        }
+        for (; in.has(f, 4) && in.relocated.count(f) && (f == b.at || !blockStarts.count(f)); f += 4) {
+            uint32_t target = 0;
+            bool zero = true;
+            params.emplace_back();
+            if (!in.pointer(f, 1, target, zero, "parameter text") ||
+                !in.text(target, 0xFFFFFFFFu, params.back(), "parameter text"))
+                break;
         }
     }
     if (in.fault.empty() && in.pointer(16, 8, at, null, "collision block") && !null) {
@@ -361,6 +406,10 @@ bool parseLevelSource(const std::string& source, LevelSpec& level, std::string& 
             text("params", params);
             text("bytes", bytes);
             if (!params.empty()) spawn.params = split(params, '|');
+            for (const std::string& param : spawn.params) {
+                uint32_t number = 0;
+                if (param.compare(0, 4, "u32:") == 0 && !plainNumber(param, number)) problem = "bad number " + param;
+            }
             for (const std::string& b : split(bytes, ',')) {
                 int64_t v = 0;
                 if (!parseNumber(b, 0, 255, v)) problem = "bad bytes";

@@ -414,7 +414,17 @@ bool parseNumber(const std::string& text, int64_t& value) {
     return end && *end == '\0';
 }
 
-// "<w>x<h> [frames <n>] [time <t>] [colour <RRGGBB>]" of an art line: the sprite's frames.
+bool parseColour(const std::string& value, uint8_t rgb[3]) {
+    if (value.size() != 6 || value.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+    const unsigned long packed = std::strtoul(value.c_str(), nullptr, 16);
+    rgb[0] = uint8_t(packed >> 16);
+    rgb[1] = uint8_t(packed >> 8);
+    rgb[2] = uint8_t(packed);
+    return true;
+}
+
+// "<w>x<h> [frames <n>] [time <t>] [colour <RRGGBB>] [look <look>] [build <build>] [tint <RRGGBB>]
+// [flip 0|1] [label <text...>]" of an art line: the sprite's frames. The label takes the rest of the line.
 bool parseArt(std::istream& in, RdtResource& resource, std::string& error) {
     std::string size, word;
     unsigned long w = 0, h = 0;
@@ -427,9 +437,21 @@ bool parseArt(std::istream& in, RdtResource& resource, std::string& error) {
     int64_t frames = 1, time = 1;
     bool plain = false;
     uint8_t colour[4] = {0, 0, 0, 255};
+    ArtStyle style;
     while (in >> word) {
         std::string value;
         int64_t number = 0;
+        if (word == "label") {
+            std::getline(in, value);
+            const size_t start = value.find_first_not_of(" \t");
+            const size_t end = value.find_last_not_of(" \t\r");
+            style.label = start == std::string::npos ? std::string() : value.substr(start, end - start + 1);
+            if (style.label.empty()) {
+                error = "art option 'label' needs a text";
+                return false;
+            }
+            break;
+        }
         if (!(in >> value)) {
             error = "art option '" + word + "' needs a value";
             return false;
@@ -438,16 +460,24 @@ bool parseArt(std::istream& in, RdtResource& resource, std::string& error) {
             frames = number;
         } else if (word == "time" && parseNumber(value, number) && number >= 0 && number <= 4095) {
             time = number;
-        } else if (word == "colour" && value.size() == 6 && value.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos) {
-            const unsigned long rgb = std::strtoul(value.c_str(), nullptr, 16);
-            colour[0] = uint8_t(rgb >> 16);
-            colour[1] = uint8_t(rgb >> 8);
-            colour[2] = uint8_t(rgb);
+        } else if (word == "colour" && parseColour(value, colour)) {
             plain = true;
+        } else if (word == "tint" && parseColour(value, style.tint)) {
+            style.tinted = true;
+        } else if (word == "look" && parseArtLook(value, style.look)) {
+        } else if (word == "flip" && (value == "0" || value == "1")) {
+            style.flipped = value == "1";
+        } else if (word == "build" && isFigureBuild(value)) {
+            style.build = value;
         } else {
             error = "bad art option '" + word + " " + value + "'";
             return false;
         }
+    }
+    if (plain && (style.look != ArtLook::Panel || style.tinted || !style.label.empty() || !style.build.empty() ||
+                  style.flipped)) {
+        error = "a plain colour takes no look, tint, build, flip or label";
+        return false;
     }
     for (int64_t i = 0; i < frames; ++i) {
         SpriteFrameSpec frame;
@@ -457,8 +487,7 @@ bool parseArt(std::istream& in, RdtResource& resource, std::string& error) {
             frame.image.height = uint32_t(h);
             for (unsigned long p = 0; p < w * h; ++p) frame.image.rgba.insert(frame.image.rgba.end(), colour, colour + 4);
         } else {
-            const std::string label = frames == 1 ? resource.name : resource.name + "-" + std::to_string(i + 1);
-            frame.image = placeholderArt(label, uint32_t(w), uint32_t(h));
+            frame.image = placeholderArt(resource.name, uint32_t(w), uint32_t(h), style, uint32_t(i), uint32_t(frames));
         }
         resource.sprite.frames.push_back(std::move(frame));
     }

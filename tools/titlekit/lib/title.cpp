@@ -111,6 +111,45 @@ bool writeBitmapBackgrounds(const TitleBuild& build, std::string& error) {
     return true;
 }
 
+// pictures.txt: "<path>.png <width>x<height>" lines ('#' starts a comment); each becomes a PNG of
+// placeholder art at that path in the title's folder, for the pictures the platform itself shows (the
+// title bar and background of the picker), which it reads from the folder by their exact names.
+bool writePictures(const TitleBuild& build, std::string& error) {
+    std::string source;
+    if (!readText(build.source / "pictures.txt", source)) return true;
+    std::istringstream in(source);
+    unsigned lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream fields(line);
+        std::string name, size;
+        if (!(fields >> name)) continue;
+        const std::string where = "pictures.txt:" + std::to_string(lineNumber) + ": ";
+        unsigned width = 0, height = 0;
+        char by = 0;
+        if (!(fields >> size) || !(std::istringstream(size) >> width >> by >> height) || by != 'x' || width == 0 ||
+            height == 0 || width > kSpriteMaxSide || height > kSpriteMaxSide) {
+            error = where + "expected <path>.png <width>x<height>";
+            return false;
+        }
+        // The picture stays inside the title's folder.
+        const fs::path path = fs::path(name).lexically_normal();
+        if (path.is_absolute() || path.empty() || *path.begin() == ".." || path.extension() != ".png") {
+            error = where + "'" + name + "' is not a .png path inside the title";
+            return false;
+        }
+        std::error_code ec;
+        fs::create_directories((build.out / path).parent_path(), ec);
+        if (ec || !writePng((build.out / path).string(), placeholderArt(name, width, height), &error)) {
+            error = where + (ec ? ec.message() : error);
+            return false;
+        }
+    }
+    return true;
+}
+
 struct TitleStep {
     const char* name;
     bool (*run)(const TitleBuild& build, std::string& error);
@@ -128,6 +167,7 @@ const TitleStep kSteps[] = {
     {"binary tables", writeTables},
     {"system art", writeSystemArt},
     {"bitmap backgrounds", writeBitmapBackgrounds},
+    {"pictures", writePictures},
 };
 
 }  // namespace

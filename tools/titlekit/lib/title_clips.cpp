@@ -48,12 +48,14 @@ std::string trim(const std::string& text) {
     return text.substr(begin, end - begin + 1);
 }
 
-// A name that stays a file inside the audio folder: no folder part, no hidden or odd characters.
+// A name that stays a file inside the audio folder: no folder part, no hidden or odd characters. A
+// space inside the name is allowed, since the game asks for clips named so ("Trinklets_Nar_Dont have
+// this.ogg"); the name comes trimmed, so it neither starts nor ends with one.
 bool plainClipName(const std::string& name) {
     if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".ogg") != 0 || name[0] == '.') return false;
     return std::none_of(name.begin(), name.end(), [](char c) {
         const unsigned char u = static_cast<unsigned char>(c);
-        return u <= ' ' || u == 0x7F || c == '/' || c == '\\';
+        return u < ' ' || u == 0x7F || c == '/' || c == '\\';
     });
 }
 

@@ -21,6 +21,7 @@
 //         [parameter=N] [tiles=N] [priority=N] [wrap=0|1] [wrap2=0|1]
 //   group                                   a new spawn group (the first spawn opens one)
 //   spawn type=T x=X y=Y [params=A|B|...] [bytes=N,N,...]
+//                                           a parameter u32:N is a plain number in its slot, not a text
 //   collision                               a collision block, also when it has no segments
 //   segment centre=X,Y direction=X,Y half=N [type=N] [flags=N]
 // Layers with the same tileset name and word share one tileset record.
@@ -80,7 +81,8 @@ struct LevelSpec {
 bool writeLevel(const LevelSpec& level, std::vector<uint8_t>& out, std::string* error = nullptr);
 
 // titlekit's own reading of a level file, every offset checked. A parameter block's texts are the run
-// of relocated fields at its start; further bytes of the block are not recovered.
+// of relocated fields at its start, with the plain numbers that stand before a text among them (read as
+// u32:N); further bytes of the block are not recovered.
 bool readLevel(const std::vector<uint8_t>& blob, LevelSpec& level, std::string* error = nullptr);
 
 bool parseLevelSource(const std::string& source, LevelSpec& level, std::string& error);

@@ -1,0 +1,85 @@
+// The host's input scripts: absolute and relative frames, the order events reach a frame in, and the
+// lines it refuses with the file and line named.
+#include "InputScript.h"
+
+#include "Kelm/InputMPI.h"
+
+#include <gtest/gtest.h>
+
+namespace runner {
+namespace {
+
+std::vector<InputEvent> parsed(const std::string& text) {
+    InputScript script;
+    std::string error;
+    EXPECT_TRUE(script.parse(text, "t.input", error)) << error;
+    return script.events();
+}
+
+TEST(InputScriptFrames, RelativeFramesCountFromTheLineBeforeInFileOrder) {
+    const std::vector<InputEvent> events = parsed(
+        "# a scene\n"
+        "+30 touch 10 20\n"     // 30: counted from frame 0
+        "+4 release 10 20\n"    // 34
+        "\n"
+        "100 press a   # absolute\n"
+        "+0 press b\n"          // 100, same frame, after 'a'
+        "+10 unpress a\n"       // 110
+        "50 suspend\n"          // an absolute frame earlier in time still sorts into place
+        "+1 resume\n");         // 51: relative to the line before, not to the latest frame
+    ASSERT_EQ(events.size(), 7u);
+    const uint64_t frames[] = {30, 34, 50, 51, 100, 100, 110};
+    const int lines[] = {2, 3, 8, 9, 5, 6, 7};
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].frame, frames[i]) << i;
+        EXPECT_EQ(events[i].line, lines[i]) << i;
+    }
+    EXPECT_EQ(events[4].button, uint32_t(Carvossa::Kelm::kButtonA));
+    EXPECT_EQ(events[5].button, uint32_t(Carvossa::Kelm::kButtonB));
+}
+
+TEST(InputScriptFrames, EventsOfAFrameComeInScriptOrderAndOnlyOnce) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("5 touch 1 2\n+0 move 3 4\n+2 release 3 4\n", "t.input", error)) << error;
+    EXPECT_TRUE(script.eventsAt(4).empty());
+    const std::vector<InputEvent> at5 = script.eventsAt(5);
+    ASSERT_EQ(at5.size(), 2u);
+    EXPECT_EQ(at5[0].kind, InputEvent::Kind::Touch);
+    EXPECT_EQ(at5[1].kind, InputEvent::Kind::Move);
+    EXPECT_EQ(at5[1].x, 3);
+    // A frame skipped over (the host asks for frames in increasing order) drops nothing later.
+    const std::vector<InputEvent> at7 = script.eventsAt(7);
+    ASSERT_EQ(at7.size(), 1u);
+    EXPECT_EQ(at7[0].kind, InputEvent::Kind::Release);
+    EXPECT_TRUE(script.eventsAt(7).empty());
+}
+
+struct BadLine {
+    const char* text;
+    const char* error;
+};
+
+TEST(InputScriptFrames, RefusesWhatItCannotRead) {
+    const BadLine cases[] = {
+        {"-3 touch 1 1", "t.input:1: '-3' is not a frame number"},
+        {"+ touch 1 1", "t.input:1: '+' is not a frame number"},
+        {"+-2 touch 1 1", "t.input:1: '+-2' is not a frame number"},
+        {"++2 touch 1 1", "t.input:1: '++2' is not a frame number"},
+        {"+2x touch 1 1", "t.input:1: '+2x' is not a frame number"},
+        {"+99999999999 touch 1 1", "t.input:1: '+99999999999' is not a frame number"},
+        {"# ok\n+1 wave", "t.input:2: unknown event 'wave'"},
+        {"+1 touch 1", "t.input:1: 'touch' takes X and Y"},
+        {"+1 press start", "t.input:1: unknown button 'start'"},
+        {"1 touch 1 40000", "t.input:1: X and Y must be whole numbers"},
+    };
+    for (const BadLine& c : cases) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(script.parse(c.text, "t.input", error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave: " << error;
+    }
+}
+
+}  // namespace
+}  // namespace runner
