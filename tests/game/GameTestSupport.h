@@ -18,6 +18,14 @@
 
 namespace gametest {
 
+// Short names for the four minigames, as the tables of cases use them.
+using game::MinigamesEnum::GameType;
+constexpr GameType RR = game::MinigamesEnum::RIBBON_ROUNDUP;
+constexpr GameType BB = game::MinigamesEnum::BUTTERFLY_BOWS;
+constexpr GameType DU = game::MinigamesEnum::DRESS_UP;
+constexpr GameType BD = game::MinigamesEnum::BOW_DESIGNER;
+constexpr GameType NONE = game::MinigamesEnum::GAME_TYPE_NONE;
+
 constexpr unsigned kSlotOffset = 1024;
 constexpr unsigned kFileSize = 2804;
 
