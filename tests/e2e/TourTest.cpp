@@ -1,7 +1,7 @@
 // The tour of the sample title (sample-title/tour.input) played headless from a fresh data folder: the
 // title finds everything it asks for, the states follow one another in the order the tour visits them,
-// the story scenes and the home room speak, and the title menu, the home room and the party room show
-// their placeholder art. Positions and colours come from the title's own sources, and the moments of the
+// the story scenes and the home room speak, the party room is decorated and keeps its stickers, and the
+// title menu, the home room and the party room show their placeholder art. Positions and colours come from the title's own sources, and the moments of the
 // screenshots from the tour's scene blocks, so that moving a button or a scene does not quietly break
 // the checks.
 #include "BuildPaths.h"
@@ -77,7 +77,8 @@ protected:
         s_dir = makeTempFolder();
         s_shots = {{"title", tourBlockFrame("badges menu") - 60},
                    {"home", tourBlockFrame("home room: pan right, then touch the host") + 190},
-                   {"party", tourBlockFrame("party room: the view opens") - 10}};
+                   {"party", tourBlockFrame("party decorating: after the opening lines") - 10},
+                   {"stickers", tourBlockFrame("exit") - 10}};
         // Past the last event, time enough for the goodbye to play out and the game to leave.
         std::vector<std::string> args{"--input", tourFile(), "--frames", std::to_string(tourLastFrame() + 1300),
                                       "--data", "data",
@@ -132,7 +133,7 @@ TEST_F(Tour, TheUsageLogFollowsTheToursStates) {
 
 // Each state of the tour starts its own music or line, so the sound trace shows the states entered, in
 // the tour's order: the title, the badges and bonus-item menus, the opening scene, the home room, the
-// four minigame hubs (the bow designer's after the order scene), the party room and the goodbye.
+// four minigame hubs (the bow designer's after the order scene), the party room twice and the goodbye.
 TEST_F(Tour, TheSoundTraceFollowsTheToursStates) {
     ASSERT_EQ(s_run.status, 0) << s_run.err;
     const std::vector<std::string> clips = clipsStarted(s_dir + "/trace");
@@ -140,7 +141,8 @@ TEST_F(Tour, TheSoundTraceFollowsTheToursStates) {
     for (const char* marker : {"GAME_TITLE.ogg", "MM_BADGE_INTRO.ogg", "Trinklets_Nar_Welcome_1.ogg",
                                "MUS_CUTSCENE_INTRO.ogg", "PARTY_MUSIC_LOOP.ogg", "MUS_RIBBONROUNDUP.ogg",
                                "MUS_BUTTERFLYBOW.ogg", "MUS_ORLETDRESSUP.ogg", "MUS_CUTSCENE_CUSTOMERCALLING.ogg",
-                               "MUS_BOWDESIGNER.ogg", "MUS_CUTSCENE_PARTYPREP.ogg", "h_KROM_HomeSfx_6.ogg"}) {
+                               "MUS_BOWDESIGNER.ogg", "MUS_CUTSCENE_PARTYPREP.ogg", "MUS_CUTSCENE_PARTYPREP.ogg",
+                               "h_KROM_HomeSfx_6.ogg"}) {
         const auto it = std::find(clips.begin() + long(at), clips.end(), marker);
         ASSERT_NE(it, clips.end()) << marker << " after clip " << at;
         at = size_t(it - clips.begin()) + 1;
@@ -194,14 +196,47 @@ TEST_F(Tour, TheScreensShowTheirPlaceholderArt) {
     EXPECT_GT(countColour(home, spriteTint("hud", "homescreen/HUD/back_up"), x - 18, y + 2, x + 18, y + 10), 180u);
     EXPECT_GT(countColour(home, spriteTint("characters", "characters/Pelline/HubScale/Pelline_Idle")), 300u);
 
-    // The party room opens on the assistant in her colour, against the wallpaper of a theme.
+    // The decorating room, once its demonstrations are over: the assistant in her colour against the
+    // wallpaper of a theme, the HUD's confirm button live, and no sticker on the wall yet.
     const Image party = shot("party");
+    ASSERT_TRUE(widgetPosition("Hud_PartyDeco", "buttonConfirm", x, y));
+    EXPECT_GT(countColour(party, spriteTint("partyhud", "ui/partyroom/confirm_up"), x - 28, y - 12, x + 28, y + 12),
+              300u);
+    const uint32_t sticker = spriteTint("party", "stickers/sticker1");
+    EXPECT_EQ(countColour(party, sticker, 0, 100, 320, 195), 0u);
     EXPECT_GT(countColour(party, spriteTint("characters", "characters/Orlet/HubScale/Orlet_Idle")), 100u);
     size_t wallpaper = 0;
     for (const char* theme : {"Princess", "Flower", "Disco"}) {
         wallpaper += countColour(party, spriteTint("party", std::string("bg/party/") + theme + "/Wall2_16"));
     }
     EXPECT_GT(wallpaper, 10000u);
+
+    // The next visit, panned to where the two stickers were put: the save kept them and the disco
+    // wallpaper chosen with them (a bow of the placeholder art is about a hundred pixels of its colour).
+    const Image stickers = shot("stickers");
+    EXPECT_GT(countColour(stickers, sticker, 0, 100, 320, 195), 150u);
+    EXPECT_GT(countColour(stickers, spriteTint("party", "bg/party/Disco/Wall2_16")), 10000u);
+}
+
+// Decorating: the lamp's theme and the table setting's look change with the toggle sound and the
+// assistant's comment, the first sticker is picked and two go up, the wallpaper changes, and confirming
+// brings one of the assistant's goodbyes before the home room's music.
+TEST_F(Tour, TheDecoratingVisitPlaysOut) {
+    ASSERT_EQ(s_run.status, 0) << s_run.err;
+    const std::vector<std::string> clips = clipsStarted(s_dir + "/trace");
+    auto it = std::find(clips.begin(), clips.end(), "MUS_CUTSCENE_PARTYPREP.ogg");
+    for (const char* clip : {"PARTYPREP_SX_TOGGLE.ogg", "PARTYPREP_SX_TOGGLE.ogg", "CS_PARTYPREP_ORLET_GLASSES.ogg",
+                             "PARTYPREP_SX_PICKUPSTICKER.ogg", "PARTYPREP_SX_DROPSTICKER.ogg",
+                             "PARTYPREP_SX_DROPSTICKER.ogg", "PARTYPREP_SX_TOGGLE.ogg"}) {
+        ASSERT_NE(it, clips.end()) << "no decorating before " << clip;
+        it = std::find(it + 1, clips.end(), clip);
+        ASSERT_NE(it, clips.end()) << clip;
+    }
+    const auto goodbye = std::find_if(it, clips.end(), [](const std::string& clip) {
+        return clip.rfind("CS_PARTYPREP_ORLET_6", 0) == 0;
+    });
+    ASSERT_NE(goodbye, clips.end()) << "no goodbye after the last toggle";
+    EXPECT_NE(std::find(goodbye, clips.end(), "PARTY_MUSIC_LOOP.ogg"), clips.end()) << "not back home";
 }
 
 }  // namespace
