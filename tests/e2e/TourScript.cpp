@@ -9,10 +9,10 @@
 namespace e2e {
 namespace {
 
-runner::InputScript loadTour() {
+runner::InputScript loadScript(const std::string& file) {
     runner::InputScript script;
     std::string error;
-    EXPECT_TRUE(script.load(tourFile(), error)) << error;
+    EXPECT_TRUE(script.load(file, error)) << error;
     return script;
 }
 
@@ -20,8 +20,10 @@ runner::InputScript loadTour() {
 
 std::string tourFile() { return std::string(BOWSHOP_SOURCE_DIR) + "/sample-title/tour.input"; }
 
-int tourBlockFrame(const std::string& heading) {
-    const std::vector<std::string> lines = readLines(tourFile());
+std::string partyFile() { return std::string(BOWSHOP_SOURCE_DIR) + "/sample-title/party.input"; }
+
+int tourBlockFrame(const std::string& heading, const std::string& file) {
+    const std::vector<std::string> lines = readLines(file);
     size_t headingLine = 0;
     for (size_t i = 0; i < lines.size() && headingLine == 0; ++i) {
         if (lines[i].rfind("# --- " + heading, 0) == 0) headingLine = i + 1;
@@ -31,7 +33,7 @@ int tourBlockFrame(const std::string& heading) {
         return 0;
     }
     // The first event after the heading in the file; events are sorted by frame, not by line.
-    const runner::InputScript script = loadTour();
+    const runner::InputScript script = loadScript(file);
     int found = -1;
     int foundLine = 0;
     for (const runner::InputEvent& event : script.events()) {
@@ -44,8 +46,8 @@ int tourBlockFrame(const std::string& heading) {
     return found < 0 ? 0 : found;
 }
 
-int tourLastFrame() {
-    const runner::InputScript script = loadTour();
+int tourLastFrame(const std::string& file) {
+    const runner::InputScript script = loadScript(file);
     return script.events().empty() ? 0 : int(script.events().back().frame);
 }
 

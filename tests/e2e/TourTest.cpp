@@ -239,5 +239,73 @@ TEST_F(Tour, TheDecoratingVisitPlaysOut) {
     EXPECT_NE(std::find(goodbye, clips.end(), "PARTY_MUSIC_LOOP.ogg"), clips.end()) << "not back home";
 }
 
+// Party time (sample-title/party.input), played with the developer switch on: the debug party-room
+// menu serves the four orders, the surprise plays through the dark room, the switch, the lights and the
+// fanfare to the party, everyone is touched, and leaving the party brings home the badge for it.
+class PartyTour : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = makeTempFolder();
+        const std::string party = partyFile();
+        s_shots = {{"dark", tourBlockFrame("party time: the opening lines", party) - 10},
+                   {"party", tourBlockFrame("party time: touch the assistant", party) + 200}};
+        std::vector<std::string> args{"--input", party, "--frames", std::to_string(tourLastFrame(party) + 1300),
+                                      "--settings", kSource + "developer.settings",
+                                      "--data", "data", "--trace", "trace"};
+        for (const auto& shot : s_shots) {
+            args.insert(args.end(), {"--shot", std::to_string(shot.second) + ":" + shot.first + ".png"});
+        }
+        s_run = runHost(args, s_dir);
+    }
+
+    static std::string s_dir;
+    static std::vector<std::pair<std::string, int>> s_shots;
+    static HostResult s_run;
+};
+
+std::string PartyTour::s_dir;
+std::vector<std::pair<std::string, int>> PartyTour::s_shots;
+HostResult PartyTour::s_run;
+
+TEST_F(PartyTour, TheSurpriseThePartyAndTheBadge) {
+    ASSERT_EQ(s_run.status, 0) << s_run.err;
+    EXPECT_NE(s_run.err.find("the title asked to leave"), std::string::npos) << s_run.err;
+    const std::string missing = readFile(s_dir + "/trace/missing.jsonl");
+    EXPECT_TRUE(missing.empty()) << "the title lacks what the game asked for:\n" << missing;
+
+    // The surprise in order, then every guest answers a touch, then the quit panel's question.
+    const std::vector<std::string> clips = clipsStarted(s_dir + "/trace");
+    auto it = clips.begin();
+    for (const char* clip : {"MUS_CUTSCENE_PARTYPREP.ogg", "PARTY_NA_INTRO1.ogg", "PARTY_INSTRUCTION_1.ogg",
+                             "TURN_ON_LIGHTS_SFX.ogg", "PARTY_FANFARE_SFX.ogg", "PARTY_NA_STARTPARTY.ogg"}) {
+        it = std::find(it, clips.end(), clip);
+        ASSERT_NE(it, clips.end()) << clip << " in the surprise's order";
+    }
+    const auto quit = std::find(it, clips.end(), "PARTY_NA_END_CONFIRM.ogg");
+    ASSERT_NE(quit, clips.end());
+    // The last guest's answer is a laugh, a line or only her look; the other five are heard.
+    for (const std::string name : {"ORLET", "PELLINE", "VESPERINE", "WHIRRA", "ROSALT"}) {
+        EXPECT_NE(std::find_if(it, quit, [&](const std::string& clip) { return clip.rfind("PARTY_" + name + "_", 0) == 0; }),
+                  quit)
+            << name << " at the party";
+    }
+    // At home the badge is announced; the player's badges hold the mingling badge (stored one above
+    // the game's own number, 23).
+    EXPECT_NE(std::find(quit, clips.end(), "SFX_EARNEDITEM.ogg"), clips.end());
+    EXPECT_NE(readFile(s_dir + "/data/1/badges.json").find("24"), std::string::npos);
+
+    // The dark room shows the switch in its colour; the party, the HUD's live confirm button.
+    Image dark;
+    ASSERT_TRUE(readPng(s_dir + "/dark.png", dark));
+    EXPECT_GT(countColour(dark, spriteTint("party", "cutscenes/surprise/switch_down"), 130, 85, 190, 155), 1000u);
+    Image party;
+    ASSERT_TRUE(readPng(s_dir + "/party.png", party));
+    int x = 0, y = 0;
+    ASSERT_TRUE(widgetPosition("Hud_Party", "buttonConfirm", x, y));
+    EXPECT_GT(countColour(party, spriteTint("partyhud", "ui/partyroom/confirm_up"), x - 28, y - 12, x + 28, y + 12),
+              300u);
+    EXPECT_GT(countColour(party, spriteTint("characters", "characters/Pelline/HubScale/Pelline_Idle")), 300u);
+}
+
 }  // namespace
 }  // namespace e2e
