@@ -71,6 +71,21 @@ std::vector<std::string> clipsStarted(const std::string& traceFolder) {
     return clips;
 }
 
+// Plays a script from a fresh data folder ("data") in the folder, tracing into "trace" and taking the
+// screenshots (name, frame) as name.png, with the extra arguments; it runs past the script's last event
+// time enough for the goodbye to play out and the game to leave.
+HostResult playScript(const std::string& script, const std::string& folder,
+                      const std::vector<std::pair<std::string, int>>& shots,
+                      const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> args{"--input", script, "--frames", std::to_string(tourLastFrame(script) + 1300),
+                                  "--data", "data", "--trace", "trace"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    for (const auto& shot : shots) {
+        args.insert(args.end(), {"--shot", std::to_string(shot.second) + ":" + shot.first + ".png"});
+    }
+    return runHost(args, folder);
+}
+
 class Tour : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -79,14 +94,7 @@ protected:
                    {"home", tourBlockFrame("home room: pan right, then touch the host") + 190},
                    {"party", tourBlockFrame("party decorating: after the opening lines") - 10},
                    {"stickers", tourBlockFrame("exit") - 10}};
-        // Past the last event, time enough for the goodbye to play out and the game to leave.
-        std::vector<std::string> args{"--input", tourFile(), "--frames", std::to_string(tourLastFrame() + 1300),
-                                      "--data", "data",
-                                      "--trace", "trace"};
-        for (const auto& shot : s_shots) {
-            args.insert(args.end(), {"--shot", std::to_string(shot.second) + ":" + shot.first + ".png"});
-        }
-        s_run = runHost(args, s_dir);
+        s_run = playScript(tourFile(), s_dir, s_shots);
     }
 
     static Image shot(const std::string& scene) {
@@ -249,13 +257,7 @@ protected:
         const std::string party = partyFile();
         s_shots = {{"dark", tourBlockFrame("party time: the opening lines", party) - 10},
                    {"party", tourBlockFrame("party time: touch the assistant", party) + 200}};
-        std::vector<std::string> args{"--input", party, "--frames", std::to_string(tourLastFrame(party) + 1300),
-                                      "--settings", kSource + "developer.settings",
-                                      "--data", "data", "--trace", "trace"};
-        for (const auto& shot : s_shots) {
-            args.insert(args.end(), {"--shot", std::to_string(shot.second) + ":" + shot.first + ".png"});
-        }
-        s_run = runHost(args, s_dir);
+        s_run = playScript(party, s_dir, s_shots, {"--settings", kSource + "developer.settings"});
     }
 
     static std::string s_dir;
