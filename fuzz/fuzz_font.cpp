@@ -1,10 +1,14 @@
-// Fuzz target of the font reader: the input's first two bytes give the length n of a text taken
-// from the next n bytes (one character a byte, control codes included), the rest is the font. A
-// font the reader accepts is laid out and walked page by page with each renderer and every layout
-// flag combination, so a bad count, offset or size must read as a missing font, never outside it.
+// Fuzz target of the font reader: the input's first byte gives the length n of a text taken from
+// the next n bytes (one character a byte, control codes included), the rest is the font. A font
+// the reader accepts is laid out and walked page by page with each renderer and every layout flag
+// combination, so a bad count, offset or size must read as a missing font, never outside it.
+// The text stays below 256 characters, as the game's own do: line breaking measures the rest of a
+// word again for every line it wraps, so a text of thousands of characters in one word, laid out
+// some thirty times an input in a 7-pixel area, took a second an input.
 #include "engine_setup.h"
 #include "fuzz_target.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,14 +49,14 @@ void exercise(dslib::FontOverlay& overlay, const std::wstring& text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     prepareEngineOnce();
-    if (size < 2 || size > 0x7FFFFFFFu)
+    if (size < 1 || size > 0x7FFFFFFFu)
         return 0;
-    const size_t textLength = std::min<size_t>(size - 2, data[0] | data[1] << 8);
+    const size_t textLength = std::min<size_t>(size - 1, data[0]);
     std::wstring text;
     for (size_t i = 0; i < textLength; ++i)
-        text.push_back(static_cast<wchar_t>(data[2 + i] != 0 ? data[2 + i] : ' '));
-    const uint8_t* font = data + 2 + textLength;
-    const unsigned fontSize = static_cast<unsigned>(size - 2 - textLength);
+        text.push_back(static_cast<wchar_t>(data[1 + i] != 0 ? data[1 + i] : ' '));
+    const uint8_t* font = data + 1 + textLength;
+    const unsigned fontSize = static_cast<unsigned>(size - 1 - textLength);
 
     // A private copy, so that reading one byte past the font shows up under the sanitizer.
     std::unique_ptr<uint8_t[]> copy(new uint8_t[fontSize > 0 ? fontSize : 1]);
@@ -82,12 +86,12 @@ std::vector<std::vector<uint8_t>> fuzzSeeds()
         std::string error;
         if (!titlekit::writeFont(titlekit::builtinFont(style), font, &error))
             continue;
-        std::vector<uint8_t> seed = {uint8_t(text.size()), 0};
+        std::vector<uint8_t> seed = {uint8_t(text.size())};
         seed.insert(seed.end(), text.begin(), text.end());
         seed.insert(seed.end(), font.begin(), font.end());
         seeds.push_back(seed);
         // Damaged forms: cut short, a map count past the end, the image section moved away.
-        const size_t head = 2 + text.size();
+        const size_t head = 1 + text.size();
         std::vector<uint8_t> bad(seed.begin(), seed.begin() + head + font.size() / 3);
         seeds.push_back(bad);
         bad = seed;
@@ -97,6 +101,6 @@ std::vector<std::vector<uint8_t>> fuzzSeeds()
         bad[head + 7] = 0x40;
         seeds.push_back(bad);
     }
-    seeds.push_back({0, 0});
+    seeds.push_back({0});
     return seeds;
 }

@@ -95,6 +95,10 @@ std::vector<std::vector<uint8_t>> fuzzSeeds() {
         "segment centre=819200,819200 direction=2896,2896 half=4096000 type=1 flags=2\n",
         "level main=0 width=256 height=192\n",
         "level width=8 height=8\ncollision\n",
+        // Found by fuzzing: a segment whose direction is far from unit length pushes the swept box
+        // left of the origin, where rounding its corners down to whole pixels shifted a negative value.
+        "level width=640 height=480\n"
+        "segment centre=0,84215104 direction=84215045,84215045 half=84215045 type=5 flags=5\n",
     };
     for (const char* source : sources) {
         titlekit::LevelSpec level;

@@ -12,6 +12,7 @@
 #include "dslib/resource/ResourceManager.h"
 #include "engine_setup.h"
 #include "fuzz_target.h"
+#include "titlekit/blob.h"
 #include "titlekit/skelanim.h"
 
 namespace {
@@ -26,9 +27,11 @@ struct Scene {
     }
 };
 
-unsigned readAll(const unsigned* words, uint32_t bytes) {
+// Every word of an accepted animation: as many bytes as it says it holds (word 1), which is what
+// was checked, and not the input's size: a resource may wrap the animation in a header of its own.
+unsigned readAll(const unsigned* words) {
     unsigned sum = 0;
-    for (uint32_t i = 0; i < bytes / 4; ++i) sum += words[i];
+    for (uint32_t i = 0; i < words[1] / 4; ++i) sum += words[i];
     return sum;
 }
 
@@ -44,14 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         dslib::Model3D model(false, false, false);
         model.setAnimation("anims/fuzz");
-        if (model.hasAnimation()) sum = sum + readAll(model.m_animData, uint32_t(bytes.size()));
+        if (model.hasAnimation()) sum = sum + readAll(model.m_animData);
 
         const dslib::SkeletonAnimationEntry entries[2] = {{3, {}, "anims/fuzz", {}}, {4, {}, "anims/none", {}}};
         const dslib::SkeletonAnimationList list = {0, 2, entries};
         dslib::AnimCache3D cache;
         cache.addSkeletonToCache(&list, true);
         if (unsigned* words = cache.getAnimFromID(&list, 3)) {
-            sum = sum + readAll(words, uint32_t(bytes.size()));
+            sum = sum + readAll(words);
             cache.flushAnim(words, nullptr);
         }
         cache.getAnimFromID(&list, 4);
@@ -82,5 +85,10 @@ std::vector<std::vector<uint8_t>> fuzzSeeds() {
     std::vector<uint8_t> joints = seeds[0];
     joints[8] = joints[9] = 0;
     seeds.push_back(joints);
+    // Found by fuzzing: the animation inside a relocatable blob, whose data starts after the blob's
+    // header (the target read the input's size of words from there).
+    std::vector<uint8_t> blob;
+    std::string error;
+    if (titlekit::writeBlob(seeds[1], {}, blob, error)) seeds.push_back(blob);
     return seeds;
 }

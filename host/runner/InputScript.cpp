@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -102,6 +103,11 @@ uint32_t buttonByName(const std::string& name) {
 }
 
 bool InputScript::load(const std::string& file, std::string& error) {
+    // A folder opens as a stream that reads nothing: it would play as an empty script.
+    if (std::filesystem::is_directory(file)) {
+        error = "the input script " + file + " is a folder";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read the input script " + file;

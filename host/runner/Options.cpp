@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "standin/Halt.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -63,9 +65,16 @@ void printUsage(std::FILE* out) {
         "F is a frame number, or +N for N frames after the line before.\n"
         "Events of frame F reach the application before that frame's update. Headless, each\n"
         "host frame is 1/60 s; a suspended application is not updated (its frames still pass).\n"
-        "Exit status: 0 normal run, 1 a failure on the way (a screenshot not written), 2 bad use.\n"
         "Title data the game asked for and did not get is counted on standard error at the end,\n"
-        "and listed in DIR/missing.jsonl under --trace DIR.\n");
+        "and listed in DIR/missing.jsonl under --trace DIR.\n"
+        "\n"
+        "Exit status:\n"
+        "  0 normal run\n"
+        "  1 a failure on the way (a screenshot not written)\n"
+        "  2 bad use (a missing or unreadable file or folder, a data folder that cannot be written)\n"
+        "  %d the game halted (a fatal error such as the save-error stop); the usage log still gets\n"
+        "    its exit record\n",
+        standin::kHaltStatus);
 }
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {

@@ -1,6 +1,7 @@
 // bowshop-host: loads the game module as the device's application manager does and runs it,
 // headless (a virtual clock, an input script, screenshots) or in a window.
 #include "AppModule.h"
+#include "AtomicFile.h"
 #include "FrameClock.h"
 #include "InputScript.h"
 #include "Options.h"
@@ -10,7 +11,12 @@
 #include "standin/MissingData.h"
 #include "standin/Settings.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -28,6 +34,10 @@ int badUse(const std::string& message) {
 // The settings file first, then the command line over it.
 bool makeSettings(const runner::Options& options, standin::Settings& settings, std::string& error) {
     if (!options.settingsFile.empty()) {
+        if (fs::is_directory(options.settingsFile)) {
+            error = "the settings file " + options.settingsFile + " is a folder";
+            return false;
+        }
         if (!fs::is_regular_file(options.settingsFile)) {
             error = "no settings file " + options.settingsFile;
             return false;
@@ -80,6 +90,30 @@ bool makeFolder(const std::string& folder, const char* what, std::string& error)
     return true;
 }
 
+// The players' data folder must be a folder the game can write its saves into: found out here, with
+// a message, rather than by the game halting on its first save. Made when missing; then emptied of
+// what a run killed in the middle of writing a file left behind.
+bool prepareDataFolder(const std::string& folder, std::string& error) {
+    // The settings end the path in "/", through which a file is not found at all.
+    std::string bare = folder;
+    while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
+    if (fs::exists(bare) && !fs::is_directory(bare)) {
+        error = "the data folder " + bare + " is a file, not a folder";
+        return false;
+    }
+    if (!makeFolder(folder, "data", error)) return false;
+    std::string probe = folder + ".bowshop-write-test-XXXXXX";
+    const int fd = mkstemp(&probe[0]);
+    if (fd < 0) {
+        error = "cannot write the data folder " + folder + ": " + std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    unlink(probe.c_str());
+    removeAtomicLeftovers(folder.c_str());
+    return true;
+}
+
 }  // namespace
 
 namespace runner {
@@ -110,6 +144,7 @@ int main(int argc, char** argv) {
     runner::InputScript script;
     if (!options.inputFile.empty() && !script.load(options.inputFile, error)) return badUse(error);
 
+    if (!prepareDataFolder(settings.dataPath, error)) return badUse(error);
     if (!settings.tracePath.empty() && !makeFolder(settings.tracePath, "trace", error)) return badUse(error);
     if (options.shotsEvery && !makeFolder(options.shotsDir, "screenshot", error)) return badUse(error);
     for (const runner::ShotRequest& shot : options.shots) {

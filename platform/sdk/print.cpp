@@ -3,6 +3,7 @@
 #include "sdk/gles11.h"
 
 #include "Kelm/DebugMPI.h"
+#include "standin/Halt.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -34,9 +35,8 @@ void sendWithLocation(int level, const char* kind, const char* file, int line, c
 [[noreturn]] void panic(const char* file, int line, const char* format, va_list args) {
     formatInto(format, args);
     sendWithLocation(1, "Panic", file, line, sTempDebugBuffer);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(EXIT_FAILURE);
+    // A halt of the title, as the engine's own panics are.
+    standin::haltTitle();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/vblank/PanicScreen.h"
 
 #include "dslib/core/Utils.h"
+#include "standin/Halt.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +14,6 @@ namespace {
 
 bool s_panicScreenIsSetUp = false;
 std::string s_additionalInfo;
-
-// The process status of a panic: any non-zero value tells the host the title died.
-constexpr int kPanicExitStatus = 3;
 
 }  // namespace
 
@@ -91,9 +89,8 @@ void PanicScreen::showDirect(const wchar_t* text, bool halt)
 void PanicScreen::terminate(bool)
 {
     std::fputs("\n", stderr);
-    std::fflush(nullptr);
-    // Ending the process is the halt: no destructors or exit handlers run on a broken state.
-    std::_Exit(kPanicExitStatus);
+    // Ending the process is the halt (with the usage log's exit record and the halt's own status).
+    standin::haltTitle();
 }
 
 void PanicScreen::setAdditionalInfo(const std::string& text)

@@ -1,5 +1,6 @@
 #include "dslib/debug/DebugStream.h"
 #include "platform/vblank/PanicScreen.h"
+#include "standin/Halt.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,10 @@ namespace {
 
 using dslib::PanicScreen;
 
-// The panic ends the process with a non-zero status after printing its text.
+// The panic ends the process with the halt's own status after printing its text.
 bool panicked(int status)
 {
-    return WIFEXITED(status) && WEXITSTATUS(status) != 0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == standin::kHaltStatus;
 }
 
 TEST(PanicDeathTest, FormattedMessageIsPrintedThenTheProcessEnds)

@@ -1,4 +1,5 @@
-// Bad use of the host: a clear message and exit status 2, before the module does anything.
+// Bad use of the host: a clear message and exit status 2, before the module does anything. The help
+// lists the options and the exit statuses.
 #include "HostProcess.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ TEST_P(BadUse, ExitsWithStatusTwoAndSaysWhy) {
     std::ofstream(dir + "/button.input") << "10 press select\n";
     std::ofstream(dir + "/frame.input") << "-3 suspend\n";
     std::ofstream(dir + "/bad.settings") << "player_id = 1\nspeed = 3\n";
+    std::ofstream(dir + "/afile") << "not a folder\n";
     std::filesystem::create_directory(dir + "/empty");
 
     const HostResult run = runHost(c.args, dir);
@@ -53,6 +55,11 @@ const BadUseCase kCases[] = {
     {"ShotPastTheEnd", {"--frames", "10", "--shot", "10:f.png"}, "past the end of a run of 10 frames"},
     {"ShotsEveryZero", {"--shots-every", "0", "shots"}, "--shots-every takes a number"},
     {"EpochTooLarge", {"--epoch", "4294967296"}, "--epoch takes seconds"},
+    {"InputScriptIsAFolder", {"--input", "empty"}, "the input script empty is a folder"},
+    {"SettingsFileIsAFolder", {"--settings", "empty"}, "the settings file empty is a folder"},
+    {"DataFolderIsAFile", {"--data", "afile"}, "the data folder afile is a file"},
+    // A folder no one can write into, whoever runs the test (permissions do not bind root).
+    {"DataFolderNotWritable", {"--data", "/proc"}, "cannot write the data folder /proc/"},
     {"UnknownOption", {"--fast"}, "unknown option '--fast'"},
     {"ScaleZero", {"--window", "--scale", "0"}, "--scale takes a whole number from 1 to 8, not '0'"},
 };
@@ -69,6 +76,9 @@ TEST(BadUseHelp, HelpListsTheOptionsAndSucceeds) {
     for (const char* option : {"--frames", "--input", "--shot", "--shots-every", "--settings", "--title",
                                "--data", "--trace", "--window", "--module", "--epoch"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+    for (const char* status : {"0 normal run", "1 a failure on the way", "2 bad use", "3 the game halted"}) {
+        EXPECT_NE(run.out.find(status), std::string::npos) << status << " in:\n" << run.out;
     }
 }
 

@@ -136,14 +136,40 @@ TEST_F(PhysicalEffects, ShakeThatCannotMoveStaysAtRest) {
     }
 }
 
-TEST_F(PhysicalEffects, DestroyingTheObjectMidShake) {
-    auto* host = new dslib::Object;
-    host->setPosition(dslib::basic_sVector<int>(units(5, 5, 0)));
-    host->pushEffect(new dslib::ShakeEffect(0, 100, units(8, 8, 0), units(8, 8, 0), ONE));
-    for (int i = 0; i < 10; ++i) {
-        host->runEffects();
+namespace {
+
+// An effect that notes, when it is ended, where its object stands.
+struct EndWitness : dslib::EffectObject {
+    EndWitness(int& ended, Vec& seen) : EffectObject(0, 1000), ended(ended), seen(seen) {}
+    void deinit() override {
+        ++ended;
+        seen = Vec(m_pTarget->getPosition());
     }
-    delete host; // the shake's removal puts the object back while it is still whole
+    int& ended;
+    Vec& seen;
+};
+
+} // namespace
+
+// The object's destruction ends its effects while it is still whole: the shake, ended first, puts it
+// back at rest, and the effect behind it finds it there.
+TEST_F(PhysicalEffects, DestroyingTheObjectMidShakeEndsTheShakeAtRest) {
+    Vec const rest = units(5, 5, 0);
+    auto* host = new dslib::Object;
+    host->setPosition(SVec(rest));
+    host->pushEffect(new dslib::ShakeEffect(0, 1000, units(8, 8, 0), units(8, 8, 0), ONE));
+    int ended = 0;
+    Vec seen;
+    host->pushEffect(new EndWitness(ended, seen));
+    host->runEffects(); // starts both
+    int runs = 0;
+    do {
+        host->runEffects();
+    } while (Vec(host->getPosition()) == rest && ++runs < 200);
+    ASSERT_NE(Vec(host->getPosition()), rest) << "the shake never moved the object";
+    delete host;
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(seen, rest);
 }
 
 TEST_F(PhysicalEffects, DriftControlPoint) {

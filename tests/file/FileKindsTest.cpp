@@ -126,6 +126,10 @@ std::vector<BlockCase> blockCases() {
         {"zlib stream longer than announced", shortAnnounced, false, {}},
         {"zlib stream shorter than announced", longAnnounced, false, {}},
         {"head only, cut", Bytes{0x10, 0x05}, false, {}},
+        // Deflate's best ratio, reached by the largest block of zeros, still opens; a few bytes
+        // announcing megabytes are turned away.
+        {"largest block at the best ratio", zlibBlock(Bytes(0xFFFFFF, 0)), true, Bytes(0xFFFFFF, 0)},
+        {"six bytes announcing 16 MB", Bytes{0x10, 0xFF, 0xFF, 0xFF, 0x78, 0x9C}, false, {}},
     };
 }
 

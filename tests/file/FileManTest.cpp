@@ -123,11 +123,12 @@ TEST_F(FileManTest, DiskFilesSeekReadAndWriteInsideTheFile) {
     EXPECT_TRUE(file.isRegularFile());
     file.setPosition(-3, File::End);
     const uint8_t ones[8] = {1, 1, 1, 1, 1, 1, 1, 1};
-    // The platform may open title files read-only; either way nothing goes past the end.
-    EXPECT_LE(file.writeRaw(ones, 8), 3u);
+    // The platform opens title files for reading: nothing is written, in place or past the end.
+    EXPECT_EQ(file.writeRaw(ones, 8), 0u);
+    EXPECT_EQ(file.getPosition(), 7);
     std::unique_ptr<File> copy(file.clone());
     file.close();
-    EXPECT_EQ(std::filesystem::file_size(m_title / "ten.bin"), 10u) << "a title file is never extended";
+    EXPECT_EQ(filetest::readBytes(m_title / "ten.bin"), ten) << "a title file is never written";
     EXPECT_TRUE(copy->exists());
     EXPECT_FALSE(copy->isOpen());
     ASSERT_TRUE(copy->open(""));

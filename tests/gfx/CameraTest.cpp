@@ -161,6 +161,42 @@ TEST_F(CameraTest, RenderQueueDrawsLastPushedFirstWithRisingDepth)
     EXPECT_EQ(Camera3D::ms_pCurrentCamera, &camera);
 }
 
+TEST_F(CameraTest, SetFromTakesEverySettingButNotTheQueue)
+{
+    Camera3D source(Camera3D::MODE_PERSPECTIVE, kBox, false);
+    source.setFOV(45 * kOne);
+    source.setClipPlanes(2 * kOne, 500 * kOne);
+    source.setScaleW(2 * kOne);
+    source.positionCamera(basic_uVector<int>(10 * kOne, 20 * kOne, 300 * kOne), basic_uVector<int>(10 * kOne, 0, 0),
+                          basic_uVector<int>(0, kOne, 0));
+    std::vector<std::string> log;
+    DepthProbe queued(log, "Q");
+    source.getRenderList().push_back(&queued);
+
+    Camera3D copy(Camera3D::MODE_ORTHO, basic_uBox<int>(), true);
+    copy.setFrom(source);
+    EXPECT_EQ(copy.getMode(), Camera3D::MODE_PERSPECTIVE);
+    EXPECT_FALSE(copy.is2D());
+    EXPECT_EQ(copy.getViewBox().maxX, kBox.maxX);
+    EXPECT_EQ(copy.getViewBox().maxZ, kBox.maxZ);
+    EXPECT_EQ(copy.getNear(), 2 * kOne);
+    EXPECT_EQ(copy.getFar(), 500 * kOne);
+    EXPECT_EQ(copy.getScaleW(), 2 * kOne);
+    EXPECT_EQ(copy.getEye(), source.getEye());
+    EXPECT_EQ(copy.getLookAt(), source.getLookAt());
+    EXPECT_EQ(copy.getUp(), source.getUp());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(copy.getProjectionParams()[i], source.getProjectionParams()[i]) << i;
+    // Both map the world to the same screen positions.
+    for (const basic_uVector<int>& world : {basic_uVector<int>(0, 0, 0), basic_uVector<int>(30 * kOne, -5 * kOne, 40 * kOne)}) {
+        basic_uVector<int> fromSource, fromCopy;
+        EXPECT_EQ(copy.worldPosToScreenPos(world, fromCopy), source.worldPosToScreenPos(world, fromSource));
+        EXPECT_EQ(fromCopy, fromSource);
+    }
+    EXPECT_TRUE(copy.getRenderList().empty());
+    EXPECT_EQ(source.getRenderList().size(), 1u);
+}
+
 TEST_F(CameraTest, RenderPlacesTheTranslationAtMinusTheEye)
 {
     Camera3D flat(Camera3D::MODE_ORTHO, kBox, true);

@@ -73,6 +73,29 @@ TEST_F(LoopFixture, FrameTimeCountsSixtyHertzTicks) {
     }
 }
 
+namespace {
+
+bool raiseOverflow(void*) {
+    vblankOverflow();
+    return false; // once
+}
+
+} // namespace
+
+// An overflow raised before the frame (in its vertical blank) makes that frame's time 0, and the
+// frame lowers the flag again: the next one counts from the overflowed frame's start.
+TEST_F(LoopFixture, AScreenOverflowGivesAFrameTimeOfZeroForOneFrame) {
+    startGame();
+    frames(3);
+    ASSERT_TRUE(dslib::Interrupts::addVBlankHandler(&raiseOverflow, nullptr));
+    frame(4);
+    EXPECT_EQ(RootObject::ms_frameTime, 0);
+    EXPECT_EQ(RootObject::ms_vBlankCount, ticks);
+    EXPECT_FALSE(dslib::Screens::ms_overflow);
+    frame(2);
+    EXPECT_EQ(RootObject::ms_frameTime, 2);
+}
+
 TEST(TickCount, NegativeNanosecondDifferencesKeepTheirSign) {
     // Base at .9 s, now at 1.1 s later in whole seconds: 60 + (-0.8 s in ticks, truncated) = 12.
     standin::Clock::useVirtual(timespec{50, 900000000}, 1700000000u);

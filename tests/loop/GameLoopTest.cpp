@@ -213,6 +213,71 @@ TEST_F(LoopFixture, ReturningWithBaseParametersRecordsTheStateLeft) {
     EXPECT_EQ(game->getHistory().size(), before);
 }
 
+namespace {
+
+std::vector<dslib::GameStateID> historyIds(BaseGame const& game) {
+    std::vector<dslib::GameStateID> ids;
+    for (auto const& entry : game.getHistory()) {
+        ids.push_back(entry.id);
+    }
+    return ids;
+}
+
+int paramsOf(dslib::GameState* state) {
+    auto const* s = static_cast<TestState*>(state);
+    return s->params ? s->params->value : -1;
+}
+
+} // namespace
+
+TEST_F(LoopFixture, ReturningToAStateGoesBackDownTheHistory) {
+    startGame();
+    frames(3);
+    game->setGameState(StateB::ID, params(1), false);
+    frame();
+    game->setGameState(StateC::ID, params(2), false);
+    frame();
+    game->setGameState(StateA::ID, params(3), false);
+    frame();
+    using Ids = std::vector<dslib::GameStateID>;
+    ASSERT_EQ(historyIds(*game), (Ids{StateC::ID, StateB::ID, StateA::ID}));
+
+    // The state already running: nothing happens.
+    game->returnToGameState(StateA::ID, false);
+    frame();
+    EXPECT_EQ(paramsOf(game->getCurrentState()), 3);
+    EXPECT_EQ(historyIds(*game), (Ids{StateC::ID, StateB::ID, StateA::ID}));
+
+    // Found: the newer entries go at once, and B comes back with the parameters it had. The switch
+    // is a return: B's entry goes and the state left is not recorded.
+    game->returnToGameState(StateB::ID, false);
+    EXPECT_EQ(historyIds(*game), (Ids{StateB::ID, StateA::ID}));
+    frame();
+    ASSERT_EQ(game->getCurrentState()->getId(), StateB::ID);
+    EXPECT_EQ(paramsOf(game->getCurrentState()), 1);
+    EXPECT_EQ(historyIds(*game), (Ids{StateA::ID}));
+
+    // Not in the history: C comes with the newest entry's parameters, and the history is kept.
+    game->setGameState(StateA::ID, params(5), false);
+    frame();
+    ASSERT_EQ(historyIds(*game), (Ids{StateB::ID, StateA::ID}));
+    game->returnToGameState(StateC::ID, false);
+    EXPECT_EQ(historyIds(*game), (Ids{StateB::ID, StateA::ID}));
+    frame();
+    ASSERT_EQ(game->getCurrentState()->getId(), StateC::ID);
+    EXPECT_EQ(paramsOf(game->getCurrentState()), 1);
+    EXPECT_EQ(historyIds(*game), (Ids{StateA::ID, StateB::ID, StateA::ID}));
+
+    // A wiped return while a change is under way is dropped.
+    game->setGameState(StateB::ID, params(9), true);
+    ASSERT_NE(game->m_phase, 0u);
+    game->returnToGameState(StateA::ID, true);
+    EXPECT_EQ(historyIds(*game), (Ids{StateA::ID, StateB::ID, StateA::ID}));
+    frames(20);
+    ASSERT_EQ(game->getCurrentState()->getId(), StateB::ID);
+    EXPECT_EQ(paramsOf(game->getCurrentState()), 9);
+}
+
 TEST_F(LoopFixture, StatesThatAreNotRecordedNeverEnterTheHistory) {
     settingsFor("LoopStateB").recorded = false;
     startGame();

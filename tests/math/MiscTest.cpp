@@ -8,6 +8,7 @@
 #include "dslib/core/math/Range.h"
 #include "dslib/core/math/RangedInt.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <limits>
 
@@ -99,10 +100,21 @@ TEST(Box, HoldsMinimumThenMaximum) {
     static_assert(sizeof(dslib::basic_uBox<int>) == 6 * sizeof(int), "six values");
 }
 
+// The fixed-point warning and the ranged integers' reports are empty hooks: whatever they are
+// given, they print nothing and leave errno alone.
 TEST(Hooks, DoNothing) {
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    errno = 0;
     X_Warning("ignored");
+    X_Warning(nullptr);
     dslib::rangedInt::reportSignedOutOfBounds(1, 2, 3, 4, 5);
+    dslib::rangedInt::reportSignedOutOfBounds(std::numeric_limits<int>::min(), 0, -1, -1, -1);
     dslib::rangedInt::reportUnsignedOutOfBounds(1u, 2u, 3u, 4u, 5);
+    dslib::rangedInt::reportUnsignedOutOfBounds(~0u, ~0u, 0u, ~0u, std::numeric_limits<int>::max());
+    EXPECT_EQ(errno, 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "Kelm/DebugMPI.h"
 #include "sdk/gles11.h"
 #include "sdk/os.h"
+#include "standin/Halt.h"
 
 #include <string>
 
@@ -71,10 +72,10 @@ TEST_F(PrintTest, GlesLogPrintsAFixedText) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "GLES11_Log \n");
 }
 
-TEST(PanicDeathTest, PanicEndsTheProcessWithAFailureStatus) {
-    EXPECT_EXIT(OSi_Panic("file.cpp", 9, "broken %d", 3), ::testing::ExitedWithCode(EXIT_FAILURE),
+TEST(PanicDeathTest, PanicEndsTheProcessWithTheHaltStatus) {
+    EXPECT_EXIT(OSi_Panic("file.cpp", 9, "broken %d", 3), ::testing::ExitedWithCode(standin::kHaltStatus),
                 "file.cpp:9 Panic:broken 3");
-    EXPECT_EXIT(OSi_TPanic("file.cpp", 10, "%s", "50%"), ::testing::ExitedWithCode(EXIT_FAILURE),
+    EXPECT_EXIT(OSi_TPanic("file.cpp", 10, "%s", "50%"), ::testing::ExitedWithCode(standin::kHaltStatus),
                 "file.cpp:10 Panic:50%");
 }
 

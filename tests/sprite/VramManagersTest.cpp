@@ -5,7 +5,12 @@
 #include "dslib/gfx/TilesetManager.h"
 #include "dslib/gfx/VramManager.h"
 
+#include "../gfx/GfxTestSupport.h"
+#include "dslib/core/file/FileMan.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -138,6 +143,54 @@ TEST(TilesetManager, UnknownFileGivesNoAtlasAndSharingFindsTheSameData)
     EXPECT_EQ(m->getTile(17), 17u);
     tiles.clear(true);
     EXPECT_TRUE(tiles.getManagers().empty());
+}
+
+// The atlas size follows from the tile-set file's length alone; the reference counts from its tiles
+// (a 512-byte palette, then 64-byte tiles).
+TEST(TilesetManager, AtlasSizeFollowsTheFileLength)
+{
+    struct Case {
+        uint32_t length;
+        uint32_t width, height;
+        size_t tiles;
+    };
+    const Case cases[] = {
+        {128 * 1024, 256, 256, 2040},     {256 * 1024, 512, 256, 4088},    {512 * 1024, 512, 512, 8184},
+        {1024 * 1024, 1024, 512, 16376}, {2048 * 1024, 1024, 1024, 32760},
+        // Any other length: no atlas.
+        {128 * 1024 + 64, 0, 0, 2041},   {64 * 1024, 0, 0, 1016},         {4096 * 1024, 0, 0, 65528},
+        {0, 0, 0, 0},
+    };
+    struct {
+        char head[4];
+        char path[16];
+    } record = {{0, 0, 0, 0}, "/bg/sized.til"};
+    const auto* data = reinterpret_cast<const dslib::TilesetData*>(&record);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::vector<uint8_t> file(c.length, 0);
+        dslib::FileMan files;
+        gfx_test::ScopedSlot<dslib::FileMan> slot(theDSLib.m_pFileMan, &files);
+        ASSERT_TRUE(files.registerRamFile("/bg/sized.til", file.data(), c.length));
+        const dslib::TileVramManager m({data, 0, 4096, 0, 8});
+        EXPECT_EQ(m.getAtlasWidth(), c.width);
+        EXPECT_EQ(m.getAtlasHeight(), c.height);
+        EXPECT_EQ(m.getRefCounts().size(), c.tiles);
+        const size_t records = size_t(c.width / 8) * (c.height / 8);
+        if (records == 0) {
+            EXPECT_EQ(m.getTextureCoordinates(), nullptr);
+            continue;
+        }
+        // One record per 8 by 8 tile, rows outer: the second is the next column, the last the far corner.
+        const dslib::TileVramManager::TexCoord* t = m.getTextureCoordinates();
+        ASSERT_NE(t, nullptr);
+        EXPECT_FLOAT_EQ(t[1].left, 8.0f);
+        EXPECT_FLOAT_EQ(t[1].top, 0.0f);
+        EXPECT_FLOAT_EQ(t[records - 1].left, float(c.width - 8));
+        EXPECT_FLOAT_EQ(t[records - 1].top, float(c.height - 8));
+        EXPECT_FLOAT_EQ(t[records - 1].right, float(c.width) - 0.01f);
+        EXPECT_FLOAT_EQ(t[records - 1].bottom, float(c.height) - 0.01f);
+    }
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 using standin_test::readFile;
@@ -106,4 +108,46 @@ TEST(AtomicFile, RejectsReadModesMissingFoldersAndUnknownStreams) {
     std::fclose(plain);
     EXPECT_EQ(fcloseAtomic(nullptr), EOF);
     fabortAtomic(nullptr);
+}
+
+// A writer killed between writing its new file and the commit leaves the temporary beside the old
+// file; the next start removes it and nothing else: not the committed file, not files of other
+// names, not a temporary that a live writer is still filling.
+TEST(AtomicFile, TheNextStartRemovesWhatAKilledWriterLeft) {
+    TempFolder folder;
+    const std::string player = folder.path() + "1/7/";
+    std::filesystem::create_directories(player);
+    const std::string path = player + "SAVE.DAT";
+    writeFile(path, "the old save");
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FILE* file = fopenAtomic(path.c_str(), "wb");
+        if (file != nullptr) {
+            std::fputs("half of a new save", file);
+            std::fflush(file);
+        }
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(entriesIn(player), 2u) << "the killed writer's temporary";
+    EXPECT_EQ(readFile(path), "the old save");
+
+    writeFile(player + "notes.atomic-abc123", "not a temporary: no leading dot");
+    writeFile(folder.path() + ".profile", "mine");
+    FILE* live = fopenAtomic((player + "other.dat").c_str(), "wb");
+    ASSERT_NE(live, nullptr);
+    std::fputs("being written", live);
+
+    EXPECT_EQ(removeAtomicLeftovers(folder.path().c_str()), 1u);
+    EXPECT_EQ(readFile(path), "the old save");
+    EXPECT_EQ(entriesIn(player), 3u) << "the save, the notes and the live temporary";
+    EXPECT_EQ(readFile(folder.path() + ".profile"), "mine");
+    EXPECT_EQ(fcloseAtomic(live), 0);
+    EXPECT_EQ(readFile(player + "other.dat"), "being written");
+    EXPECT_EQ(removeAtomicLeftovers((folder.path() + "missing/").c_str()), 0u);
 }

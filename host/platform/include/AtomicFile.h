@@ -13,3 +13,8 @@ STANDIN_API FILE* fopenAtomic(const char* path, const char* mode);
 STANDIN_API int fcloseAtomic(FILE* stream);
 // Drops an atomic file without committing it.
 STANDIN_API void fabortAtomic(FILE* stream);
+
+// Removes, in the folder and below it, the temporary files of atomic files whose writer died before
+// committing or dropping them (a process killed in the middle of a save); called at start-up. A
+// temporary that a live writer still holds, and every committed file, stay. Returns how many went.
+STANDIN_API unsigned removeAtomicLeftovers(const char* folder);

@@ -2,12 +2,16 @@
 #include "standin/FaultInjection.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -33,6 +37,32 @@ bool take(FILE* stream, Pending& pending) {
     pending = found->second;
     s_open.erase(found);
     return true;
+}
+
+// A temporary is named "." + the target's name + kMark + mkstemp's six letters or digits, and is
+// locked (flock) by its writer while it is open: the lock goes with the writer, however it ends.
+const std::string kMark = ".atomic-";
+constexpr size_t kRandomLength = 6;
+
+bool isTemporaryName(const std::string& name) {
+    if (name.size() < 2 + kMark.size() + kRandomLength || name[0] != '.') {
+        return false;
+    }
+    const size_t mark = name.size() - kRandomLength - kMark.size();
+    return name.compare(mark, kMark.size(), kMark) == 0 &&
+           std::all_of(name.end() - kRandomLength, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Removes the temporary when no writer holds it any more; true when it went.
+bool removeIfAbandoned(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool abandoned = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const bool removed = abandoned && unlink(path.c_str()) == 0;
+    close(fd);
+    return removed;
 }
 
 mode_t defaultMode() {
@@ -65,12 +95,15 @@ FILE* fopenAtomic(const char* path, const char* mode) {
         errno = EISDIR;
         return nullptr;
     }
-    std::string temporary = folder + "/." + name + ".XXXXXX";
+    std::string temporary = folder + "/." + name + kMark + std::string(kRandomLength, 'X');
     std::lock_guard<std::mutex> lock(s_mutex);
     const int fd = mkstemp(&temporary[0]);
     if (fd < 0) {
         return nullptr;
     }
+    // Held until the stream is closed, or the process ends: a start-up after a crash can tell the
+    // temporaries of dead writers from those being written.
+    flock(fd, LOCK_EX | LOCK_NB);
     // The new file gets the old one's permissions, or those a plain fopen would give.
     struct stat old;
     const mode_t permissions = stat(path, &old) == 0 ? (old.st_mode & 07777) : defaultMode();
@@ -121,4 +154,23 @@ void fabortAtomic(FILE* stream) {
     }
     std::fclose(stream);
     unlink(pending.temporary.c_str());
+}
+
+unsigned removeAtomicLeftovers(const char* folder) {
+    namespace fs = std::filesystem;
+    if (folder == nullptr || folder[0] == '\0') {
+        return 0;
+    }
+    unsigned removed = 0;
+    std::error_code error;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        std::error_code typeError;
+        // Symbolic links are not followed and never taken for a temporary.
+        if (it->symlink_status(typeError).type() == fs::file_type::regular &&
+            isTemporaryName(it->path().filename().string()) && removeIfAbandoned(it->path().string())) {
+            ++removed;
+        }
+    }
+    return removed;
 }

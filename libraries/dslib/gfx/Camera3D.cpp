@@ -1,5 +1,7 @@
 #include "dslib/gfx/Camera3D.h"
 
+#include <algorithm>
+
 #include "FixedMath.h"
 
 #include "dslib/core/GlobalTable.h"
@@ -99,6 +101,33 @@ Camera3D::~Camera3D()
         ms_pCurrentCamera = nullptr;
     if (ms_pTouchCamera == this)
         ms_pTouchCamera = nullptr;
+}
+
+void Camera3D::setFrom(const Camera3D& other)
+{
+    if (&other == this)
+        return;
+    std::copy(other.m_params, other.m_params + 4, m_params);
+    m_projection = other.m_projection;
+    m_invProjection = other.m_invProjection;
+    m_cameraMtx = other.m_cameraMtx;
+    m_invCameraMtx = other.m_invCameraMtx;
+    m_invCameraProjection = other.m_invCameraProjection;
+    m_moveBounds = other.m_moveBounds;
+    m_box = other.m_box;
+    m_eye = other.m_eye;
+    m_lookAt = other.m_lookAt;
+    m_up = other.m_up;
+    std::copy(other.m_perspectiveTranslate, other.m_perspectiveTranslate + 3, m_perspectiveTranslate);
+    m_perspectiveRotation = other.m_perspectiveRotation;
+    m_scaleW = other.m_scaleW;
+    m_near = other.m_near;
+    m_far = other.m_far;
+    m_renderDepth = other.m_renderDepth;
+    m_revision = other.m_revision;
+    m_dirty = other.m_dirty;
+    m_mode = other.m_mode;
+    m_is2D = other.m_is2D;
 }
 
 void Camera3D::setOrtho(int32_t top, int32_t bottom, int32_t left, int32_t right)

@@ -137,7 +137,10 @@ Object* bottomScreenRoot() {
     return screens->m_bottomScreen != nullptr ? screens->m_bottomScreen : screens->m_topScreen;
 }
 
-void renderCamera0() {}
+Camera3D const* camera0() {
+    Screens const* screens = theDSLib.m_pScreens;
+    return screens != nullptr ? screens->getCamera(0) : nullptr;
+}
 
 // Without the wipes manager nothing can be running: every query answers ready.
 bool wipeOutReady(bool top) {

@@ -4,6 +4,7 @@
 
 namespace dslib {
 
+class Camera3D;
 class Object;
 
 namespace frame_managers {
@@ -29,7 +30,8 @@ void clearScreensOverflow();
 unsigned screensConfig();
 Object* topScreenRoot();
 Object* bottomScreenRoot();
-void renderCamera0();
+// The screens manager's camera 0; null without the manager or any camera.
+Camera3D const* camera0();
 
 // Wipes; without a wiper every screen counts as ready and nothing is wiped.
 bool wipeOutReady(bool topScreen);

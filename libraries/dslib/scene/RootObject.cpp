@@ -1,9 +1,11 @@
 #include "dslib/scene/RootObject.h"
 
 #include <ctime>
+#include <optional>
 
 #include "FrameManagers.h"
 #include "dslib/core/GlobalTable.h"
+#include "dslib/gfx/Camera3D.h"
 #include "dslib/input/Input.h"
 #include "platform/vblank/Interrupts.h"
 #include "standin/Clock.h"
@@ -191,11 +193,26 @@ void RootObject::renderQueue() {
     if (m_renderQueue.empty()) {
         return;
     }
-    frame_managers::renderCamera0();
-    for (auto it = m_renderQueue.rbegin(); it != m_renderQueue.rend(); ++it) {
-        (*it)->render();
+    // The queue is drawn through a camera of its own set as camera 0 is, so that what the objects
+    // draw does not go into camera 0's own queue or change its settings.
+    Camera3D* const current = Camera3D::ms_pCurrentCamera;
+    std::optional<Camera3D> camera;
+    if (Camera3D const* first = frame_managers::camera0()) {
+        camera.emplace(first->getMode(), first->getViewBox(), first->is2D());
+        camera->setFrom(*first);
+        camera->render();
+    }
+    // Last queued first, each one depth step further; an object's render may shorten the queue.
+    for (size_t i = m_renderQueue.size(); i-- > 0;) {
+        if (i >= m_renderQueue.size()) {
+            continue;
+        }
+        Camera3D::ms_renderDepth += Camera3D::ms_renderDepthStep;
+        m_renderQueue[i]->render();
     }
     m_renderQueue.clear();
+    // The copy ends here: the camera that was current before is current again, rather than none.
+    Camera3D::ms_pCurrentCamera = current;
 }
 
 void RootObject::basicReInit(bool (*vblank)(void*), void* (*)(unsigned, unsigned), void (*)(void*)) {

@@ -17,6 +17,16 @@ bool sUsingStaticBuffer = false;
 
 uint32_t readU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 
+// Deflate codes at best 258 bytes in 2 bits: no zlib body unpacks to more than 1032 bytes a byte.
+constexpr uint64_t kMaxZlibRatio = 1032;
+
+// Whether a body of `available` bytes can unpack to `length` bytes at all (stored bytes unpack to
+// themselves). A damaged head announces up to 16 MB from a few bytes; it is turned away before that
+// much memory is taken for it.
+bool bodyCanHold(unsigned method, uint64_t available, uint32_t length) {
+    return length <= (method == 0 ? available : available * kMaxZlibRatio);
+}
+
 }  // namespace
 
 voidpf dsi_zmalloc(voidpf, uInt items, uInt size) {
@@ -75,17 +85,8 @@ bool NcrFile::holdsSharedBuffer() const { return m_buffer == sStaticCompressedBu
 
 bool NcrFile::unpack(unsigned method, uint64_t available, uint8_t* out, uint32_t length) {
     if (method == 0) {
-        if (length > available) {
-            DSLIB_FILE_DEBUG("FileMan: stored block of %u bytes holds only %llu\n", length,
-                             static_cast<unsigned long long>(available));
-            return false;
-        }
         m_carrier->setPosition(static_cast<int>(m_start + 4), Start);
         return m_carrier->readRaw(out, length) == length;
-    }
-    if (method != 1) {
-        DSLIB_FILE_DEBUG("FileMan: compressed block of unknown method %u\n", method);
-        return false;
     }
     const uint32_t body = static_cast<uint32_t>(available);
     uint8_t* input = new (std::nothrow) uint8_t[body ? body : 1];
@@ -143,6 +144,17 @@ bool NcrFile::open(const char*) {
     uint64_t available = uint64_t(m_compressedSize) - 4;
     if (available > carrierLength - m_start - 4) available = carrierLength - m_start - 4;
 
+    if (method > 1) {
+        DSLIB_FILE_DEBUG("FileMan: compressed block of unknown method %u\n", method);
+        m_carrier->close();
+        return isOpen();
+    }
+    if (!bodyCanHold(method, available, length)) {
+        DSLIB_FILE_DEBUG("FileMan: block of %llu bytes cannot unpack to the %u it announces\n",
+                         static_cast<unsigned long long>(available), length);
+        m_carrier->close();
+        return isOpen();
+    }
     uint8_t* buffer = acquireBuffer(length);
     ok = buffer != nullptr && unpack(method, available, buffer, length);
     m_carrier->close();

@@ -33,8 +33,12 @@ public:
 
     Camera3D(CameraMode mode, const basic_uBox<int>& box, bool is2D);
     virtual ~Camera3D();
+    // A camera is not copied whole (its render queue belongs to the scene walk that fills it);
+    // setFrom gives it every setting of another: mode, view box, projection, clip planes, position,
+    // move bounds and the cached matrices.
     Camera3D(const Camera3D&) = delete;
     Camera3D& operator=(const Camera3D&) = delete;
+    void setFrom(const Camera3D& other);
 
     void setOrtho(int32_t top, int32_t bottom, int32_t left, int32_t right);
     void setFrustum(int32_t top, int32_t bottom, int32_t left, int32_t right);

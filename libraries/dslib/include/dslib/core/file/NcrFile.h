@@ -34,7 +34,8 @@ private:
 
     uint8_t* acquireBuffer(uint32_t length);
     void releaseBuffer(uint8_t* buffer);
-    // Unpacks the block's body into `out`; false for a body that is short, damaged or of an unknown kind.
+    // Unpacks the block's body (method 0 stored, 1 zlib) into `out`, whose size the body can hold;
+    // false for a body that is short or damaged.
     bool unpack(unsigned method, uint64_t available, uint8_t* out, uint32_t length);
 
     File* m_carrier;
