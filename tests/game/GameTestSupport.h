@@ -12,13 +12,14 @@
 #include "../sound/TempFolder.h"
 #include "dslib/scene/BaseGame.h"
 #include "dslib/scene/BaseGameImpl.h"
+#include "game/minigame/MinigameDefs.h"
 #include "game/save/Save.h"
 #include "game/shell/AchievementsInterface.h"
 #include "standin/Settings.h"
 
 namespace gametest {
 
-// Short names for the four minigames, as the tables of cases use them.
+// The minigames by short names, as the tests of the shell's records use them.
 using game::MinigamesEnum::GameType;
 constexpr GameType RR = game::MinigamesEnum::RIBBON_ROUNDUP;
 constexpr GameType BB = game::MinigamesEnum::BUTTERFLY_BOWS;

@@ -290,7 +290,7 @@ TEST_F(PartyDecoTest, TheEraserTakesOneStickerPerTapOldestFirstAndNeverADecorati
     EXPECT_TRUE(heardSince(before, PartyDeco::SFX_ERASESTICKER));
     ASSERT_EQ(deco.getStickers().size(), 1u);
     EXPECT_EQ(deco.getStickers()[0], newer);
-    tapLevel(250, 170);
+    tapLevel(345, 150);
     EXPECT_EQ(deco.getStickers().size(), 1u) << "a tap on bare wall erases nothing";
     tapLevel(326, 166);
     EXPECT_TRUE(deco.getStickers().empty());

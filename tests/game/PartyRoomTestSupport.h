@@ -68,10 +68,11 @@ constexpr char const* kDecoHud = R"({
                   {"name": "panelSticker", "record": true, "touchable": false, "position": [0, 172], "boundingBox": [0, 0, 140, 20]},
                   {"name": "panelWallpaper", "record": true, "touchable": false, "position": [196, 172], "boundingBox": [0, 0, 60, 20]}]}})";
 
-// A wrapping room 1024 pixels wide. The view centres on the assistant (decorating) or the host
-// (party time), near x = 400, and shows the room from about x = 110 and y = 140: the banner, the lamp,
-// the balloons and the fountain show there; the cake is far off to the right. Six party characters
-// in party time: host, assistant and four guests.
+// A wrapping room 1024 pixels wide. The view follows the assistant (decorating) or the host (party
+// time), near x = 400, and shows the room from a little left of her to a little right of the guests
+// (x = 305 to 575 is on the screen whichever test ran before): the banner, the balloons and the fountain
+// show there; the cake is far off to the right. Six party characters in party
+// time: host, assistant and four guests.
 constexpr char const* kRoomSpawns = R"(
 spawn type=41 x=400 y=96
 spawn type=45 x=400 y=200 params=ORLET
@@ -81,8 +82,8 @@ spawn type=47 x=470 y=200 params=VESPERINE
 spawn type=48 x=490 y=200 params=ROSALT
 spawn type=49 x=510 y=200 params=TIBBET
 spawn type=52 x=380 y=160 params=party/gifts
-spawn type=56 x=130 y=150 params=party/banner
-spawn type=57 x=180 y=150 params=party/lamp
+spawn type=56 x=530 y=150 params=party/banner
+spawn type=57 x=270 y=150 params=party/lamp
 spawn type=66 x=0 y=0 params=party/wall/|panelA
 spawn type=67 x=512 y=0 params=party/wall/|panelB
 spawn type=90 x=300 y=200 params=balloon bytes=5
@@ -225,7 +226,7 @@ protected:
         x = ((levelX - (origin.x >> 12)) % kLevelWidth + kLevelWidth) % kLevelWidth;
         y = levelY - (origin.y >> 12);
         EXPECT_TRUE(x >= 0 && x < dslib::LCD_WIDTH && y >= 0 && y < dslib::LCD_HEIGHT)
-            << "(" << levelX << ", " << levelY << ") is off the screen";
+            << "(" << levelX << ", " << levelY << ") is off the screen, at (" << x << ", " << y << ")";
     }
     // A tap at the screen point that shows the level point.
     void tapLevel(int levelX, int levelY)

@@ -10,7 +10,6 @@
 namespace gametest {
 namespace {
 
-
 class SaveOperations : public SaveFixture {
 protected:
     void SetUp() override
