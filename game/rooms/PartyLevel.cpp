@@ -5,6 +5,7 @@
 
 #include "dslib/core/GlobalTable.h"
 #include "dslib/core/Utils.h"
+#include "dslib/gfx/NewSprite.h"
 #include "dslib/input/Input.h"
 #include "dslib/resource/ResourceManager.h"
 #include "dslib/scene/BaseGame.h"
@@ -83,13 +84,6 @@ dslib::NewSpriteObject* placeOnRoot(dslib::NewSpriteObject* sprite, const dslib:
     sprite->setPriority(priority);
     sprite->setVisible(visible);
     return sprite;
-}
-
-bool partyTimeMode()
-{
-    if (the.m_pGame == nullptr) return true;
-    auto parameters = the.m_pGame->getGameStateParameters<PartyStateParameters>();
-    return !parameters || parameters->mode == PartyState::PARTY_TIME;
 }
 
 void forwardPan(CameraLeadObject::VirtualButton button, dslib::ButtonState::Type state)
@@ -192,11 +186,11 @@ void PartyLevel::spawnLevelObjects()
     if (save != nullptr) {
         for (unsigned i = 0, count = save->getNumStickersPlaced(); i < count; ++i) {
             const save::StickerData* data = save->getStickerData(i);
-            if (data == nullptr) break;
+            if (data == nullptr) continue;
             spawnSticker(data->stickerId, dslib::basic_sVector<int>(px(data->x), px(data->y), 0));
         }
     }
-    const bool partyTime = partyTimeMode();
+    const bool partyTime = PartyState::requestedMode() == PartyState::PARTY_TIME;
     const ClickableDefs::Theme bannerTheme = save != nullptr ? save->getBannerTheme() : ClickableDefs::THEME_NONE;
     const ClickableDefs::Theme wallpaperTheme =
         save != nullptr ? save->getWallpaperTheme() : ClickableDefs::THEME_NONE;
@@ -256,6 +250,8 @@ void PartyLevel::spawnOne(const dslib::SpawnObject* record, bool partyTime, Clic
     } else if (type >= SPAWN_FIRST_WALLPAPER && type <= SPAWN_LAST_WALLPAPER) {
         auto* panel = new PartyBGSpriteObject(record, 0, Handle(), dslib::NewSpriteObject::TYPE_BILLBOARD, true);
         panel->setTheme(wallpaperTheme);
+        // The panels tile the room's back wall: nothing shows through them.
+        if (panel->getSprite() != nullptr) panel->getSprite()->m_opaque = true;
         placeOnRoot(panel, record, kWallpaperPriority, true, getWorldRoot());
         m_wallpaper.push_back(panel);
     } else if (type >= SPAWN_FIRST_INTERACTABLE && type <= SPAWN_LAST_INTERACTABLE) {
@@ -419,6 +415,12 @@ bool PartyLevel::isHintButtonTouchable() const
 {
     const bool cutscene = the.m_pCutscene != nullptr && the.m_pCutscene->isPlaying();
     return !cutscene && !SoundUtil::isVOPlaying();
+}
+
+ssmachine::StateStatusId PartyLevel::waitForCutscene()
+{
+    const bool cutscene = the.m_pCutscene != nullptr && the.m_pCutscene->isPlaying();
+    return cutscene || SoundUtil::isVOPlaying() ? ssmachine::SS_RUNNING : ssmachine::SS_DONE;
 }
 
 void PartyLevel::playInactivityPrompt(const char* name, unsigned wait, int delay)

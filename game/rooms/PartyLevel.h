@@ -14,6 +14,7 @@
 #include "dslib/ui/GenericMenu.h"
 #include "game/data/ClickableDefs.h"
 #include "game/rooms/GameLevelStandard.h"
+#include "game/util/SimpleStateMachine.h"
 #include "game/util/WrapAreaSpriteObject.h"
 
 namespace game {
@@ -90,6 +91,9 @@ public:
     // The first spawned character of that class whose name is exactly the given one; null for none.
     CVActor* getNPCInstance(unsigned classId, const char* name) const;
     bool isHintButtonTouchable() const;
+    // The modes' scripted states are done when no voice-over plays and the in-game cutscene
+    // sequencer has run empty.
+    static ssmachine::StateStatusId waitForCutscene();
     void playInactivityPrompt(const char* name, unsigned wait, int delay);
 
     static void handlePanLeftButton(dslib::ButtonState::Type state, dslib::GenericMenu* menu);

@@ -10,13 +10,15 @@ namespace game {
 
 dslib::GameStateID const PartyState::ID = dslib::GameState::initAndGetId<PartyState>(false, "PartyState");
 
-PartyState::PartyState()
+PartyState::PartyLevelType PartyState::requestedMode()
 {
-    if (the.m_pGame != nullptr) {
-        if (auto parameters = the.m_pGame->getGameStateParameters<PartyStateParameters>()) {
-            m_mode = parameters->mode;
-        }
-    }
+    if (the.m_pGame == nullptr) return PARTY_TIME;
+    auto parameters = the.m_pGame->getGameStateParameters<PartyStateParameters>();
+    return parameters && parameters->mode == PARTY_DECO ? PARTY_DECO : PARTY_TIME;
+}
+
+PartyState::PartyState() : m_mode(requestedMode())
+{
     setRoomPhysics();
     if (m_mode == PARTY_DECO) {
         startLevel(new PartyDeco());

@@ -28,6 +28,11 @@ public:
     dslib::GameStateID getId() override { return ID; }
     void update() override;
 
+    // The mode of the party state being entered (or the current one): decorating only when its
+    // parameters ask for it, party time for any other mode and without parameters, so that the level
+    // built and the objects it spawns always agree.
+    static PartyLevelType requestedMode();
+
     PartyLevelType getPartyLevelType() const { return m_mode; }
 
 private:

@@ -10,6 +10,7 @@
 
 #include "CharacterTestSupport.h"
 #include "game/characters/NPC.h"
+#include "game/cutscenes/Cutscene.h"
 #include "game/characters/Orlet.h"
 #include "game/characters/Pelline.h"
 #include "game/characters/Tobble.h"
@@ -220,8 +221,10 @@ TEST_F(NamedCharacters, HostInThePartyRoomAndNowhereElse)
     for (unsigned state : states) EXPECT_TRUE(state == 0 || state == 8 || state == 10 || state >= 11) << state;
     EXPECT_FALSE(pelline->lines.empty()) << "party reactions speak her party lines";
     for (const std::string& line : pelline->lines) EXPECT_TRUE(line == "PARTY_NAME_1" || line == "PARTY_NAME_2") << line;
-    // The count ran on while she idled in the cutscene state; her party idle times out at once.
+    // The count ran on while she idled in the cutscene state; her party idle times out at once, once
+    // the party's opening lines no longer hold the sequencer.
     ASSERT_GE(character_test::handlerOf(*pelline).getTimeOutTimer(), 150u);
+    the.m_pCutscene->terminate();
     updates(*pelline, 1);
     EXPECT_EQ(pelline->getCurState(), 2u);
 }

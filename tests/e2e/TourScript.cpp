@@ -9,23 +9,17 @@
 namespace e2e {
 namespace {
 
-runner::InputScript loadTour() {
+runner::InputScript loadScript(const std::string& file) {
     runner::InputScript script;
     std::string error;
-    EXPECT_TRUE(script.load(tourFile(), error)) << error;
+    EXPECT_TRUE(script.load(file, error)) << error;
     return script;
 }
 
-}  // namespace
-
-std::string tourFile() { return std::string(BOWSHOP_SOURCE_DIR) + "/sample-title/tour.input"; }
-
-namespace {
-
-// The 1-based line of the block's heading in the tour, and of the next block's heading (past the
+// The 1-based line of the block's heading in the script, and of the next block's heading (past the
 // file's end when there is none); 0 and a test failure when there is no such block.
-size_t blockLines(const std::string& heading, size_t& nextHeadingLine) {
-    const std::vector<std::string> lines = readLines(tourFile());
+size_t blockLines(const std::string& heading, const std::string& file, size_t& nextHeadingLine) {
+    const std::vector<std::string> lines = readLines(file);
     size_t headingLine = 0;
     nextHeadingLine = lines.size() + 1;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -36,14 +30,14 @@ size_t blockLines(const std::string& heading, size_t& nextHeadingLine) {
         }
         if (lines[i].rfind("# --- " + heading, 0) == 0) headingLine = i + 1;
     }
-    if (headingLine == 0) ADD_FAILURE() << "no tour block '" << heading << "'";
+    if (headingLine == 0) ADD_FAILURE() << "no block '" << heading << "' in " << file;
     return headingLine;
 }
 
 // The frame of the event of the earliest line after the line; -1 when there is none. Events are
 // sorted by frame, not by line.
-int firstEventAfterLine(size_t line) {
-    const runner::InputScript script = loadTour();
+int firstEventAfterLine(const std::string& file, size_t line) {
+    const runner::InputScript script = loadScript(file);
     int found = -1;
     int foundLine = 0;
     for (const runner::InputEvent& event : script.events()) {
@@ -57,24 +51,28 @@ int firstEventAfterLine(size_t line) {
 
 }  // namespace
 
-int tourBlockFrame(const std::string& heading) {
+std::string tourFile() { return std::string(BOWSHOP_SOURCE_DIR) + "/sample-title/tour.input"; }
+
+std::string partyFile() { return std::string(BOWSHOP_SOURCE_DIR) + "/sample-title/party.input"; }
+
+int tourBlockFrame(const std::string& heading, const std::string& file) {
     size_t next = 0;
-    const size_t headingLine = blockLines(heading, next);
+    const size_t headingLine = blockLines(heading, file, next);
     if (headingLine == 0) return 0;
-    const int found = firstEventAfterLine(headingLine);
-    if (found < 0) ADD_FAILURE() << "the tour block '" << heading << "' has no event";
+    const int found = firstEventAfterLine(file, headingLine);
+    if (found < 0) ADD_FAILURE() << "the block '" << heading << "' has no event";
     return found < 0 ? 0 : found;
 }
 
-int tourBlockEndFrame(const std::string& heading) {
+int tourBlockEndFrame(const std::string& heading, const std::string& file) {
     size_t next = 0;
-    if (blockLines(heading, next) == 0) return 0;
-    const int found = firstEventAfterLine(next);
-    return found < 0 ? tourLastFrame() : found;
+    if (blockLines(heading, file, next) == 0) return 0;
+    const int found = firstEventAfterLine(file, next);
+    return found < 0 ? tourLastFrame(file) : found;
 }
 
-int tourLastFrame() {
-    const runner::InputScript script = loadTour();
+int tourLastFrame(const std::string& file) {
+    const runner::InputScript script = loadScript(file);
     return script.events().empty() ? 0 : int(script.events().back().frame);
 }
 

@@ -1,9 +1,9 @@
 // The tour of the sample title (sample-title/tour.input) played headless from a fresh data folder: the
 // title finds everything it asks for, the states follow one another in the order the tour visits them,
-// the story scenes and the home room speak, and the title menu, the home room and the party room show
-// their placeholder art. Positions and colours come from the title's own sources, and the moments of the
-// screenshots from the tour's scene blocks, so that moving a button or a scene does not quietly break
-// the checks.
+// the story scenes and the home room speak, the party room is decorated and keeps its stickers, and the
+// title menu, the home room and the party room show their placeholder art. Positions and colours come
+// from the title's own sources, and the moments of the screenshots from the tour's scene blocks, so that
+// moving a button or a scene does not quietly break the checks.
 #include "BuildPaths.h"
 #include "HostProcess.h"
 #include "Png.h"
@@ -74,6 +74,21 @@ std::string savedFile(const std::string& dataFolder) {
 // The slot lies at 1024 in the save file, 1780 bytes.
 constexpr size_t kSlot = 1024, kSlotSize = 1780;
 
+// Plays a script from a fresh data folder ("data") in the folder, tracing into "trace" and taking the
+// screenshots (name, frame) as name.png, with the extra arguments; it runs past the script's last event
+// time enough for the goodbye to play out and the game to leave.
+HostResult playScript(const std::string& script, const std::string& folder,
+                      const std::vector<std::pair<std::string, int>>& shots,
+                      const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> args{"--input", script, "--frames", std::to_string(tourLastFrame(script) + 1300),
+                                  "--data", "data", "--trace", "trace"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    for (const auto& shot : shots) {
+        args.insert(args.end(), {"--shot", std::to_string(shot.second) + ":" + shot.first + ".png"});
+    }
+    return runHost(args, folder);
+}
+
 class Tour : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -82,15 +97,9 @@ protected:
                    {"home", tourBlockFrame("home room: pan right, then touch the host") + 190},
                    // Just before the award's OK, while the assistant's sticker line plays.
                    {"sticker", tourBlockFrame("home room: back from the ribbon roundup") - 100},
-                   {"party", tourBlockFrame("party room: the view opens") - 10}};
-        // Past the last event, time enough for the goodbye to play out and the game to leave.
-        std::vector<std::string> args{"--input", tourFile(), "--frames", std::to_string(tourLastFrame() + 1300),
-                                      "--data", "data",
-                                      "--trace", "trace"};
-        for (const auto& shot : s_shots) {
-            args.insert(args.end(), {"--shot", std::to_string(shot.second) + ":" + shot.first + ".png"});
-        }
-        s_run = runHost(args, s_dir);
+                   {"party", tourBlockFrame("party decorating: after the opening lines") - 10},
+                   {"stickers", tourBlockFrame("exit") - 10}};
+        s_run = playScript(tourFile(), s_dir, s_shots);
     }
 
     static Image shot(const std::string& scene) {
@@ -140,7 +149,7 @@ TEST_F(Tour, TheUsageLogFollowsTheToursStates) {
 // Each state of the tour starts its own music or line, so the sound trace shows the states entered, in
 // the tour's order: the title, the badges and bonus-item menus, the opening scene, the home room, the
 // four minigame hubs (the bow designer's after the order scene; the dress-up's last round complete), the
-// pickup scene once the designed bow is delivered, the party room and the goodbye.
+// pickup scene once the designed bow is delivered, the party room twice and the goodbye.
 TEST_F(Tour, TheSoundTraceFollowsTheToursStates) {
     ASSERT_EQ(s_run.status, 0) << s_run.err;
     const std::vector<std::string> clips = clipsStarted(s_dir + "/trace");
@@ -149,7 +158,8 @@ TEST_F(Tour, TheSoundTraceFollowsTheToursStates) {
                                "MUS_CUTSCENE_INTRO.ogg", "PARTY_MUSIC_LOOP.ogg", "MUS_RIBBONROUNDUP.ogg",
                                "MUS_BUTTERFLYBOW.ogg", "MUS_ORLETDRESSUP.ogg", "MG_OD_SFX_OUTFITCOMPLETE.ogg",
                                "MUS_CUTSCENE_CUSTOMERCALLING.ogg", "MUS_BOWDESIGNER.ogg",
-                               "MUS_CUTSCENE_CUSTOMERPICKUP.ogg", "MUS_CUTSCENE_PARTYPREP.ogg", "h_KROM_HomeSfx_6.ogg"}) {
+                               "MUS_CUTSCENE_CUSTOMERPICKUP.ogg", "MUS_CUTSCENE_PARTYPREP.ogg",
+                               "MUS_CUTSCENE_PARTYPREP.ogg", "h_KROM_HomeSfx_6.ogg"}) {
         const auto it = std::find(clips.begin() + long(at), clips.end(), marker);
         ASSERT_NE(it, clips.end()) << marker << " after clip " << at;
         at = size_t(it - clips.begin()) + 1;
@@ -294,14 +304,109 @@ TEST_F(Tour, TheScreensShowTheirPlaceholderArt) {
     EXPECT_GT(countColour(home, spriteTint("hud", "homescreen/HUD/back_up"), x - 18, y + 2, x + 18, y + 10), 180u);
     EXPECT_GT(countColour(home, spriteTint("characters", "characters/Pelline/HubScale/Pelline_Idle")), 300u);
 
-    // The party room opens on the assistant in her colour, against the wallpaper of a theme.
+    // The decorating room, once its demonstrations are over: the assistant in her colour against the
+    // wallpaper of a theme, the HUD's confirm button live, and no sticker on the wall yet.
     const Image party = shot("party");
+    ASSERT_TRUE(widgetPosition("Hud_PartyDeco", "buttonConfirm", x, y));
+    EXPECT_GT(countColour(party, spriteTint("partyhud", "ui/partyroom/confirm_up"), x - 28, y - 12, x + 28, y + 12),
+              300u);
+    const uint32_t sticker = spriteTint("party", "stickers/sticker1");
+    EXPECT_EQ(countColour(party, sticker, 0, 100, 320, 195), 0u);
     EXPECT_GT(countColour(party, spriteTint("characters", "characters/Orlet/HubScale/Orlet_Idle")), 100u);
     size_t wallpaper = 0;
     for (const char* theme : {"Princess", "Flower", "Disco"}) {
         wallpaper += countColour(party, spriteTint("party", std::string("bg/party/") + theme + "/Wall2_16"));
     }
     EXPECT_GT(wallpaper, 10000u);
+
+    // The next visit, panned to where the two stickers were put: the save kept them and the disco
+    // wallpaper chosen with them (a bow of the placeholder art is about a hundred pixels of its colour).
+    const Image stickers = shot("stickers");
+    EXPECT_GT(countColour(stickers, sticker, 0, 100, 320, 195), 150u);
+    EXPECT_GT(countColour(stickers, spriteTint("party", "bg/party/Disco/Wall2_16")), 10000u);
+}
+
+// Decorating: the lamp's theme and the table setting's look change with the toggle sound and the
+// assistant's comment, the first sticker is picked and two go up, the wallpaper changes, and confirming
+// brings one of the assistant's goodbyes before the home room's music.
+TEST_F(Tour, TheDecoratingVisitPlaysOut) {
+    ASSERT_EQ(s_run.status, 0) << s_run.err;
+    const std::vector<std::string> clips = clipsStarted(s_dir + "/trace");
+    auto it = std::find(clips.begin(), clips.end(), "MUS_CUTSCENE_PARTYPREP.ogg");
+    for (const char* clip : {"PARTYPREP_SX_TOGGLE.ogg", "PARTYPREP_SX_TOGGLE.ogg", "CS_PARTYPREP_ORLET_GLASSES.ogg",
+                             "PARTYPREP_SX_PICKUPSTICKER.ogg", "PARTYPREP_SX_DROPSTICKER.ogg",
+                             "PARTYPREP_SX_DROPSTICKER.ogg", "PARTYPREP_SX_TOGGLE.ogg"}) {
+        ASSERT_NE(it, clips.end()) << "no decorating before " << clip;
+        it = std::find(it + 1, clips.end(), clip);
+        ASSERT_NE(it, clips.end()) << clip;
+    }
+    const auto goodbye = std::find_if(it, clips.end(), [](const std::string& clip) {
+        return clip.rfind("CS_PARTYPREP_ORLET_6", 0) == 0;
+    });
+    ASSERT_NE(goodbye, clips.end()) << "no goodbye after the last toggle";
+    EXPECT_NE(std::find(goodbye, clips.end(), "PARTY_MUSIC_LOOP.ogg"), clips.end()) << "not back home";
+}
+
+// Party time (sample-title/party.input), played with the developer switch on: the debug party-room
+// menu serves the four orders, the surprise plays through the dark room, the switch, the lights and the
+// fanfare to the party, everyone is touched, and leaving the party brings home the badge for it.
+class PartyTour : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = makeTempFolder();
+        const std::string party = partyFile();
+        s_shots = {{"dark", tourBlockFrame("party time: the opening lines", party) - 10},
+                   {"party", tourBlockFrame("party time: touch the assistant", party) + 200}};
+        s_run = playScript(party, s_dir, s_shots, {"--settings", kSource + "developer.settings"});
+    }
+
+    static std::string s_dir;
+    static std::vector<std::pair<std::string, int>> s_shots;
+    static HostResult s_run;
+};
+
+std::string PartyTour::s_dir;
+std::vector<std::pair<std::string, int>> PartyTour::s_shots;
+HostResult PartyTour::s_run;
+
+TEST_F(PartyTour, TheSurpriseThePartyAndTheBadge) {
+    ASSERT_EQ(s_run.status, 0) << s_run.err;
+    EXPECT_NE(s_run.err.find("the title asked to leave"), std::string::npos) << s_run.err;
+    const std::string missing = readFile(s_dir + "/trace/missing.jsonl");
+    EXPECT_TRUE(missing.empty()) << "the title lacks what the game asked for:\n" << missing;
+
+    // The surprise in order, then every guest answers a touch, then the quit panel's question.
+    const std::vector<std::string> clips = clipsStarted(s_dir + "/trace");
+    auto it = clips.begin();
+    for (const char* clip : {"MUS_CUTSCENE_PARTYPREP.ogg", "PARTY_NA_INTRO1.ogg", "PARTY_INSTRUCTION_1.ogg",
+                             "TURN_ON_LIGHTS_SFX.ogg", "PARTY_FANFARE_SFX.ogg", "PARTY_NA_STARTPARTY.ogg"}) {
+        it = std::find(it, clips.end(), clip);
+        ASSERT_NE(it, clips.end()) << clip << " in the surprise's order";
+    }
+    const auto quit = std::find(it, clips.end(), "PARTY_NA_END_CONFIRM.ogg");
+    ASSERT_NE(quit, clips.end());
+    // The last guest's answer is a laugh, a line or only her look; the other five are heard.
+    for (const std::string name : {"ORLET", "PELLINE", "VESPERINE", "WHIRRA", "ROSALT"}) {
+        EXPECT_NE(std::find_if(it, quit, [&](const std::string& clip) { return clip.rfind("PARTY_" + name + "_", 0) == 0; }),
+                  quit)
+            << name << " at the party";
+    }
+    // At home the badge is announced; the player's badges hold the mingling badge (stored one above
+    // the game's own number, 23).
+    EXPECT_NE(std::find(quit, clips.end(), "SFX_EARNEDITEM.ogg"), clips.end());
+    EXPECT_NE(readFile(s_dir + "/data/1/badges.json").find("24"), std::string::npos);
+
+    // The dark room shows the switch in its colour; the party, the HUD's live confirm button.
+    Image dark;
+    ASSERT_TRUE(readPng(s_dir + "/dark.png", dark));
+    EXPECT_GT(countColour(dark, spriteTint("party", "cutscenes/surprise/switch_down"), 130, 85, 190, 155), 1000u);
+    Image party;
+    ASSERT_TRUE(readPng(s_dir + "/party.png", party));
+    int x = 0, y = 0;
+    ASSERT_TRUE(widgetPosition("Hud_Party", "buttonConfirm", x, y));
+    EXPECT_GT(countColour(party, spriteTint("partyhud", "ui/partyroom/confirm_up"), x - 28, y - 12, x + 28, y + 12),
+              300u);
+    EXPECT_GT(countColour(party, spriteTint("characters", "characters/Pelline/HubScale/Pelline_Idle")), 300u);
 }
 
 // The dress-up scene plays its three rounds to the end: each right answer is logged with the question id

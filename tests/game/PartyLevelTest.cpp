@@ -4,6 +4,7 @@
 #include "rooms/RoomTestSupport.h"
 
 #include "dslib/core/GlobalTable.h"
+#include "dslib/gfx/NewSprite.h"
 #include "dslib/gfx/Screen.h"
 #include "game/characters/CVActor.h"
 #include "game/characters/Clickable.h"
@@ -128,6 +129,10 @@ TEST_F(PartyLevelTest, PartyTimeBuildsTheRoomWithTheSavedDecorationAndItsGuestsH
     EXPECT_EQ(level->getWallpaper()[0]->getFolder(), "party/wall/");
     EXPECT_EQ(level->getWallpaper()[0]->getFile(), "panelA");
     EXPECT_EQ(level->getWallpaper()[0]->getParent(), static_cast<dslib::Object*>(&worldRoot()));
+    ASSERT_NE(level->getWallpaper()[0]->getSprite(), nullptr);
+    EXPECT_TRUE(level->getWallpaper()[0]->getSprite()->m_opaque) << "nothing shows through the wall";
+    level->getWallpaper()[0]->setTheme(2);
+    EXPECT_TRUE(level->getWallpaper()[0]->getSprite()->m_opaque) << "whatever its theme";
 
     ASSERT_EQ(level->getInteractables().size(), 1u) << "without the bonus item the cake is not spawned";
     EXPECT_EQ(interactable(*level, 0)->getVariant(), 1u);
