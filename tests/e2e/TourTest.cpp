@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace e2e {
@@ -62,12 +63,25 @@ size_t countColour(const Image& image, uint32_t colour, int x0 = 0, int y0 = 0, 
     return count;
 }
 
+// The save file the tour left in its data folder; empty when there is none.
+std::string savedFile(const std::string& dataFolder) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dataFolder)) {
+        if (entry.path().filename() == "SAVE.DAT") return readFile(entry.path());
+    }
+    return {};
+}
+
+// The slot lies at 1024 in the save file, 1780 bytes.
+constexpr size_t kSlot = 1024, kSlotSize = 1780;
+
 class Tour : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_dir = makeTempFolder();
         s_shots = {{"title", tourBlockFrame("badges menu") - 60},
                    {"home", tourBlockFrame("home room: pan right, then touch the host") + 190},
+                   // Just before the award's OK, while the assistant's sticker line plays.
+                   {"sticker", tourBlockFrame("home room: back from the ribbon roundup") - 100},
                    {"party", tourBlockFrame("party room: the view opens") - 10}};
         // Past the last event, time enough for the goodbye to play out and the game to leave.
         std::vector<std::string> args{"--input", tourFile(), "--frames", std::to_string(tourLastFrame() + 1300),
@@ -160,6 +174,15 @@ TEST_F(Tour, TheStoryScenesAndTheHomeRoomSpeak) {
     for (const char* clip : {"INTERACTIVE_SFX_15.ogg", "CS_CUST_PELLINE_END.ogg", "HOME_ORLET_TAP1.ogg"}) {
         EXPECT_NE(indexOf(clip, at), std::string::npos) << clip << " after the opening scene";
     }
+    // The home room's interactables answer their taps, each with its own sound, in the tour's order:
+    // the cash register, the big bow, the drawer opened and closed, the box.
+    size_t tapped = at;
+    for (const char* clip : {"HOME_SX_CASHREGISTER.ogg", "HOME_SX_LARGEBOW.ogg", "HOME_SX_DRAWEROPEN.ogg",
+                             "HOME_SX_DRAWERCLOSE.ogg", "HOME_SX_BOXFALL.ogg"}) {
+        tapped = indexOf(clip, tapped);
+        ASSERT_NE(tapped, std::string::npos) << clip << " after the opening scene, in the tour's order";
+    }
+    EXPECT_LT(tapped, indexOf("MUS_RIBBONROUNDUP.ogg")) << "the taps come before the first minigame";
     // The menus, the doors and the phone's order scene.
     for (const char* clip : {"MM_BADGE_INTRO.ogg", "BM_BADGE1.ogg", "Trinklets_Nar_Welcome_2.ogg",
                              "Trinklets_Nar_Dont have this.ogg", "FPM_RIBBONROUNDUP.ogg", "FPM_BUTTERFLYBOWS.ogg",
@@ -208,6 +231,47 @@ TEST_F(Tour, TheRibbonRoundupPlaysTenQuestionsAndEndsCompleted) {
         return std::find(praise.begin(), praise.end(), clip) != praise.end();
     });
     EXPECT_EQ(praised, 5);
+}
+
+// Back home from the ribbon roundup the assistant awards a sticker: the narrator's "you earned" and one of
+// her sticker lines are heard after the minigame's finale, and the large sticker shows on the award in
+// the colour of one of the large stickers (which one depends on how many the player has).
+TEST_F(Tour, TheStickerAwardIsHeardAndShown) {
+    ASSERT_EQ(s_run.status, 0) << s_run.err;
+    const std::vector<std::string> clips = clipsStarted(s_dir + "/trace");
+    const auto finale = std::find(clips.begin(), clips.end(), "SFX_GENERIC_FINALE.ogg");
+    const auto earned = std::find(finale, clips.end(), "MG_GENERIC_YOUEARNED.ogg");
+    ASSERT_NE(earned, clips.end()) << "no award after the ribbon roundup";
+    const auto line = std::find_if(earned, clips.end(), [](const std::string& clip) {
+        return clip.rfind("MG_GENERIC_OL_STICKER", 0) == 0;
+    });
+    EXPECT_NE(line, clips.end()) << "the assistant's sticker line";
+
+    const Image award = shot("sticker");
+    int x = 0, y = 0;
+    ASSERT_TRUE(widgetPosition("Hud_Home", "stickerConfirmation", x, y));
+    // The large sticker (64 by 64) sits a little above the confirmation's centre.
+    std::set<uint32_t> tints;
+    for (int n = 1; n <= 4; ++n) tints.insert(spriteTint("home", "stickers/large/sticker" + std::to_string(n)));
+    size_t sticker = 0;
+    for (const uint32_t tint : tints) sticker += countColour(award, tint, x - 32, y - 42, x + 32, y + 22);
+    EXPECT_GT(sticker, 400u) << "the large sticker is not shown";
+}
+
+// One hide-and-seek game: the clock's sound and the introduction, the find, and the save's count of
+// clock-bird finds (a byte of the home area's record, 1743 bytes into the slot) at 1.
+TEST_F(Tour, TheClockBirdIsFoundOnce) {
+    ASSERT_EQ(s_run.status, 0) << s_run.err;
+    const std::vector<std::string> clips = clipsStarted(s_dir + "/trace");
+    auto at = clips.begin();
+    for (const char* clip : {"HOME_WHIRRACLOCK_SFX.ogg", "HOME_NA_WHIRRA_INTRO1.ogg", "HOME_NA_WHIRRA_QUEST1.ogg",
+                             "HOME_FOUND_WHIRRA_SFX.ogg"}) {
+        at = std::find(at, clips.end(), clip);
+        ASSERT_NE(at, clips.end()) << clip;
+    }
+    const std::string save = savedFile(s_dir + "/data");
+    ASSERT_EQ(save.size(), kSlot + kSlotSize);
+    EXPECT_EQ(int(uint8_t(save[kSlot + 1743])), 1);
 }
 
 TEST_F(Tour, TheScreensShowTheirPlaceholderArt) {
@@ -264,13 +328,10 @@ TEST_F(Tour, TheDressUpRoundsAreLoggedAndItsOutfitSaved) {
     }
     EXPECT_EQ(exit->field("result"), "1") << "completed";
 
-    std::string save;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(s_dir + "/data")) {
-        if (entry.path().filename() == "SAVE.DAT") save = readFile(entry.path());
-    }
-    // The header's third word is the CRC-32 of the slot, which starts at 1024; the assistant's outfit
-    // lies 1648 bytes into the slot, three sections of 12 bytes (category, colour, variant, special).
-    constexpr size_t kSlot = 1024, kSlotSize = 1780, kOutfit = kSlot + 1648;
+    const std::string save = savedFile(s_dir + "/data");
+    // The header's third word is the CRC-32 of the slot; the assistant's outfit lies 1648 bytes into
+    // the slot, three sections of 12 bytes (category, colour, variant, special).
+    constexpr size_t kOutfit = kSlot + 1648;
     ASSERT_EQ(save.size(), kSlot + kSlotSize);
     uint32_t storedCrc = 0;
     std::memcpy(&storedCrc, save.data() + 8, 4);
