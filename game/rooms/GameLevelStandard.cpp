@@ -7,6 +7,7 @@
 #include "dslib/collision/VectorCollision.h"
 #include "dslib/core/GlobalTable.h"
 #include "dslib/core/Utils.h"
+#include "dslib/core/math/Math.h"
 #include "dslib/gfx/BGManager.h"
 #include "dslib/gfx/Camera2D.h"
 #include "dslib/gfx/Camera3D.h"
@@ -15,6 +16,9 @@
 #include "dslib/gfx/Screen.h"
 #include "dslib/gfx/Screens.h"
 #include "dslib/gfx/TilesetManager.h"
+#include "dslib/gfx/Wiper.h"
+#include "dslib/scene/BaseGame.h"
+#include "dslib/scene/GameObject.h"
 #include "dslib/scene/RootObject.h"
 #include "game/characters/GameActor.h"
 #include "game/rooms/ObjectFactory.h"
@@ -42,6 +46,8 @@ constexpr int kLookAheadStep = 2458;
 constexpr int kVerticalOffsetKeep = 3645;
 constexpr int kTargetBand = 15;
 constexpr int kFallStep = 12 * kOne + kOne / 2;
+constexpr int kResetFadeTicks = 20;
+constexpr int kForcedScrollWallHalf = 500;
 
 }  // namespace
 
@@ -78,7 +84,6 @@ GameLevelStandard::~GameLevelStandard()
     while (!m_spawnedActors.empty()) {
         GameActor* actor = m_spawnedActors.front();
         m_spawnedActors.pop_front();
-        m_deleteList.remove(actor);
         deleteActor(actor);
     }
     while (!m_deleteList.empty()) {
@@ -191,6 +196,8 @@ GameActor* GameLevelStandard::spawn(const dslib::SpawnObject* record)
 
 void GameLevelStandard::deleteActor(GameActor* actor)
 {
+    // An actor that is also in the delete list must not be deleted a second time when the level ends.
+    m_deleteList.remove(actor);
     if (m_pObjectFactory != nullptr) {
         m_pObjectFactory->removeActorByID(actor->getSpawn().type, unsigned(actor->getUniqueId()));
     }
@@ -261,15 +268,24 @@ bool GameLevelStandard::safeToTrackCamTarget() const
 
 void GameLevelStandard::updateScrolling(ScrollUpdateType type)
 {
+    placeCamera(true);
+    if (m_activation != 0) updateSpacePartition();
+    scrollLayers(type, false);
+}
+
+void GameLevelStandard::placeCamera(bool lookAhead)
+{
     const dslib::basic_sBox<int> box = getBoundingBoxForCamera();
     const int cx = int((int64_t(box.minX) + box.maxX) >> 1);
     const int cy = int((int64_t(box.minY) + box.maxY) >> 1);
 
     m_targetX = cx - px(dslib::LCD_WIDTH_HALF);
-    if (m_cameraLead && m_cameraLead->getDir() == CameraLeadObject::DIR_LEFT) {
-        m_lookAhead = mul(m_lookAhead, kLookAheadKeep) - kLookAheadStep;
-    } else {
-        m_lookAhead = mul(m_lookAhead, kLookAheadKeep) + kLookAheadStep;
+    if (lookAhead) {
+        if (m_cameraLead && m_cameraLead->getDir() == CameraLeadObject::DIR_LEFT) {
+            m_lookAhead = mul(m_lookAhead, kLookAheadKeep) - kLookAheadStep;
+        } else {
+            m_lookAhead = mul(m_lookAhead, kLookAheadKeep) + kLookAheadStep;
+        }
     }
     // The stored target, with last frame's subtraction in it, is what meets the band.
     m_targetY = std::min(std::max(m_targetY, cy - px(kTargetBand)), cy + px(kTargetBand));
@@ -277,7 +293,7 @@ void GameLevelStandard::updateScrolling(ScrollUpdateType type)
     if (m_activation == 0) m_targetY -= px(25);
     m_verticalOffset = mul(m_verticalOffset, kVerticalOffsetKeep);
 
-    m_cameraX = m_targetX + m_lookAhead;
+    m_cameraX = m_targetX + (lookAhead ? m_lookAhead : 0);
     m_cameraY = m_targetY + m_verticalOffset;
 
     dslib::Camera2D* camera = theDSLib.m_pCamera2D;
@@ -291,6 +307,14 @@ void GameLevelStandard::updateScrolling(ScrollUpdateType type)
         }
     }
     checkScrollEdges();
+    if (m_shakeFrame >= 0) {
+        dslib::basic_sVector<int> view(m_cameraX, m_cameraY, 0);
+        cameraShake(view);
+        m_cameraX = view.x;
+        m_cameraY = view.y;
+        // The shake may not show what lies beyond the level's ends either.
+        checkScrollEdges();
+    }
     if (camera != nullptr) camera->setTopLeftPosition(dslib::basic_sVector<int>(m_cameraX, m_cameraY, 0));
 
     if (dslib::Screens* screens = theDSLib.m_pScreens) {
@@ -302,22 +326,28 @@ void GameLevelStandard::updateScrolling(ScrollUpdateType type)
                                   world->getUp());
         }
     }
-    if (m_activation != 0) updateSpacePartition();
+}
 
+void GameLevelStandard::scrollLayers(ScrollUpdateType type, bool horizontalOnly)
+{
     const dslib::LevelData* level = getLevelData();
     dslib::BGManager* manager = theDSLib.m_pBGManager;
     if (level == nullptr || manager == nullptr) return;
-    const unsigned layers = std::min<unsigned>(level->layers != nullptr ? level->layerCount : 0u, MAX_LAYERS);
+    const unsigned layers = layerCount();
     for (unsigned i = 0; i < layers; ++i) {
         if ((m_layerFreezeMask >> i) & 1 || m_bgSpecIndices[i] < 0) continue;
         const dslib::BGLayerData& layer = level->layers[i];
         const unsigned index = unsigned(m_bgSpecIndices[i]);
         dslib::basic_sVector<int> position(mul(layer.scrollFactorX, m_cameraX), mul(layer.scrollFactorY, m_cameraY), 0);
         const int ticks = int(dslib::RootObject::ms_frameTime);
-        if (layer.autoScrollX != 0 || layer.autoScrollY != 0) {
+        if (layer.autoScrollX != 0 || layer.autoScrollY != 0 || horizontalOnly) {
             const dslib::basic_sVector<int> current = manager->getPosition(index);
             if (layer.autoScrollX != 0) position.x = int(uint32_t(current.x) + uint32_t(layer.autoScrollX * ticks));
-            if (layer.autoScrollY != 0) position.y = int(uint32_t(current.y) + uint32_t(layer.autoScrollY * ticks));
+            if (horizontalOnly) {
+                position.y = current.y;
+            } else if (layer.autoScrollY != 0) {
+                position.y = int(uint32_t(current.y) + uint32_t(layer.autoScrollY * ticks));
+            }
         }
         if (type == SCROLL_SMOOTH) {
             manager->scrollToPosition(index, position);
@@ -325,6 +355,13 @@ void GameLevelStandard::updateScrolling(ScrollUpdateType type)
             manager->setPosition(index, position);
         }
     }
+}
+
+unsigned GameLevelStandard::layerCount() const
+{
+    const dslib::LevelData* level = getLevelData();
+    if (level == nullptr || level->layers == nullptr) return 0;
+    return std::min<unsigned>(level->layerCount, MAX_LAYERS);
 }
 
 void GameLevelStandard::checkScrollEdges()
@@ -369,5 +406,133 @@ bool GameLevelStandard::isOwnerOf(const GameActor* actor) const
 void GameLevelStandard::addToDeleteList(dslib::Object* object) { m_deleteList.push_back(object); }
 
 void GameLevelStandard::removeFromDeleteList(dslib::Object* object) { m_deleteList.remove(object); }
+
+void GameLevelStandard::renderTree(unsigned, std::vector<dslib::Object*>&)
+{
+    const dslib::BaseGame* game = theDSLib.m_pBaseGame;
+    if (game != nullptr && game->isPaused()) return;
+    updateScrolling(SCROLL_SMOOTH);
+}
+
+void GameLevelStandard::setCameraPosition(const dslib::basic_uVector<int>& eye, const dslib::basic_uVector<int>& lookAt,
+                                          const dslib::basic_uVector<int>& up)
+{
+    dslib::Screens* screens = theDSLib.m_pScreens;
+    if (screens != nullptr && screens->hasCamera(1)) screens->getCamera(1)->positionCamera(eye, lookAt, up);
+}
+
+void GameLevelStandard::getLayerScrollParams(unsigned layer, int* x, int* y) const
+{
+    const dslib::LevelData* level = getLevelData();
+    // A layer the level does not have stands at the origin.
+    const bool known = layer < layerCount();
+    if (x != nullptr) *x = known ? mul(level->layers[layer].scrollFactorX, m_cameraX) : 0;
+    if (y != nullptr) *y = known ? mul(level->layers[layer].scrollFactorY, m_cameraY) : 0;
+}
+
+void GameLevelStandard::startResetFade()
+{
+    m_resetFadeTicks = kResetFadeTicks;
+    OSi_Printf("SET TICK FADE \n");
+    if (dslib::Wiper* wiper = theDSLib.m_pWiper) {
+        wiper->wipeOut(dslib::Wiper::FADE_TO_BLACK, true, nullptr, 1, 0);
+        wiper->wipeOut(dslib::Wiper::FADE_TO_BLACK, false, nullptr, 1, 0);
+    }
+}
+
+void GameLevelStandard::setCameraShake(int startFrame, int endFrame, const dslib::basic_sVector<int>& startAmplitude,
+                                       const dslib::basic_sVector<int>& endAmplitude, int largestStep)
+{
+    m_shakeOffset = dslib::basic_sVector<int>();
+    m_shakeTarget = dslib::basic_sVector<int>();
+    m_shakeStartAmplitude = startAmplitude;
+    m_shakeEndAmplitude = endAmplitude;
+    m_shakeStartFrame = startFrame;
+    m_shakeEndFrame = endFrame;
+    m_shakeLargestStep = largestStep;
+    m_shakeFrame = 0;
+}
+
+int GameLevelStandard::shakeAmplitude(int start, int end) const
+{
+    // A window of one frame shakes with the start amplitude instead of dividing by zero.
+    const int64_t span = int64_t(m_shakeEndFrame) - m_shakeStartFrame;
+    if (span <= 0) return start;
+    const int64_t done = int64_t(m_shakeFrame) - m_shakeStartFrame;
+    return int(start + (int64_t(end) - start) * done / span);
+}
+
+void GameLevelStandard::cameraShake(dslib::basic_sVector<int>& view)
+{
+    if (m_shakeFrame < 0) return;
+    if (m_shakeFrame < m_shakeStartFrame) {
+        ++m_shakeFrame;
+        return;
+    }
+    if (m_shakeFrame > m_shakeEndFrame) {
+        m_shakeFrame = -1;
+        return;
+    }
+    dslib::basic_Vector<int> move(m_shakeTarget.x - m_shakeOffset.x, m_shakeTarget.y - m_shakeOffset.y,
+                                  m_shakeTarget.z - m_shakeOffset.z);
+    const bool reached = move.getLen() <= m_shakeLargestStep;
+    if (!reached) move.setLen(m_shakeLargestStep);
+    m_shakeOffset = reached ? m_shakeTarget : m_shakeOffset + move;
+    view = view + move;
+    if (reached) {
+        if (m_shakeOffset != dslib::basic_sVector<int>()) {
+            // Every jolt returns to the rest position before the next one.
+            m_shakeTarget = dslib::basic_sVector<int>();
+        } else {
+            const int amplitudes[3] = {shakeAmplitude(m_shakeStartAmplitude.x, m_shakeEndAmplitude.x),
+                                       shakeAmplitude(m_shakeStartAmplitude.y, m_shakeEndAmplitude.y),
+                                       shakeAmplitude(m_shakeStartAmplitude.z, m_shakeEndAmplitude.z)};
+            int target[3] = {0, 0, 0};
+            for (int axis = 0; axis < 3; ++axis) {
+                const int a = amplitudes[axis];
+                if (a > 0) target[axis] = dslib::Math::rand(unsigned(a)) - a / 2;
+            }
+            m_shakeTarget.set(target[0], target[1], target[2]);
+        }
+    }
+    ++m_shakeFrame;
+}
+
+void GameLevelStandard::updateForcedScrolling()
+{
+    dslib::GameObject* follow = m_pForcedScrollFollow;
+    if (follow == nullptr) return;
+    // It glides through the level at the forced speed: no gravity, no floors, nothing met.
+    follow->lowerGameObjectFlags(dslib::GameObject::FLAG_PHYSICS | dslib::GameObject::FLAG_VECTOR_COLLISION |
+                                 dslib::GameObject::FLAG_LEDGE_GUARD);
+    follow->setCheckObjectCollision(false, false, false);
+    const dslib::basic_sVector<int> velocity = follow->getVelocity();
+    follow->setVelocity(dslib::basic_sVector<int>(m_forcedScrollSpeed, velocity.y, velocity.z));
+    follow->update();
+
+    placeCamera(false);
+
+    // Walls at both sides of the view keep everything else inside it for this frame.
+    if (dslib::VectorCollision* segments = theDSLib.m_pVectorCollision) {
+        const struct {
+            uint8_t type;
+            int offset;
+            int dirY;
+        } walls[] = {{dslib::CollisionVector::TYPE_WALL_A, 15, kOne}, {dslib::CollisionVector::TYPE_WALL_B, 320, -kOne}};
+        for (const auto& wall : walls) {
+            dslib::CollisionVector segment;
+            segment.centerX = m_cameraX + px(wall.offset);
+            segment.centerY = m_cameraY + px(dslib::LCD_HEIGHT_HALF);
+            segment.dirX = 0;
+            segment.dirY = wall.dirY;
+            segment.halfLength = px(kForcedScrollWallHalf);
+            segment.owner = follow;
+            segment.type = wall.type;
+            segments->addDynamicSegment(segment);
+        }
+    }
+    updateSpacePartition();
+    scrollLayers(SCROLL_SMOOTH, true);
+}
 
 }  // namespace game

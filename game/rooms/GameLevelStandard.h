@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
 
 #include "dslib/core/Ref.h"
 #include "dslib/core/math/Box.h"
@@ -17,6 +18,7 @@
 #include "game/vfx/VFXManager.h"
 
 namespace dslib {
+class GameObject;
 class Object;
 struct InputEvent;
 }  // namespace dslib
@@ -76,6 +78,30 @@ public:
     bool isOwnerOf(const GameActor* actor) const;
     void addToDeleteList(dslib::Object* object);
     void removeFromDeleteList(dslib::Object* object);
+    // The camera follow of a frame, skipped while the game is paused.
+    void renderTree(unsigned renderType, std::vector<dslib::Object*>& list);
+    // Places the world camera (camera 1 of the screens).
+    void setCameraPosition(const dslib::basic_uVector<int>& eye, const dslib::basic_uVector<int>& lookAt,
+                           const dslib::basic_uVector<int>& up);
+    // Where the layer's scroll factors put it for the current view (20.12); 0, 0 for a layer the level
+    // does not have.
+    void getLayerScrollParams(unsigned layer, int* x, int* y) const;
+    // Fades both screens out and counts the fade's ticks.
+    void startResetFade();
+
+    // From the start frame to the end frame the view jolts by up to the amplitude (20.12, interpolated
+    // from the start amplitude to the end one), moving at most the largest step a frame.
+    void setCameraShake(int startFrame, int endFrame, const dslib::basic_sVector<int>& startAmplitude,
+                        const dslib::basic_sVector<int>& endAmplitude, int largestStep);
+    // One frame of the shake: moves view by as much as the shake's offset moves.
+    void cameraShake(dslib::basic_sVector<int>& view);
+    bool isCameraShaking() const { return m_shakeFrame >= 0; }
+    const dslib::basic_sVector<int>& getCameraShakeOffset() const { return m_shakeOffset; }
+
+    // Forced scrolling drives the follow object at a steady speed and walls the view in around the lead.
+    dslib::GameObject* getForcedScrollFollowObject() const { return m_pForcedScrollFollow; }
+    void setForcedScrollFollowObject(dslib::GameObject* object) { m_pForcedScrollFollow = object; }
+    void updateForcedScrolling();
 
     // Field access.
     const dslib::LevelData* getLevelData() const { return m_levelResource.getLevelData(); }
@@ -96,6 +122,7 @@ public:
     bool isActivationEnabled() const { return m_activation != 0; }
     void setActivationEnabled(bool on) { m_activation = on ? 1 : 0; }
     bool isWrapping() const { return m_wrap != 0; }
+    int getResetFadeTicks() const { return m_resetFadeTicks; }
 
 protected:
     VFXManager m_vfxManager;
@@ -105,6 +132,16 @@ private:
     int levelWidth() const;
     int levelHeight() const;
     void deleteActor(GameActor* actor);
+    unsigned layerCount() const;
+    // Steps 2 to 11 of the follow: the view from the lead's centre, with or without the look-ahead.
+    void placeCamera(bool lookAhead);
+    // Each unfrozen layer to its place for the view; horizontalOnly keeps the layers' y.
+    void scrollLayers(ScrollUpdateType type, bool horizontalOnly);
+    // The shake amplitude of one axis at the current frame.
+    int shakeAmplitude(int start, int end) const;
+
+    dslib::GameObject* m_pForcedScrollFollow = nullptr;
+    int32_t m_forcedScrollSpeed = 1024 * 4096;  // 20.12, the follow object's velocity along x
 
     dslib::Ref<CameraLeadObject> m_cameraLead;
     int32_t m_bgSpecIndices[MAX_LAYERS];
@@ -120,6 +157,16 @@ private:
     int32_t m_targetY = 0;
     int32_t m_lookAhead = 36 * 4096;
     int32_t m_verticalOffset = 0;
+    // The shake's offset so far and the one it heads for, 20.12.
+    dslib::basic_sVector<int> m_shakeOffset;
+    dslib::basic_sVector<int> m_shakeTarget;
+    dslib::basic_sVector<int> m_shakeStartAmplitude;
+    dslib::basic_sVector<int> m_shakeEndAmplitude;
+    int32_t m_shakeLargestStep = 0;
+    int32_t m_shakeFrame = -1;  // -1: no shake
+    int32_t m_shakeStartFrame = 0;
+    int32_t m_shakeEndFrame = 0;
+    int32_t m_resetFadeTicks = 0;
     uint8_t m_layerFreezeMask = 0;
     uint8_t m_activation = 1;
     uint8_t m_wrap = 0;
