@@ -117,8 +117,6 @@ def main(argv):
             r["scene"], r["engine_frames"], r["steady_frames"], fmt(r["cpu_us_mean"], 0), fmt(r["cpu_us_worst"], 0),
             fmt(r["draws"]), fmt(r["binds"]), fmt(r["states"]), fmt(r["clears"]), fmt(r["allocs"], 2),
             r["alloc_frames"], fmt(r["driver_allocs"], 1)))
-    if startup:
-        print("\nstart-up to the first presented frame: %.1f ms wall, %.1f ms CPU" % (startup["wall_ms"], startup["cpu_ms"]))
 
     if len(argv) >= 5 and argv[3] == "--json":
         with open(argv[4], "w") as f:

@@ -134,13 +134,22 @@ JsonValue& JsonValue::operator=(JsonValue const& other) {
 
 JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
     if (takesAssignmentFrom(other)) {
-        JsonValue moved(std::move(other));
-        swap(moved);
+        // The other's payload is taken before the old one goes, so that a value moved out of this
+        // one's own members survives: the same order as moving into a temporary and swapping.
+        Payload const taken = other.m_value;
+        JsonValueType const type = other.m_type;
+        if (&other != &emptyVal) {
+            other.m_type = nullValue;
+            other.m_value.realValue = 0;
+        }
+        release();
+        m_value = taken;
+        m_type = type;
     }
     return *this;
 }
 
-JsonValue::~JsonValue() { destroy(); }
+JsonValue::~JsonValue() { release(); }
 
 void JsonValue::constNullWarning(JsonValue const&) {}
 
@@ -155,6 +164,12 @@ void JsonValue::swap(JsonValue& other) noexcept {
 }
 
 void JsonValue::destroy() noexcept {
+    release();
+    m_type = nullValue;
+    m_value.realValue = 0;
+}
+
+void JsonValue::release() noexcept {
     switch (m_type) {
     case stringValue:
         poolDelete(m_value.string);
@@ -168,8 +183,6 @@ void JsonValue::destroy() noexcept {
     default:
         break;
     }
-    m_type = nullValue;
-    m_value.realValue = 0;
 }
 
 void JsonValue::clear() {

@@ -114,6 +114,8 @@ private:
     bool takesAssignmentFrom(JsonValue const& other) const;
     void swap(JsonValue& other) noexcept;
     void destroy() noexcept;
+    // Frees the payload and leaves the value as it is (for the destructor and the assignments).
+    void release() noexcept;
 
     union Payload {
         int32_t intValue;
