@@ -88,8 +88,8 @@ void FrameStatsLog::afterUpdate(uint64_t frame) {
     std::fprintf(m_out, ",\"engine\":%s,\"cpu_us\":%.1f", engine ? "true" : "false", millisBetween(m_cpu, cpu) * 1e3);
     if (engine) {
         const standin::FrameCounts c = standin::FrameStats::last();
-        std::fprintf(m_out, ",\"draws\":%u,\"binds\":%u,\"states\":%u,\"uploads\":%u,\"clears\":%u", c.draws,
-                     c.textureBinds, c.stateChanges, c.textureUploads, c.clears);
+        std::fprintf(m_out, ",\"draws\":%u,\"binds\":%u,\"states\":%u,\"uploads\":%u,\"clears\":%u,\"fading\":%s",
+                     c.draws, c.textureBinds, c.stateChanges, c.textureUploads, c.clears, c.fading ? "true" : "false");
     }
     if (m_countsAllocations) {
         std::fprintf(m_out, ",\"allocs\":%llu", static_cast<unsigned long long>(allocations));

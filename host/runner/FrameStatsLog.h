@@ -3,11 +3,12 @@
 // GL driver working for it); the GL figures are the module's own dispatch counters.
 //
 //   {"startup":{"wall_ms":41.2,"cpu_ms":30.1,"first_frame":0}}
-//   {"frame":412,"events":[57],"engine":true,"cpu_us":180.4,"draws":4,"binds":4,"states":9,"uploads":0,"clears":0,"fading":false,"allocs":0}
+//   {"frame":412,"events":[57],"engine":true,"cpu_us":180.4,"draws":4,"binds":4,"states":4,"uploads":0,
+//    "clears":0,"fading":false,"allocs":0}
 //
 // "events" lists the input-script lines delivered before that frame's Update, when there are any.
-// "fading" says a brightness fade (a wipe) covered the picture. "engine" is false for a host frame whose Update ran no engine frame (warm-up, pacing, suspended);
-// such a frame has no GL figures. "allocs" is null when no allocation counter is loaded; "driver_allocs",
+// "fading" says a brightness fade (a wipe) covered the picture. "engine" is false for a host frame
+// whose Update ran no engine frame (warm-up, pacing, suspended); such a frame has no GL figures. "allocs" is null when no allocation counter is loaded; "driver_allocs",
 // the GL driver's own, appears when the counter can tell them apart (the preloaded one).
 #pragma once
 #include <cstdint>
