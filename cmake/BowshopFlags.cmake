@@ -3,6 +3,12 @@
 # The device's char is unsigned; code and data formats rely on it.
 add_compile_options(-funsigned-char)
 
+# 64-bit file offsets and inode numbers on every target: on 32-bit ARM, stat and readdir fail with
+# EOVERFLOW on file systems with large inode numbers without them. 64-bit targets have them already.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_compile_definitions(_FILE_OFFSET_BITS=64)
+endif()
+
 set(BOWSHOP_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 if(BOWSHOP_WERROR)
   list(APPEND BOWSHOP_WARNINGS -Werror)
@@ -27,8 +33,9 @@ endfunction()
 
 # Test programs are straight-line checks that optimisation barely speeds up; compiling them
 # unoptimised in the sanitizer build halves their compile time, which is most of the build.
+# The same holds for a cross build, whose tests run under emulation anyway.
 function(bowshop_test_flags target)
-  if(BOWSHOP_SANITIZE)
+  if(BOWSHOP_SANITIZE OR CMAKE_CROSSCOMPILING)
     target_compile_options(${target} PRIVATE -O0)
   endif()
 endfunction()

@@ -9,6 +9,27 @@ const char* const g_RibbonTypeNames[kRibbonTypeCount] = {
     "_RedDots",        "_BlueDots",       "_GreenDots",     "_LightPinkDots",  "_DarkPinkDots",  "_PurpleDots",
 };
 
+const char* const g_DecoTypeNames[DECO_TYPE_COUNT] = {
+    "gemRuby", "gemDiamond", "gemStar", "gemHeart", "gemPearl", "gemEmerald", "gemPurple",
+};
+
+const char* const g_GlitterTypeNames[GLITTER_TYPE_COUNT] = {
+    "glitterGold", "glitterGreen", "glitterBlue", "glitterRed",
+};
+
+const char* getRibbonTypeName(uint32_t ribbon)
+{
+    return g_RibbonTypeNames[ribbon < kRibbonTypeCount ? ribbon : 0];
+}
+
+std::string getSpoolInstancePath(uint32_t ribbon)
+{
+    if (ribbon >= kRibbonTypeCount) {
+        return std::string();
+    }
+    return "minigames/BowDesigner/spools/spool" + std::to_string(ribbon);
+}
+
 std::string getGlitterInstancePath(GlitterTypeId id, BowSize size)
 {
     if (id >= GLITTER_TYPE_COUNT) {

@@ -27,10 +27,18 @@ enum GlitterTypeId : uint32_t { GLITTER_TYPE_COUNT = 4 };
 // 1 is the small size shown on characters; any other value the full size.
 enum BowSize : uint32_t { BOW_SIZE_FULL = 0, BOW_SIZE_SMALL = 1 };
 
-// Ribbon resource suffixes by ribbon type 0..23.
+// Ribbon resource suffixes by ribbon type 0..23; 24 is no ribbon chosen.
 extern const char* const g_RibbonTypeNames[kRibbonTypeCount];
+// The menu names of the gem and glitter buttons, by gem and glitter kind.
+extern const char* const g_DecoTypeNames[DECO_TYPE_COUNT];
+extern const char* const g_GlitterTypeNames[GLITTER_TYPE_COUNT];
+
+// The suffix of a ribbon; an id of 24 or more (no choice made, as on the back and debug paths) reads
+// as ribbon 0 rather than past the table.
+const char* getRibbonTypeName(uint32_t ribbon);
 
 // Each path builder answers an empty string for an id out of range.
+std::string getSpoolInstancePath(uint32_t ribbon);
 std::string getGlitterInstancePath(GlitterTypeId id, BowSize size);
 std::string getDecoInstancePath(DecoTypeId id, BowSize size);
 // The finished bow of that ribbon as worn in the party room; customers 0..3.

@@ -19,6 +19,27 @@ const char* const HAZZARD_RSRC_PATH = "/minigames/ButterflyBow/Small_Bow_Flutter
 const char* const LEVEL_TABLE_PATH = "/csv/ButterflyBowConfigData.dat";
 const char* const WORD_TABLE_PATH = "/csv/ButterflyBowData.dat";
 
+const char* const SLOT_OBJECT_PREFIX = "slotBow0";
+const char* const TRANSITION_OUT_OBJECT_PREFIX = "transitionOutBow0";
+const char* const BASE_PATH_TO_COLORED_BFLYS = "minigames/ButterflyBow/Colored_Bows/Bow_Flutter_";
+const char* const COLORED_BFLY_NAMES[6] = {"Blue", "Green", "Orange", "Purple", "Red", "Yellow"};
+
+const MGLoggingData s_LOGGING_QUESTION_IDS[NUM_LOGGING_QUESTION_IDS] = {
+    {1, 1, 22}, {1, 2, 23}, {1, 3, 24}, {1, 4, 25},
+    {2, 1, 26}, {2, 2, 27}, {2, 3, 28}, {2, 4, 29},
+    {3, 1, 30}, {3, 2, 31}, {3, 3, 32},
+};
+
+namespace {
+
+// The engine's ASCII rule: only A-Z change.
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
 BBGLevelDescr::BBGLevelDescr(ButterflyBowConfigData const* row)
 {
     if (row == nullptr) {
@@ -50,11 +71,33 @@ void BBGWordInfo::parseSoundChunk(char const* text, std::string& out)
         chunk[blank] = '_';
     }
     for (char& c : chunk) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
+        c = asciiLower(c);
     }
     out = chunk;
+}
+
+bool hasPlainNames(ButterflyBowData const& row)
+{
+    for (const std::string* text : {&row.word, &row.soundChunk1, &row.soundChunk2, &row.soundChunk3}) {
+        if (text->find_first_of("/\\") != std::string::npos) {
+            OSi_Printf("ButterflyBows: the word row \"%s\" names a path and is skipped\n", row.word.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool operator==(dslib::Ref<BBGWordInfo> const& word, std::string const& text)
+{
+    if (!word || word->word.size() != text.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (asciiLower(word->word[i]) != asciiLower(text[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "dslib/core/Ref.h"
 #include "dslib/core/math/Range.h"
+#include "game/minigame/MinigameDefs.h"
 
 namespace game {
 
@@ -41,6 +42,18 @@ extern const char* const HAZZARD_RSRC_PATH;
 extern const char* const LEVEL_TABLE_PATH;
 extern const char* const WORD_TABLE_PATH;
 
+// Menu object names: the prefix followed by the slot number from 1 (slotBow01).
+extern const char* const SLOT_OBJECT_PREFIX;
+extern const char* const TRANSITION_OUT_OBJECT_PREFIX;
+// A word-match bow's sprite: the base path followed by one of the colour names.
+extern const char* const BASE_PATH_TO_COLORED_BFLYS;
+extern const char* const COLORED_BFLY_NAMES[6];
+constexpr unsigned NUM_COLORED_BFLYS = 6;
+
+// The question id reported for each level and sub-level of the word match.
+constexpr unsigned NUM_LOGGING_QUESTION_IDS = 11;
+extern const MGLoggingData s_LOGGING_QUESTION_IDS[NUM_LOGGING_QUESTION_IDS];
+
 enum SoundVersionId : uint32_t {
     SOUND_VERSION_WORD = 0,
     SOUND_VERSION_CHUNKS = 1,
@@ -72,6 +85,14 @@ public:
     std::string soundChunk3;
     uint32_t wordGroup = 0;
 };
+
+// Whether the word and its chunks are plain names: they name picture resources and clips, so a
+// slash or backslash (a way out of the title's folders) refuses the row.
+bool hasPlainNames(ButterflyBowData const& row);
+
+// Words compare as the same text ignoring letter case (A-Z against a-z only); an empty handle equals
+// nothing.
+bool operator==(dslib::Ref<BBGWordInfo> const& word, std::string const& text);
 
 // The rows of a table file; a missing file gives none. Rows the file's length does not hold are
 // dropped with a warning, so a count larger than the file never reads past its bytes.

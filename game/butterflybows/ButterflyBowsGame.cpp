@@ -81,7 +81,7 @@ void ButterflyBowsGame::loadNormalRoundData()
 
     const unsigned group = levels[index].firstWordGroup - 1 + std::min(playerSubLevel(), m_levelDescr->numSubLevels);
     for (const ButterflyBowData& row : bbgdefs::readWordTable(bbgdefs::WORD_TABLE_PATH)) {
-        if (row.wordGroup == group) {
+        if (row.wordGroup == group && bbgdefs::hasPlainNames(row)) {
             m_words.push_back(dslib::Ref<bbgdefs::BBGWordInfo>(new bbgdefs::BBGWordInfo(row)));
         }
     }
@@ -92,6 +92,9 @@ void ButterflyBowsGame::loadBonusRoundData()
 {
     m_words.clear();
     for (const ButterflyBowData& row : bbgdefs::readWordTable(bbgdefs::WORD_TABLE_PATH)) {
+        if (!bbgdefs::hasPlainNames(row)) {
+            continue;
+        }
         m_words.push_back(dslib::Ref<bbgdefs::BBGWordInfo>(new bbgdefs::BBGWordInfo(row)));
     }
 }

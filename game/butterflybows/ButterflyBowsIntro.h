@@ -1,19 +1,41 @@
-// The first page of the phonics minigame.
+// The opening page of the phonics minigame: six word-less bows flutter about while the assistant says
+// an opening line; then (or, for a child who has played before, at a touch) the word match follows.
 #pragma once
 
-#include "game/shell/RXPHubMenu.h"
+#include <vector>
+
+#include "game/minigame/MinigameIntroPage.h"
 
 namespace game {
 
+class ButterflyBow;
 class ButterflyBowsGame;
 
-// Least form: the page is shown under its menu name; its play is missing.
-class ButterflyBowsIntro : public RXPHubMenu {
+class ButterflyBowsIntro : public MinigameIntroPage {
 public:
-    ButterflyBowsIntro(ButterflyBowsGame* hub, unsigned menuId);
+    static dslib::GenericMenuID const ID;
+    static constexpr unsigned NUM_BOWS = 6;
+    // 0.75 pixels per frame.
+    static constexpr int BOW_SPEED = 3072;
 
-    void update() override {}
-    void handleInput(const dslib::Event<dslib::InputEvent>&) override {}
+    static MinigameCutsceneData const s_csdInitialEntranceFrame;
+    static MinigameCutsceneData const s_csdSubsequentEntranceFrame;
+
+    ButterflyBowsIntro(ButterflyBowsGame* hub, unsigned menuId);
+    ~ButterflyBowsIntro() override;
+
+    dslib::GenericMenuID getClassId() const override { return ID; }
+    bool isA(dslib::GenericMenuID id) const override { return id == ID || MinigameIntroPage::isA(id); }
+    unsigned getNextGameStepId() override;
+
+    void playMinigameIntro();
+
+    std::vector<ButterflyBow*> const& getBows() const { return m_bows; }
+
+private:
+    void buildBows();
+
+    std::vector<ButterflyBow*> m_bows;
 };
 
 }  // namespace game

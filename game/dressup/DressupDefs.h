@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/minigame/MinigameDefs.h"
+
 namespace game::odgdefs {
 
 enum ItemCategory : int32_t { ITEM_CAT_HEAD = 0, ITEM_CAT_TORSO = 1, ITEM_CAT_FEET = 2, ITEM_CAT_COUNT = 3 };
@@ -41,6 +43,12 @@ inline constexpr const char* SUB_REQUEST_PORTION_SOUND_FILES[3] = {"MG_OD_NA_QUE
                                                                    "MG_OD_NA_QUEST10"};
 inline constexpr const char* COLOR_STRINGS[COLOR_COUNT] = {"COLOR_BLUE", "COLOR_GREEN", "COLOR_PINK", "COLOR_PURPLE",
                                                            "COLOR_YELLOW"};
+
+// The question id reported with each answer, by level and sub-level (searched with game type 2).
+inline constexpr unsigned LOGGING_QUESTION_ID_COUNT = 9;
+inline constexpr MGLoggingData s_LOGGING_QUESTION_IDS[LOGGING_QUESTION_ID_COUNT] = {
+    {1, 1, 33}, {1, 2, 34}, {1, 3, 35}, {2, 1, 36}, {2, 2, 37}, {2, 3, 38}, {3, 1, 39}, {3, 2, 40}, {3, 3, 41},
+};
 
 inline constexpr const char* ODG_LEVEL_INFO_FILE = "/csv/OrletConfigData.dat";
 

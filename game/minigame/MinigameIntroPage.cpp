@@ -2,22 +2,9 @@
 
 #include "dslib/scene/Object.h"
 #include "game/minigame/MinigameMenuHub.h"
+#include "game/minigame/PixelBox.h"
 
 namespace game {
-
-namespace {
-
-// A touch at the edge of the box counts as inside it.
-bool inBoxPixels(dslib::basic_sBox<int> const& box, dslib::basic_sVector<int> const& pos)
-{
-    int const x = pos.x >> 12;
-    int const y = pos.y >> 12;
-    int const z = pos.z >> 12;
-    return x >= (box.minX >> 12) && x <= (box.maxX >> 12) && y >= (box.minY >> 12) && y <= (box.maxY >> 12) &&
-           z >= (box.minZ >> 12) && z <= (box.maxZ >> 12);
-}
-
-}  // namespace
 
 dslib::GenericMenuID const MinigameIntroPage::ID = dslib::GenericMenu::getTypeIDByName("game::MinigameIntroPage");
 dslib::GenericMenuID const MinigameResultPage::ID = dslib::GenericMenu::getTypeIDByName("game::MinigameResultPage");
@@ -42,7 +29,7 @@ void MinigameIntroPage::actOnInput(dslib::Event<dslib::InputEvent> const& event)
     if (!input.touching || input.releasedFrames != 0) {
         return;
     }
-    if (m_pBackButton != nullptr && inBoxPixels(m_pBackButton->getAbsBoundingBox(), input.getTouchPos())) {
+    if (m_pBackButton != nullptr && isWithinBoxPixels(m_pBackButton->getAbsBoundingBox(), input.getTouchPos())) {
         return;
     }
     terminateCutscene();

@@ -13,6 +13,7 @@
 #include "dslib/scene/RootObject.h"
 #include "game/characters/CVActor.h"
 #include "game/rooms/HomeInteractable.h"
+#include "game/rooms/PartyTimeIndicator.h"
 #include "game/save/Save.h"
 #include "game/shell/CameraLeadObject.h"
 #include "game/shell/Globals.h"
@@ -130,6 +131,10 @@ HomeLevel::~HomeLevel()
 {
     // Leaving the room is the moment the player's progress there is kept.
     if (the.m_pSave != nullptr) the.m_pSave->saveGame(false, dslib::Persistence::SAVE_TYPE_INDICATOR, false);
+    delete m_partyTimeIndicator;
+    m_partyTimeIndicator = nullptr;
+    delete m_hideAndSeekGame;
+    m_hideAndSeekGame = nullptr;
     for (HomeInteractable* interactable : m_interactables) delete interactable;
     for (TransitionObject* area : m_areas) delete area;
     for (WrapAreaSpriteObject* sprite : m_backgrounds) delete sprite;
@@ -149,12 +154,6 @@ HomeLevel::~HomeLevel()
     m_coverPixel = nullptr;
 }
 
-void HomeLevel::update()
-{
-    GameLevelStandard::update();
-    updateScripts();
-}
-
 void HomeLevel::setLevelMusic() { SoundUtil::playHomeMusic(); }
 
 WrapAreaSpriteObject* HomeLevel::addSprite(char const* name, dslib::SpawnObject const& record, int priority)
@@ -164,6 +163,8 @@ WrapAreaSpriteObject* HomeLevel::addSprite(char const* name, dslib::SpawnObject 
                                                 ? resources->get(name)
                                                 : dslib::ResourceRef<dslib::ResourceData, 0>(),
                                             dslib::NewSpriteObject::Type(0), true);
+    // Like every object of the room it is seen and touched through the world camera.
+    sprite->setCameraIndices(1, 1);
     sprite->setPosition(dslib::basic_sVector<int>(px(record.x), px(record.y), 0));
     if (dslib::Object* root = getWorldRoot()) root->add(sprite);
     sprite->setPriority(priority);
@@ -182,9 +183,22 @@ void HomeLevel::spawnLevelObjects()
     for (uint32_t i = 0, n = getLevelResource().getSpawnCount(); i < n; ++i) {
         spawnRecord(records[i], leadStart);
     }
-    // A level without a camera-lead record leaves the view where the level base put it.
-    if (getCameraLead()) getCameraLead()->setPosition(leadStart);
-    // The hide-and-seek game that takes the clock and the spots over is not built yet.
+    // The view, the phone's reach and the door prompts all follow the lead: a level without a lead
+    // record gets one rather than none.
+    if (!getCameraLead()) createCameraLead();
+    getCameraLead()->setPosition(leadStart);
+    if (m_clockPosition != dslib::basic_sVector<int>(0, 0, 0) && !m_hidingSpots.empty()) {
+        m_hideAndSeekGame = new HideAndSeekGame(m_clockPosition, m_hidingSpots, getHud(), m_interactables);
+    }
+}
+
+void HomeLevel::createCameraLead()
+{
+    const dslib::LevelData* level = getLevelData();
+    auto* lead = new CameraLeadObject(CAMERA_LEAD_SPEED, level != nullptr ? level->width : 0, isWrapping(), 1);
+    setCameraLead(dslib::Ref<CameraLeadObject>(lead));
+    lead->setDragThreshold(10);
+    if (dslib::Object* root = getWorldRoot()) root->add(lead);
 }
 
 void HomeLevel::spawnRecord(dslib::SpawnObject const& record, dslib::basic_sVector<int>& leadStart)
@@ -226,11 +240,7 @@ void HomeLevel::spawnRecord(dslib::SpawnObject const& record, dslib::basic_sVect
         char const* first = params.getString(2);
         m_hidingSpots.push_back(HidingSpotData{id, sprite, first != nullptr ? first : "", second != nullptr ? second : ""});
     } else if (type == CAMERA_LEAD) {
-        const dslib::LevelData* level = getLevelData();
-        auto* lead = new CameraLeadObject(CAMERA_LEAD_SPEED, level != nullptr ? level->width : 0, isWrapping(), 1);
-        setCameraLead(dslib::Ref<CameraLeadObject>(lead));
-        lead->setDragThreshold(10);
-        if (dslib::Object* root = getWorldRoot()) root->add(lead);
+        createCameraLead();
         if (m_arrivalEvent == OrletEvents::NO_EVENT) leadStart = at;
     } else if (type == HOST || type == ASSISTANT || type == PET) {
         // After a minigame or the decorating mode the view opens on the assistant.
@@ -258,7 +268,10 @@ void HomeLevel::spawnRecord(dslib::SpawnObject const& record, dslib::basic_sVect
         default: m_partyRoomButton = button; break;
         }
     } else if (type >= INTERACTABLE_FIRST && type <= INTERACTABLE_LAST) {
-        m_interactables.push_back(new HomeInteractable(&record));
+        // In the scene, which draws, touches and updates them once a frame; the room still owns them.
+        auto* interactable = new HomeInteractable(&record);
+        m_interactables.push_back(interactable);
+        if (dslib::Object* root = getWorldRoot()) root->add(interactable);
     } else if (type == CLOCK) {
         m_clockPosition = at;
     } else if ((type >= BACKGROUND_FIRST && type <= BACKGROUND_LAST) ||
@@ -269,7 +282,11 @@ void HomeLevel::spawnRecord(dslib::SpawnObject const& record, dslib::basic_sVect
         if (sprite->getSprite() != nullptr) sprite->getSprite()->m_opaque = true;
         m_backgrounds.push_back(sprite);
     } else if (type == PARTY_TIME_INDICATOR) {
-        // The party-time indicator is not built yet; the factory has no row for the record.
+        if (m_partyTimeIndicator == nullptr) {
+            m_partyTimeIndicator = new PartyTimeIndicator(at);
+            m_partyTimeIndicator->updateTimer();
+        }
+        // The factory has no row for the record: nothing more is made.
         spawn(&record);
     }
 }
@@ -314,7 +331,10 @@ bool HomeLevel::isAnyActorInState(unsigned state, CVActor const* except) const
     return false;
 }
 
-bool HomeLevel::isHideAndSeekPlaying() const { return false; }
+bool HomeLevel::isHideAndSeekPlaying() const
+{
+    return m_hideAndSeekGame != nullptr && m_hideAndSeekGame->isPlaying();
+}
 
 // Movement.
 
@@ -361,9 +381,11 @@ void HomeLevel::handleBackButton(dslib::ButtonState::Type state, dslib::GenericM
     StateUtil::gotoMainMenu();
 }
 
-void HomeLevel::handleHintButton(dslib::ButtonState::Type, dslib::GenericMenu*)
+void HomeLevel::handleHintButton(dslib::ButtonState::Type state, dslib::GenericMenu*)
 {
-    // The hint belongs to the hide-and-seek game, which is not built yet.
+    if (state != dslib::ButtonState::DOWN) return;
+    HomeLevel* level = current();
+    if (level != nullptr && level->m_hideAndSeekGame != nullptr) level->m_hideAndSeekGame->respondToVirtualHintButton();
 }
 
 void HomeLevel::handlePanLeftButton(dslib::ButtonState::Type state, dslib::GenericMenu*)
@@ -380,11 +402,6 @@ void HomeLevel::handlePanRightButton(dslib::ButtonState::Type state, dslib::Gene
     if (level != nullptr && level->getCameraLead()) {
         level->getCameraLead()->updateButtonInput(CameraLeadObject::PAN_RIGHT, state);
     }
-}
-
-void HomeLevel::handleStickerConfirmPress(dslib::ButtonState::Type, dslib::GenericMenu*)
-{
-    // The sticker award belongs to the room's scripts, which are not built yet.
 }
 
 }  // namespace game

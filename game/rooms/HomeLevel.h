@@ -1,6 +1,8 @@
 // The home room: the bow shop, the game's hub. It builds the shop from the "Home" level file (decor,
-// shelves that rattle when tapped, the area doors, the interactables, the characters and the hiding
-// spots) and drives the HUD's back, hint and pan buttons.
+// shelves that rattle when tapped, the area doors, the interactables, the characters, the clock bird's
+// hiding spots and the served-customers bow), drives the HUD's back, hint and pan buttons, and runs
+// the room's scripts from frame to frame: what is said on arrival, the sticker the assistant awards
+// after a minigame, the order phone, the door prompts and the idle reminder.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include "dslib/core/math/Vector.h"
 #include "dslib/ui/ButtonEvent.h"
 #include "game/rooms/GameLevelStandard.h"
+#include "game/rooms/HideAndSeekGame.h"
 #include "game/rooms/OrletEvents.h"
 
 namespace dslib {
@@ -25,9 +28,9 @@ class CVActor;
 class GameActor;
 class HomeInteractable;
 class Hud;
+class PartyTimeIndicator;
 class ScrollingButton;
 class TransitionObject;
-class WrapAreaSpriteObject;
 
 // A shelf that plays one of its sounds when tapped, never the same one twice in a row.
 class NoiseMaker {
@@ -50,13 +53,6 @@ private:
     unsigned m_lastIndex;
 };
 
-struct HidingSpotData {
-    uint32_t spotId;
-    WrapAreaSpriteObject* sprite;
-    std::string firstHintKey;
-    std::string secondHintKey;
-};
-
 class HomeLevel : public GameLevelStandard {
 public:
     using BoolId = bool;
@@ -68,10 +64,37 @@ public:
     static constexpr unsigned DOOR_PROMPT_TICKS = 400;
     // Customers served after which the order phone stops taking calls.
     static constexpr unsigned PHONE_CUSTOMERS = 4;
+    // Ticks between two rings of the order phone.
+    static constexpr unsigned PHONE_RING_TICKS = 120;
+    // From this many pixels between the view and the phone the ring is not heard.
+    static constexpr unsigned PHONE_HEARD_PIXELS = 200;
+    static constexpr unsigned char PHONE_RING_VOLUME = 30;
+    // Quiet ticks before the narrator tells the child to answer the phone, or reminds them of the room.
+    static constexpr unsigned PHONE_PROMPT_TICKS = 400;
+    static constexpr unsigned IDLE_REMINDER_TICKS = 400;
+    // The award objects pulse once this many ticks have passed and nothing is said.
+    static constexpr unsigned AWARD_PULSE_TICKS = 179;
+    // A door prompts when the view's centre is closer than this, in pixels.
+    static constexpr unsigned DOOR_NEAR_PIXELS = 50;
+    static constexpr int AWARD_PRIORITY = 150;
+    static constexpr int LINE_DELAY = 20;
+    enum Door : unsigned { DOOR_RIBBON_ROUNDUP = 0, DOOR_MIRROR = 1, DOOR_BUTTERFLY_BOWS = 2, DOOR_PARTY_ROOM = 3 };
+
     static char const* const coverPixelPath;
     static char const* const BOWRACK_SFX_FOURSHELF[4];
     static char const* const BOWRACK_SFX_THREESHELF_SET1[3];
     static char const* const BOWRACK_SFX_THREESHELF_SET2[3];
+    // The assistant's welcome back, by arrival event 0 to 3.
+    static char const* const ORLET_RETURN_LINES[4];
+    static char const* const STICKER_LINES[9];
+    static char const* const ORLET_ALLBOW_PROMPT_FILES[3];
+    static char const* const HOME_PARTY_PROMPT_FILES[2];
+    // The narrator's name of each customer (0 to 3).
+    static char const* const CUSTOMER_NAME_LINES[4];
+    static char const* const PELLINE_INTRO_LINE;
+    static char const* const stickerPath;
+    static char const* const PHONE_RINGING_RESOURCE;
+    static char const* const PHONE_BUTTON_RESOURCE;
 
     enum AwardState : uint32_t { AWARD_PENDING = 0, AWARD_SHOWN = 1, AWARD_DONE = 2 };
 
@@ -89,6 +112,8 @@ public:
     void setActorsToState(unsigned state, CVActor const* except);
     bool isAnyActorInState(unsigned state, CVActor const* except) const;
     bool isHideAndSeekPlaying() const;
+    HideAndSeekGame* getHideAndSeekGame() const { return m_hideAndSeekGame; }
+    PartyTimeIndicator* getPartyTimeIndicator() const { return m_partyTimeIndicator; }
 
     void setMovementButtonsVisible(BoolId visible);
     void setMovementEnabled(BoolId enabled);
@@ -96,7 +121,16 @@ public:
     void enableMovement();
     static void updateFrameCounter(unsigned& counter);
 
-    bool isOrletAwardDisplayed() const { return m_awardState == AWARD_SHOWN; }
+    // The award confirmation exists and shows.
+    bool isOrletAwardDisplayed() const;
+    void displayOrletAward();
+    void revealCoverPixel();
+    void hideCoverPixel();
+    void playPhoneRinging();
+    void checkAndPlayMinigamePrompt();
+    void playServedCustomerIntro();
+    // The narrator names the customer of the order (1 to 4) just delivered.
+    void playNameOfCustomerJustServed(unsigned order);
 
     static void handleBackButton(dslib::ButtonState::Type state, dslib::GenericMenu* menu);
     static void handleHintButton(dslib::ButtonState::Type state, dslib::GenericMenu* menu);
@@ -125,17 +159,33 @@ public:
     uint32_t getNoiseHandle() const { return m_noiseHandle; }
     uint32_t getAwardState() const { return m_awardState; }
     uint32_t getDoorPromptTimer(unsigned door) const { return door < 4 ? m_doorPromptTimers[door] : 0; }
-
-protected:
-    // Room scripts of the frame; empty until the scripts are built.
-    virtual void updateScripts() {}
+    uint32_t getAwardPulseTimer() const { return m_awardPulseTimer; }
+    uint32_t getPhoneRingTimer() const { return m_phoneRingTimer; }
+    uint32_t getPhonePromptTimer() const { return m_phonePromptTimer; }
+    uint32_t getIdleTimer() const { return m_idleTimer; }
+    bool wasDoorPrompted(unsigned door) const;
+    bool wasPhonePrompted() const { return m_phonePrompted; }
 
 private:
     // The room of the current game state when that is the home state; null otherwise.
     static HomeLevel* current();
     WrapAreaSpriteObject* addSprite(char const* name, dslib::SpawnObject const& record, int priority);
     void spawnRecord(dslib::SpawnObject const& record, dslib::basic_sVector<int>& leadStart);
+    void createCameraLead();
 
+    // The frame's scripts (HomeLevelScripts.cpp).
+    void updateAreaObjects();
+    void updateNoiseMakers();
+    void handleArrival();
+    void updateAwardPulse();
+    void checkInactivePhoneTap();
+    void updateIdleReminder();
+    // Cuts off what is being said, rests the pan arrows and calms every character but the pet.
+    void interruptForTap();
+    CVActor* assistant() const;
+    static void narrate(char const* key, int delay = LINE_DELAY);
+
+    PartyTimeIndicator* m_partyTimeIndicator = nullptr;
     OrletEvents::OrletEventsEnum m_arrivalEvent;
     dslib::NewSpriteObject* m_coverPixel = nullptr;
     dslib::Object* m_awardConfirmation = nullptr;
@@ -145,13 +195,14 @@ private:
     ScrollingButton* m_mirrorButton = nullptr;
     ScrollingButton* m_butterflyBowsButton = nullptr;
     ScrollingButton* m_partyRoomButton = nullptr;
+    HideAndSeekGame* m_hideAndSeekGame = nullptr;
     std::vector<WrapAreaSpriteObject*> m_backgrounds;
     std::vector<WrapAreaSpriteObject*> m_decor;
     std::vector<WrapAreaSpriteObject*> m_scenery;
     std::vector<TransitionObject*> m_areas;
     std::vector<HomeInteractable*> m_interactables;
     std::vector<NoiseMaker*> m_noiseMakers;
-    // Kept for the hide-and-seek game, which is not built yet.
+    // Read by the spawn and handed to the hide-and-seek game.
     std::vector<HidingSpotData> m_hidingSpots;
     dslib::basic_sVector<int> m_clockPosition;
     uint32_t m_noiseHandle = 0;
@@ -161,10 +212,8 @@ private:
     uint32_t m_phonePromptTimer = 0;
     uint32_t m_doorPromptTimers[4] = {DOOR_PROMPT_TICKS, DOOR_PROMPT_TICKS, DOOR_PROMPT_TICKS, DOOR_PROMPT_TICKS};
     uint32_t m_idleTimer = 0;
-    bool m_partyDoorPrompted = false;
-    bool m_ribbonRoundupPrompted = false;
-    bool m_butterflyBowsPrompted = false;
-    bool m_mirrorPrompted = false;
+    // By door (Door), then the phone's.
+    bool m_doorPrompted[4] = {false, false, false, false};
     bool m_phonePrompted = false;
 };
 

@@ -35,8 +35,18 @@ ViewOrigin screenCameraOrigin(int cameraIndex)
     if (camera == nullptr) {
         return origin;
     }
-    const dslib::basic_uBox<int>& box = camera->getViewBox();
     const dslib::basic_uVector<int>& eye = camera->getEye();
+    if (camera->is2D()) {
+        // A 2D camera draws by shifting everything by minus its eye under the screen's own projection
+        // (its own projection is never applied), and the rooms put that eye on the screen's top-left
+        // corner. Touches and visibility must use the view the drawing shows: centring it on the eye,
+        // as for a projecting camera, would move it by half the camera's box away from what the
+        // player sees, so that a tap on a drawn object misses it.
+        origin.left = eye.x;
+        origin.top = eye.y;
+        return origin;
+    }
+    const dslib::basic_uBox<int>& box = camera->getViewBox();
     origin.left = int64_t(eye.x) - ((int64_t(box.maxX) - box.minX) >> 1);
     origin.top = int64_t(eye.y) - ((int64_t(box.maxY) - box.minY) >> 1);
     return origin;

@@ -181,7 +181,8 @@ TEST(StackFlyweight, OrdersAndSharesRecords)
     dslib::Memory::init(true);
     dslib::StackFlyweight::Record* shortRecord = makeRecord({1, 2});
     dslib::StackFlyweight::Record* longRecord = makeRecord({1, 2, 3});
-    dslib::StackFlyweight::Record* high = makeRecord({0xFFFFFFFF00000000ull});
+    // A frame in the top half of the address space, whatever the pointer width.
+    dslib::StackFlyweight::Record* high = makeRecord({UINTPTR_MAX << (sizeof(uintptr_t) * 4)});
     EXPECT_TRUE(dslib::StackFlyweight::less(nullptr, shortRecord));
     EXPECT_FALSE(dslib::StackFlyweight::less(shortRecord, nullptr));
     EXPECT_TRUE(dslib::StackFlyweight::less(shortRecord, longRecord));

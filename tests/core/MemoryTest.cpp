@@ -26,8 +26,8 @@ TEST_F(MemoryTest, OneHeapCoversEveryAddress)
     void* block = Memory::alloc(16);
     const void* addresses[] = {
         &local, block, reinterpret_cast<const void*>(uintptr_t{1}),
-        // Far above 4 GiB: a 64-bit address is on the heap too.
-        reinterpret_cast<const void*>(uintptr_t{0x7FFFFFFF00001000ull}),
+        // Far above 4 GiB where pointers have 64 bits: such an address is on the heap too.
+        reinterpret_cast<const void*>(static_cast<uintptr_t>(UINT64_C(0x7FFFFFFF00001000))),
         reinterpret_cast<const void*>(UINTPTR_MAX - 1),
     };
     for (const void* p : addresses) {

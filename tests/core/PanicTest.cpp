@@ -1,6 +1,7 @@
 #include "dslib/debug/DebugStream.h"
 #include "platform/vblank/PanicScreen.h"
 #include "standin/Halt.h"
+#include "support/DeathTestStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +21,19 @@ bool panicked(int status)
 
 TEST(PanicDeathTest, FormattedMessageIsPrintedThenTheProcessEnds)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, test_support::freshChildDeathTestStyle());
     EXPECT_EXIT(PanicScreen::show("save failed: %d", 42), panicked, "save failed: 42");
 }
 
 TEST(PanicDeathTest, WideTextIsNarrowedAndShown)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, test_support::freshChildDeathTestStyle());
     EXPECT_EXIT(PanicScreen::showDirect(L"LOAD_ERROR_TEXT", true), panicked, "LOAD_ERROR_TEXT");
 }
 
 TEST(PanicDeathTest, DebugStreamDefaultHookPanics)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, test_support::freshChildDeathTestStyle());
     EXPECT_EXIT(Debug::DebugStream::defaultConsoleMessageHookFunction(Debug::DEBUG_LEVEL_ERROR, "assert hit", 10),
                 panicked, "assert hit");
 }

@@ -69,7 +69,11 @@ HostResult runHost(const std::vector<std::string>& args, const std::string& fold
     const std::string outFile = folder + "/host.out";
     const std::string errFile = folder + "/host.err";
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = spawn(BOWSHOP_HOST, args, folder, outFile, errFile, extraEnv);
+    // A cross-built host runs under the build's emulator, which takes the host as its first argument.
+    const std::string emulator = BOWSHOP_EMULATOR;
+    std::vector<std::string> hostArgs = args;
+    if (!emulator.empty()) hostArgs.insert(hostArgs.begin(), BOWSHOP_HOST);
+    const pid_t pid = spawn(emulator.empty() ? BOWSHOP_HOST : emulator, hostArgs, folder, outFile, errFile, extraEnv);
     if (pid < 0) return result;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

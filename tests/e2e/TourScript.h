@@ -12,6 +12,10 @@ std::string tourFile();
 // a test failure and 0 when there is none.
 int tourBlockFrame(const std::string& heading);
 
+// The frame of the first event after the block whose heading starts with the text: where the next
+// block begins, or the tour's last frame when the block is the last one.
+int tourBlockEndFrame(const std::string& heading);
+
 // The frame of the tour's last event.
 int tourLastFrame();
 

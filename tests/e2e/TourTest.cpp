@@ -9,11 +9,14 @@
 #include "Png.h"
 #include "TourScript.h"
 #include "UsageLog.h"
+#include "titlekit/archive.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -57,18 +60,6 @@ size_t countColour(const Image& image, uint32_t colour, int x0 = 0, int y0 = 0, 
         for (int x = std::max(x0, 0); x < std::min(x1, int(image.width)); ++x) count += colourAt(image, x, y) == colour;
     }
     return count;
-}
-
-// The clips the sound trace started, in order, by file name.
-std::vector<std::string> clipsStarted(const std::string& traceFolder) {
-    std::vector<std::string> clips;
-    for (const std::string& line : readLines(traceFolder + "/sound.jsonl")) {
-        const UsageRecord record{line};
-        if (record.field("call") != "StartAudio") continue;
-        const std::string path = record.field("path");
-        clips.push_back(path.substr(path.find_last_of('/') + 1));
-    }
-    return clips;
 }
 
 class Tour : public ::testing::Test {
@@ -118,9 +109,11 @@ TEST_F(Tour, TheUsageLogFollowsTheToursStates) {
     ASSERT_EQ(s_run.status, 0) << s_run.err;
     // The title starts, the four minigames are entered in the tour's order (ribbon roundup, butterfly
     // bows, dress-up, bow designer, each by its activity code) and left, and the player leaves the title.
+    // The answers given inside a minigame are checked by the minigame's own scene test.
     std::vector<std::string> seen;
     for (const UsageRecord& record : readUsageLog(s_dir + "/trace")) {
         const std::string kind = record.kind();
+        if (kind == "CorrectAnswer" || kind == "WrongAnswer" || kind == "HintRequest") continue;
         seen.push_back(kind == "ActivityStart" ? kind + " " + record.field("activityCode") : kind);
     }
     const std::vector<std::string> expected{"TitleStart",         "ActivityStart 1001", "ActivityExit",
@@ -132,15 +125,17 @@ TEST_F(Tour, TheUsageLogFollowsTheToursStates) {
 
 // Each state of the tour starts its own music or line, so the sound trace shows the states entered, in
 // the tour's order: the title, the badges and bonus-item menus, the opening scene, the home room, the
-// four minigame hubs (the bow designer's after the order scene), the party room and the goodbye.
+// four minigame hubs (the bow designer's after the order scene; the dress-up's last round complete), the
+// pickup scene once the designed bow is delivered, the party room and the goodbye.
 TEST_F(Tour, TheSoundTraceFollowsTheToursStates) {
     ASSERT_EQ(s_run.status, 0) << s_run.err;
     const std::vector<std::string> clips = clipsStarted(s_dir + "/trace");
     size_t at = 0;
     for (const char* marker : {"GAME_TITLE.ogg", "MM_BADGE_INTRO.ogg", "Trinklets_Nar_Welcome_1.ogg",
                                "MUS_CUTSCENE_INTRO.ogg", "PARTY_MUSIC_LOOP.ogg", "MUS_RIBBONROUNDUP.ogg",
-                               "MUS_BUTTERFLYBOW.ogg", "MUS_ORLETDRESSUP.ogg", "MUS_CUTSCENE_CUSTOMERCALLING.ogg",
-                               "MUS_BOWDESIGNER.ogg", "MUS_CUTSCENE_PARTYPREP.ogg", "h_KROM_HomeSfx_6.ogg"}) {
+                               "MUS_BUTTERFLYBOW.ogg", "MUS_ORLETDRESSUP.ogg", "MG_OD_SFX_OUTFITCOMPLETE.ogg",
+                               "MUS_CUTSCENE_CUSTOMERCALLING.ogg", "MUS_BOWDESIGNER.ogg",
+                               "MUS_CUTSCENE_CUSTOMERPICKUP.ogg", "MUS_CUTSCENE_PARTYPREP.ogg", "h_KROM_HomeSfx_6.ogg"}) {
         const auto it = std::find(clips.begin() + long(at), clips.end(), marker);
         ASSERT_NE(it, clips.end()) << marker << " after clip " << at;
         at = size_t(it - clips.begin()) + 1;
@@ -174,6 +169,47 @@ TEST_F(Tour, TheStoryScenesAndTheHomeRoomSpeak) {
     }
 }
 
+// The ribbon roundup's scene plays a whole game of ten questions. Which ribbons make a pair depends on
+// the game's random picks, which a fresh data folder and a fixed input make the same from run to run;
+// the tour's taps were found that way, so a change to what draws random numbers before the scene (or
+// to its timing) needs the block's taps found again. The check therefore reads the outcome from the
+// usage log rather than from frames: every question answered right at the first try, with the question
+// id of level 1 sub-level 1 (a fresh player's), and the play left as completed.
+TEST_F(Tour, TheRibbonRoundupPlaysTenQuestionsAndEndsCompleted) {
+    ASSERT_EQ(s_run.status, 0) << s_run.err;
+    const std::vector<UsageRecord> records = readUsageLog(s_dir + "/trace");
+    const auto start = std::find_if(records.begin(), records.end(), [](const UsageRecord& record) {
+        return record.kind() == "ActivityStart" && record.field("activityCode") == "1001";
+    });
+    ASSERT_NE(start, records.end()) << "the ribbon roundup was never entered";
+    const auto exit = std::find_if(start, records.end(), [](const UsageRecord& r) { return r.kind() == "ActivityExit"; });
+    ASSERT_NE(exit, records.end()) << "the ribbon roundup was never left";
+    std::vector<std::string> answers;
+    for (auto it = start + 1; it != exit; ++it) {
+        answers.push_back(it->kind() + " " + it->field("questionId"));
+    }
+    EXPECT_EQ(answers, std::vector<std::string>(10, "CorrectAnswer 1"));
+    EXPECT_EQ(exit->field("result"), "1") << exit->line;
+
+    // The game's sounds: the how-to-play before the first question, the outro's line and finale, then
+    // the home room's music; between the question and the outro, praise after every second pair.
+    const std::vector<std::string> clips = clipsStarted(s_dir + "/trace");
+    std::vector<size_t> at;
+    for (const char* marker : {"MUS_RIBBONROUNDUP.ogg", "MG_RR_NA_HTP1.ogg", "MG_RR_NA_YourTurn.ogg",
+                               "MG_RR_NA_QUEST1.ogg", "MG_RR_PEL_MscToMyEars.ogg", "SFX_GENERIC_FINALE.ogg",
+                               "PARTY_MUSIC_LOOP.ogg"}) {
+        const auto it = std::find(clips.begin() + long(at.empty() ? 0 : at.back() + 1), clips.end(), marker);
+        ASSERT_NE(it, clips.end()) << marker << " after clip " << (at.empty() ? 0 : at.back());
+        at.push_back(size_t(it - clips.begin()));
+    }
+    const std::vector<std::string> praise{"MG_RR_PEL_Hooray.ogg",   "MG_RR_TUT11.ogg",      "MG_BDS_PELLINE_COMPLETE2.ogg",
+                                          "MG_PELLINE_DIDIT_2.ogg", "h_PEL_GreatJob_5.ogg", "MG_BDS_PELLINE_FEEDBACK3.ogg"};
+    const auto praised = std::count_if(clips.begin() + long(at[3]), clips.begin() + long(at[4]), [&](const std::string& clip) {
+        return std::find(praise.begin(), praise.end(), clip) != praise.end();
+    });
+    EXPECT_EQ(praised, 5);
+}
+
 TEST_F(Tour, TheScreensShowTheirPlaceholderArt) {
     ASSERT_EQ(s_run.status, 0) << s_run.err;
     // The title menu: each button's own up look where the menu places it: its lower half, below the
@@ -202,6 +238,54 @@ TEST_F(Tour, TheScreensShowTheirPlaceholderArt) {
         wallpaper += countColour(party, spriteTint("party", std::string("bg/party/") + theme + "/Wall2_16"));
     }
     EXPECT_GT(wallpaper, 10000u);
+}
+
+// The dress-up scene plays its three rounds to the end: each right answer is logged with the question id
+// of the player's level, the minigame is left completed (not by the back key), and the custom outfit is
+// saved, one section per body part, under the slot's checksum.
+TEST_F(Tour, TheDressUpRoundsAreLoggedAndItsOutfitSaved) {
+    ASSERT_EQ(s_run.status, 0) << s_run.err;
+    const std::vector<UsageRecord> log = readUsageLog(s_dir + "/trace");
+    const auto start = std::find_if(log.begin(), log.end(), [](const UsageRecord& r) {
+        return r.kind() == "ActivityStart" && r.field("activityCode") == "1003";
+    });
+    ASSERT_NE(start, log.end());
+    const auto exit =
+        std::find_if(start, log.end(), [](const UsageRecord& r) { return r.kind() == "ActivityExit"; });
+    ASSERT_NE(exit, log.end());
+    std::vector<std::string> answers;
+    for (auto it = start + 1; it != exit; ++it) {
+        if (it->kind() == "CorrectAnswer" || it->kind() == "WrongAnswer") answers.push_back(it->field("questionId"));
+    }
+    ASSERT_EQ(answers.size(), 3u) << "one right answer a round";
+    for (const std::string& id : answers) {
+        EXPECT_EQ(id, answers.front());
+        EXPECT_GE(std::atoi(id.c_str()), 0) << "a level's question id, not the -1 of none";
+    }
+    EXPECT_EQ(exit->field("result"), "1") << "completed";
+
+    std::string save;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(s_dir + "/data")) {
+        if (entry.path().filename() == "SAVE.DAT") save = readFile(entry.path());
+    }
+    // The header's third word is the CRC-32 of the slot, which starts at 1024; the assistant's outfit
+    // lies 1648 bytes into the slot, three sections of 12 bytes (category, colour, variant, special).
+    constexpr size_t kSlot = 1024, kSlotSize = 1780, kOutfit = kSlot + 1648;
+    ASSERT_EQ(save.size(), kSlot + kSlotSize);
+    uint32_t storedCrc = 0;
+    std::memcpy(&storedCrc, save.data() + 8, 4);
+    EXPECT_EQ(storedCrc, titlekit::crc32Of(save.data() + kSlot, kSlotSize));
+    for (int32_t part = 0; part < 3; ++part) {
+        const char* section = save.data() + kOutfit + size_t(part) * 12;
+        int32_t category = -1;
+        std::memcpy(&category, section, 4);
+        const uint8_t variant = uint8_t(section[8]);
+        const uint8_t special = uint8_t(section[9]);
+        EXPECT_EQ(category, part);
+        // The custom-outfit page offers the special outfits, each item named with its variant digit.
+        EXPECT_EQ(special, 1u) << "section " << part;
+        EXPECT_TRUE(variant >= 1 && variant <= 9) << "section " << part << " variant " << int(variant);
+    }
 }
 
 }  // namespace

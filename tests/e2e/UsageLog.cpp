@@ -30,4 +30,15 @@ std::vector<UsageRecord> readUsageLog(const std::string& traceFolder) {
     return records;
 }
 
+std::vector<std::string> clipsStarted(const std::string& traceFolder) {
+    std::vector<std::string> clips;
+    for (const std::string& line : readLines(traceFolder + "/sound.jsonl")) {
+        const UsageRecord record{line};
+        if (record.field("call") != "StartAudio") continue;
+        const std::string path = record.field("path");
+        clips.push_back(path.substr(path.find_last_of('/') + 1));
+    }
+    return clips;
+}
+
 }  // namespace e2e

@@ -1,4 +1,4 @@
-// Reading the usage log that the stand-in writes: one JSON object per line.
+// Reading the usage log and the sound trace that the stand-in writes: one JSON object per line.
 #pragma once
 #include <string>
 #include <vector>
@@ -14,5 +14,8 @@ struct UsageRecord {
 };
 
 std::vector<UsageRecord> readUsageLog(const std::string& traceFolder);
+
+// The clips the sound trace (sound.jsonl) started, in order, by file name.
+std::vector<std::string> clipsStarted(const std::string& traceFolder);
 
 }  // namespace e2e

@@ -18,13 +18,7 @@
 namespace gametest {
 namespace {
 
-using game::MinigamesEnum::GameType;
 using game::achievements::BadgeId;
-constexpr GameType RR = game::MinigamesEnum::RIBBON_ROUNDUP;
-constexpr GameType BB = game::MinigamesEnum::BUTTERFLY_BOWS;
-constexpr GameType DU = game::MinigamesEnum::DRESS_UP;
-constexpr GameType BD = game::MinigamesEnum::BOW_DESIGNER;
-constexpr GameType NONE = game::MinigamesEnum::GAME_TYPE_NONE;
 
 std::string achievementLine(unsigned id)
 {

@@ -1,5 +1,6 @@
 // The phonics minigame's hub and tables: the level row and word group chosen for the player, the bonus
 // round's word list, the answered words, damaged tables, and the word speaker's chain of clips.
+#include "ButterflyBowsTestSupport.h"
 #include "GameTestSupport.h"
 
 #include <deque>
@@ -20,7 +21,6 @@
 #include "game/util/SoundUtil.h"
 #include "text/TextTestSupport.h"
 #include "support/MissingReports.h"
-#include "titlekit/table.h"
 
 namespace gametest {
 namespace {
@@ -30,51 +30,10 @@ using game::bbgdefs::BBGWordInfo;
 using game::bbgdefs::WordSpeaker;
 using WordRef = dslib::Ref<BBGWordInfo>;
 
-struct LevelRow {
-    unsigned level, numSubLevels, firstWordGroup, numQuestions, numChoices, flag;
-};
-struct WordRow {
-    unsigned group;
-    const char* word;
-    const char* chunk1;
-    const char* chunk2;
-    const char* chunk3;
-};
-
-std::vector<uint8_t> tableBytes(uint32_t rowSize, const std::vector<std::vector<uint8_t>>& rows)
-{
-    titlekit::BinaryTable table;
-    table.rowSize = rowSize;
-    table.rows = rows;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    EXPECT_TRUE(titlekit::writeBinaryTable(table, bytes, error)) << error;
-    return bytes;
-}
-
-std::vector<uint8_t> levelTable(const std::vector<LevelRow>& levels)
-{
-    std::vector<std::vector<uint8_t>> rows;
-    for (const LevelRow& l : levels) {
-        rows.push_back(titlekit::TableRow()
-                           .u16(l.level).u16(l.numSubLevels).u16(l.firstWordGroup).u16(0xBEEF)
-                           .u16(l.numQuestions).u16(l.numChoices).u8(l.flag).zeros(3)
-                           .bytes());
-    }
-    return tableBytes(16, rows);
-}
-
-std::vector<uint8_t> wordTable(const std::vector<WordRow>& words)
-{
-    std::vector<std::vector<uint8_t>> rows;
-    for (const WordRow& w : words) {
-        rows.push_back(titlekit::TableRow()
-                           .u16(w.group).text(25, w.word).text(16, w.chunk1).text(16, w.chunk2).text(16, w.chunk3)
-                           .zeros(1)
-                           .bytes());
-    }
-    return tableBytes(76, rows);
-}
+using bbtest::LevelRow;
+using bbtest::WordRow;
+using bbtest::levelTable;
+using bbtest::wordTable;
 
 const std::vector<LevelRow> kLevels = {{1, 2, 1, 4, 3, 0}, {2, 3, 4, 5, 4, 1}, {3, 2, 7, 6, 5, 7}};
 const std::vector<WordRow> kWords = {
@@ -208,12 +167,14 @@ TEST_F(ButterflyBows, TheHubStartsOnTheIntroWithoutLevelDataAndBuildsEachPageIts
     EXPECT_EQ(wordsOf(hub.m_answeredWords), std::vector<std::string>{"Cat"});
     EXPECT_EQ(hub.m_levelDescr->level, 2u);
 
-    // Back on the word match, the answers start again; an unknown page id keeps the current page.
-    goTo(hub, ButterflyBowsGame::PAGE_WORD_MATCH);
-    EXPECT_TRUE(hub.m_answeredWords.empty());
+    // An unknown page id keeps the current page.
     EXPECT_FALSE(hub.changeToMenu(7));
     hub.update();
-    EXPECT_EQ(hub.getCurrentMenuId(), unsigned(ButterflyBowsGame::PAGE_WORD_MATCH));
+    EXPECT_EQ(hub.getCurrentMenuId(), unsigned(ButterflyBowsGame::PAGE_BONUS_ROUND));
+
+    // Back on the word match, the answers start again.
+    goTo(hub, ButterflyBowsGame::PAGE_WORD_MATCH);
+    EXPECT_TRUE(hub.m_answeredWords.empty());
 }
 
 TEST_F(ButterflyBows, TheLevelRowAndWordGroupFollowThePlayerAndStayInTheTable)
@@ -275,6 +236,22 @@ TEST_F(ButterflyBows, DamagedTablesAreReadOnlyAsFarAsTheirBytesGo)
     EXPECT_EQ(reports.summary(),
               (std::vector<std::string>{"table /csv/ButterflyBowConfigData.dat: damaged: holds fewer rows than its count",
                                         "table /csv/ButterflyBowData.dat: damaged: holds fewer rows than its count"}));
+}
+
+TEST_F(ButterflyBows, WordsThatNamePathsAreRefused)
+{
+    // A word or chunk names a picture and clips: one that could reach outside the title's folders is
+    // dropped from the round and from the bonus round's list.
+    useTables(levelTable(kLevels), wordTable({{4, "../../save", "s", "a", "ve"},
+                                              {4, "cat", "c", "a", "t"},
+                                              {4, "dog", "d", "..\\o", "g"},
+                                              {4, "hen", "h", "e/", "n"}}));
+    setLevel(2, 1);
+    ButterflyBowsGame& hub = enter();
+    hub.loadNormalRoundData();
+    EXPECT_EQ(wordsOf(hub.m_words), std::vector<std::string>{"cat"});
+    hub.loadBonusRoundData();
+    EXPECT_EQ(wordsOf(hub.m_words), std::vector<std::string>{"cat"});
 }
 
 TEST_F(ButterflyBows, ALevelTableWithoutRowsLeavesNoDescriptorAndNoWords)

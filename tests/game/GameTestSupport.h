@@ -12,11 +12,20 @@
 #include "../sound/TempFolder.h"
 #include "dslib/scene/BaseGame.h"
 #include "dslib/scene/BaseGameImpl.h"
+#include "game/minigame/MinigameDefs.h"
 #include "game/save/Save.h"
 #include "game/shell/AchievementsInterface.h"
 #include "standin/Settings.h"
 
 namespace gametest {
+
+// The minigames by short names, as the tests of the shell's records use them.
+using game::MinigamesEnum::GameType;
+constexpr GameType RR = game::MinigamesEnum::RIBBON_ROUNDUP;
+constexpr GameType BB = game::MinigamesEnum::BUTTERFLY_BOWS;
+constexpr GameType DU = game::MinigamesEnum::DRESS_UP;
+constexpr GameType BD = game::MinigamesEnum::BOW_DESIGNER;
+constexpr GameType NONE = game::MinigamesEnum::GAME_TYPE_NONE;
 
 constexpr unsigned kSlotOffset = 1024;
 constexpr unsigned kFileSize = 2804;

@@ -57,6 +57,8 @@ protected:
         addMenu("MgPage", kPageMenu);
         change(game::MinigameState::ID, boost::make_shared<game::MinigameStateParameters>(
                                             game::MinigamesEnum::BOW_DESIGNER, 0));
+        // The state's own hub greets the player on its first page: these tests read the queue alone.
+        the.m_pCutscene->terminate();
         g_calls.clear();
         m_hub.reset(new TestHub());
     }

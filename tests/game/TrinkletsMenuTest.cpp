@@ -67,6 +67,8 @@ protected:
         startGameLoop();
         Trinklet::m_sTrinkLetsAvailable = 0x16;
         the.m_pSave->getCurrentSlot()->trinkletBits = 0x05;
+        // A player who knows the home room: its first-visit line does not come in between.
+        the.m_pSave->setHasVisitedHomeBefore();
         change(game::HomeState::ID);
         change(game::TrinkletsMenuState::ID);
         auto* const state = dynamic_cast<game::TrinkletsMenuState*>(m_game->getCurrentState());

@@ -200,8 +200,10 @@ protected:
         dslib::basic_uBox<int> const view(px(-160), px(-120), 4096, px(160), px(120), px(1000));
         m_screens.addCamera(dslib::Camera3D::MODE_ORTHO, view, true, "first");
         m_screens.addCamera(dslib::Camera3D::MODE_ORTHO, view, true, "room");
-        m_screens.getCamera(1)->positionCamera(dslib::basic_uVector<int>(px(900 + 160), px(120), 4096),
-                                               dslib::basic_uVector<int>(), dslib::basic_uVector<int>(0, 4096, 0));
+        // As the rooms place it: the eye on the view's top-left corner, where the camera draws from.
+        m_screens.getCamera(1)->positionCamera(dslib::basic_uVector<int>(px(900), 0, 4096),
+                                               dslib::basic_uVector<int>(px(900), 0, 0),
+                                               dslib::basic_uVector<int>(0, 4096, 0));
         theDSLib.m_pCamera2D = &m_camera2D;
         theDSLib.m_pScreens = &m_screens;
     }

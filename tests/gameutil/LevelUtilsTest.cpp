@@ -1,6 +1,7 @@
 // Positions in wrapping rooms (touches into the world, objects drawn across the seam) and the bows'
 // direction angles.
 #include "gameutil/WrappingRoomSupport.h"
+#include "dslib/gfx/CommandBufferGLES.h"
 #include "game/util/CustomBowUtils.h"
 #include "game/util/LevelUtils.h"
 
@@ -15,6 +16,7 @@ using dslib::basic_uBox;
 using dslib::basic_uVector;
 using game::LevelUtils;
 
+using wrap_test::kOne;
 using wrap_test::px;
 using wrap_test::WrappingRoom;
 
@@ -52,6 +54,56 @@ TEST_F(WrappingRoom, TouchLandsInTheWorldWrappedOnce)
         EXPECT_EQ(world.y, px(c.worldY));
         EXPECT_EQ(world.z, 0);
     }
+}
+
+// The rooms place camera 1's eye on the 2D camera's top-left corner; the camera then draws the world
+// shifted by the batcher's translation. A tap on any point of the screen must land on the world point
+// drawn there, and whatever is drawn on the screen must count as in view.
+TEST_F(WrappingRoom, TouchesAndVisibilityFollowWhatTheRoomCameraDraws)
+{
+    dslib::CommandBufferGLES batcher;
+    dslib::CommandBufferGLES* const savedBatcher = theDSLib.m_pCommandBuffer;
+    dslib::Camera3D* const savedCurrent = dslib::Camera3D::ms_pCurrentCamera;
+    theDSLib.m_pCommandBuffer = &batcher;
+    dslib::Camera3D* room = m_screens->getCamera(1);
+    room->positionCamera(basic_uVector<int>(px(155), px(16), kOne), basic_uVector<int>(px(155), px(16), 0),
+                         room->getUp());
+    room->render();
+    const int drawnX = batcher.getGlobalModelviewTranslate()[0];
+    const int drawnY = batcher.getGlobalModelviewTranslate()[1];
+    theDSLib.m_pCommandBuffer = savedBatcher;
+    dslib::Camera3D::ms_pCurrentCamera = savedCurrent;
+
+    for (const double sx : {0.0, 160.0, 319.0}) {
+        for (const double sy : {0.0, 120.0, 239.0}) {
+            SCOPED_TRACE(testing::Message() << "screen " << sx << "," << sy);
+            const basic_uVector<int> world =
+                LevelUtils::getWrappingTouchPos(1, basic_uVector<int>(px(sx), px(sy), 0));
+            EXPECT_EQ(world.x + drawnX, px(sx)) << "drawn where it was touched";
+            EXPECT_EQ(world.y + drawnY, px(sy));
+        }
+    }
+    // Boxes drawn at screen x from..to, y 100 to 140: the screen's own span, edges included.
+    const struct {
+        double from, to;
+        bool visible;
+    } boxes[] = {{300, 330, true}, {-20, 0, true}, {320, 350, true}, {321, 350, false}, {-30, -1, false}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(testing::Message() << "drawn from x " << b.from << " to " << b.to);
+        const basic_uBox<int> box(px(b.from) - drawnX, px(100) - drawnY, 0, px(b.to) - drawnX, px(140) - drawnY, 0);
+        basic_uVector<int> pos(box.minX, box.minY, 0);
+        EXPECT_EQ(LevelUtils::getWrappingAbsPosition(1, box, pos), b.visible);
+    }
+}
+
+// A camera that projects (not flagged 2D) sees a view box centred on its eye.
+TEST_F(WrappingRoom, AProjectingCamerasViewIsCentredOnItsEye)
+{
+    placeTopLeft(basic_sVector<int>(px(10), px(10), 0));
+    m_screens->getCamera(2)->positionCamera(basic_uVector<int>(px(500), px(300), kOne),
+                                            basic_uVector<int>(px(500), px(300), 0), basic_uVector<int>(0, kOne, 0));
+    const basic_uVector<int> world = LevelUtils::getWrappingTouchPos(2, basic_uVector<int>(px(5), px(6), 0));
+    EXPECT_EQ(world, basic_uVector<int>(px(345), px(186), 0));
 }
 
 TEST_F(WrappingRoom, WorldTouchAddsTheCameraCorner)

@@ -1,6 +1,7 @@
 // A wrapping room for the tests: a 320 by 240 screen, a 1000-pixel wrapping world, the 2D camera and
-// two screen cameras; camera 1 is the one the rooms draw with, its view box 320 by 240 pixels around
-// its eye.
+// three screen cameras with a view box of 320 by 240 pixels around their eye: 0 and 1 flagged 2D as
+// the game's screen cameras are (1 is the one the rooms draw with, its eye on the screen's top-left
+// corner), 2 a projecting one.
 #pragma once
 
 #include <memory>
@@ -32,6 +33,7 @@ protected:
         const dslib::basic_uBox<int> box(px(-160), px(-120), kOne, px(160), px(120), px(1000));
         m_screens->addCamera(dslib::Camera3D::MODE_ORTHO, box, true, "first");
         m_screens->addCamera(dslib::Camera3D::MODE_ORTHO, box, true, "room");
+        m_screens->addCamera(dslib::Camera3D::MODE_ORTHO, box, false, "projecting");
         theDSLib.m_pCamera2D = m_camera2D.get();
         theDSLib.m_pScreens = m_screens.get();
     }
@@ -53,12 +55,13 @@ protected:
         dslib::LCD_HEIGHT = m_savedHeight;
     }
 
-    // Places camera 1 so that its view's top-left corner is at (left, top) world pixels.
+    // Places camera 1 so that its view's top-left corner is at (left, top) world pixels, as the rooms'
+    // scrolling does: its eye there.
     void viewAt(double left, double top)
     {
-        m_screens->getCamera(1)->positionCamera(
-            dslib::basic_uVector<int>(px(left + 160), px(top + 120), kOne), dslib::basic_uVector<int>(),
-            dslib::basic_uVector<int>(0, kOne, 0));
+        m_screens->getCamera(1)->positionCamera(dslib::basic_uVector<int>(px(left), px(top), kOne),
+                                                dslib::basic_uVector<int>(px(left), px(top), 0),
+                                                dslib::basic_uVector<int>(0, kOne, 0));
     }
 
     std::unique_ptr<dslib::Camera2D> m_camera2D;

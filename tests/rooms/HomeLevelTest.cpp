@@ -134,6 +134,42 @@ TEST_F(HomeLevelTest, TheViewOpensOnTheLeadRecordOrAfterAMinigameOnTheAssistant)
     }
 }
 
+TEST_F(HomeLevelTest, ALevelWithoutALeadRecordStillGetsALead)
+{
+    for (OrletEventsEnum event : {game::OrletEvents::NO_EVENT, game::OrletEvents::FROM_RIBBON_ROUNDUP}) {
+        SCOPED_TRACE(event);
+        std::unique_ptr<HomeLevel> level = room("spawn type=45 x=900 y=310 params=ORLET bytes=6\n", event);
+        ASSERT_TRUE(level->getCameraLead());
+        EXPECT_EQ(level->getCameraLead()->getParent(), &worldRoot());
+        EXPECT_EQ(level->getCameraLead()->getSpeed(), HomeLevel::CAMERA_LEAD_SPEED);
+        EXPECT_EQ(level->getCameraLead()->getPosition().x, event == game::OrletEvents::NO_EVENT ? 0 : px(900));
+    }
+}
+
+TEST_F(HomeLevelTest, TheClockGameNeedsAPlacedClockAndASpot)
+{
+    const struct {
+        const char* spawns;
+        bool game;
+    } cases[] = {
+        {"spawn type=105 x=80 y=90\nspawn type=17 x=60 y=20 params=x|B|A|decor/spot\n", true},
+        {"spawn type=105 x=0 y=0\nspawn type=17 x=60 y=20 params=x|B|A|decor/spot\n", false},
+        {"spawn type=105 x=80 y=90\n", false},
+        {"spawn type=17 x=60 y=20 params=x|B|A|decor/spot\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spawns);
+        std::unique_ptr<HomeLevel> level = room(std::string("spawn type=41 x=0 y=0\n") + c.spawns);
+        EXPECT_EQ(level->getHideAndSeekGame() != nullptr, c.game);
+        EXPECT_FALSE(level->isHideAndSeekPlaying());
+        if (c.game) {
+            // A spot id the sets do not know still leaves the bird a place to hide.
+            EXPECT_EQ(level->getHideAndSeekGame()->getSpotSprite(), level->getHidingSpots()[0].sprite);
+            EXPECT_EQ(level->getHideAndSeekGame()->getClock().getPosition().x, px(80));
+        }
+    }
+}
+
 TEST_F(HomeLevelTest, CharactersAreFoundByClassAndExactName)
 {
     std::unique_ptr<HomeLevel> level = room(

@@ -29,13 +29,17 @@ void assign(Object& object, std::string const& json) {
 
 } // namespace
 
+// Negative values are not clamped: the far ones need the full 64 bits of the scaled value times 2^20
+// (the most negative int the reader takes rounds to -2^31 in single precision and reaches -2^63),
+// and the object keeps the low 16 bits of the result.
 TEST(ObjectJson, OpacityScale) {
     struct Case {
         int v;
         int expected;
     };
     for (Case tc : {Case{0, 0}, Case{1, 132}, Case{16, 2114}, Case{30, 3963}, Case{31, 4096}, Case{40, 4096},
-                    Case{100, 4096}, Case{2147483647, 4096}, Case{-1, -133}}) {
+                    Case{100, 4096}, Case{2147483647, 4096}, Case{-1, -133}, Case{-32, -4229},
+                    Case{-524289, -2247}, Case{-8388609, 31578}, Case{-2147483639, -8457}}) {
         Object object;
         assign(object, "{\"opacity\": " + std::to_string(tc.v) + "}");
         EXPECT_EQ(object.getOpacity(), tc.expected) << tc.v;

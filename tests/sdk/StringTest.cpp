@@ -4,6 +4,7 @@
 #include "sdk/std.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -44,7 +45,7 @@ TEST(StrLCpy, CopiesWhatFitsAndReturnsTheSourceLength) {
 }
 
 struct ItoaCase {
-    long value;
+    int64_t value;  // handed over as a long: a 32-bit target keeps only the low 32 bits itself
     int base;
     const char* text;
 };
@@ -63,13 +64,13 @@ TEST(Cltoa, WritesDigitsAndReturnsTheTerminator) {
         {INT_MIN, 10, "-2147483648"},
         {INT_MIN, 2, "-10000000000000000000000000000000"},
         // Only the device's 32 bits of a long count, so a 34-byte buffer always suffices.
-        {0x100000005L, 10, "5"},
-        {-0x100000001L, 16, "-1"},
+        {INT64_C(0x100000005), 10, "5"},
+        {-INT64_C(0x100000001), 16, "-1"},
     };
     for (const ItoaCase& c : cases) {
         char buffer[34];
         std::memset(buffer, '#', sizeof buffer);
-        char* end = cltoa(c.value, buffer, c.base);
+        char* end = cltoa(static_cast<long>(c.value), buffer, c.base);
         EXPECT_STREQ(buffer, c.text) << c.value << " base " << c.base;
         EXPECT_EQ(end, buffer + std::strlen(c.text));
         EXPECT_EQ(*end, '\0');

@@ -151,6 +151,53 @@ TEST(TitlekitArt, PlaceholderIsTheNamedColourWithText) {
     EXPECT_TRUE(titlekit::placeholderArt("x", 0, 5).rgba.empty());
 }
 
+// Bows and bats: a figure on a transparent ground whose frames differ (the wings move), in the colour
+// given or the name's, outlined; a shape keyword in an art line selects it.
+TEST(TitlekitArt, FiguresFlutterOnATransparentGround) {
+    const uint8_t violet[3] = {0x80, 0x40, 0xC0};
+    for (titlekit::FigureShape shape : {titlekit::FigureShape::Bow, titlekit::FigureShape::Bat}) {
+        const titlekit::Image up = titlekit::placeholderFigure("mg/flyer", 48, 32, shape, 0, violet);
+        const titlekit::Image down = titlekit::placeholderFigure("mg/flyer", 48, 32, shape, 1, violet);
+        ASSERT_EQ(up.rgba.size(), 48u * 32 * 4);
+        EXPECT_NE(up.rgba, down.rgba);
+        size_t clear = 0, fill = 0, dark = 0;
+        for (size_t p = 0; p < up.rgba.size(); p += 4) {
+            clear += up.rgba[p + 3] == 0;
+            // The fill, or its darker three quarters on the knot or body.
+            fill += (up.rgba[p] == 0x80 && up.rgba[p + 1] == 0x40 && up.rgba[p + 2] == 0xC0) ||
+                    (up.rgba[p] == 0x60 && up.rgba[p + 1] == 0x30 && up.rgba[p + 2] == 0x90);
+            dark += up.rgba[p] == 32 && up.rgba[p + 3] == 255;
+        }
+        EXPECT_GT(clear, 48u * 32 / 5) << "corners stay transparent";
+        EXPECT_GT(fill, 100u);
+        EXPECT_GT(dark, 50u);
+        // The centre column is the knot or the body; the top corners are empty.
+        EXPECT_EQ(up.rgba[3], 0);
+        EXPECT_EQ(up.rgba[(size_t(16) * 48 + 24) * 4 + 3], 255);
+    }
+    EXPECT_TRUE(titlekit::placeholderFigure("x", 0, 4, titlekit::FigureShape::Bat, 0, nullptr).rgba.empty());
+
+    std::vector<titlekit::RdtResource> resources;
+    std::string error;
+    ASSERT_TRUE(titlekit::parseRdtSource("sprite mg/bow\nart 40x24 frames 2 shape bow\n"
+                                         "sprite mg/bat\nart 40x24 frames 2 colour 303040 shape bat\n",
+                                         resources, error))
+        << error;
+    ASSERT_EQ(resources.size(), 2u);
+    EXPECT_EQ(resources[0].sprite.frames[0].image.rgba,
+              titlekit::placeholderFigure("mg/bow-1", 40, 24, titlekit::FigureShape::Bow, 0, nullptr).rgba);
+    const uint8_t slate[3] = {0x30, 0x30, 0x40};
+    EXPECT_EQ(resources[1].sprite.frames[1].image.rgba,
+              titlekit::placeholderFigure("mg/bat-2", 40, 24, titlekit::FigureShape::Bat, 1, slate).rgba);
+    EXPECT_FALSE(titlekit::parseRdtSource("sprite a\nart 4x4 shape cat\n", resources, error));
+    // A figure's shape is a picture of its own: a look, tint or label beside it would be ignored.
+    for (const char* line :
+         {"art 4x4 shape bow look star", "art 4x4 shape bat tint 102030", "art 4x4 shape bow label Hi"}) {
+        EXPECT_FALSE(titlekit::parseRdtSource(std::string("sprite a\n") + line + "\n", resources, error)) << line;
+        EXPECT_NE(error.find("a shape takes no"), std::string::npos) << line << ": " << error;
+    }
+}
+
 // Sprite records in a table's text source: placeholder frames (numbered for an animation), plain
 // squares, parameters, and the listing of the written table.
 TEST(TitlekitSprite, TableSourceMakesSpriteRecords) {

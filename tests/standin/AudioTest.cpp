@@ -180,7 +180,7 @@ TEST_F(AudioTest, ClipsPlayForTheirLengthOnTheClock) {
     EXPECT_FALSE(audio.IsAudioPlaying(longClip));
     EXPECT_FALSE(audio.IsAudioPlaying(kNoAudioID));
     EXPECT_FALSE(audio.IsAudioPlaying(0));
-    EXPECT_FALSE(audio.IsAudioPlaying(0x1FFFFFFFFul));
+    EXPECT_FALSE(audio.IsAudioPlaying(static_cast<tAudioID>(UINT64_C(0x1FFFFFFFF))));
 }
 
 TEST_F(AudioTest, LoopsUntilStoppedAndStopAll) {

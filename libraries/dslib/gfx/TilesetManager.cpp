@@ -29,9 +29,11 @@ const char* TileVramManager::pathOf(const TilesetData* data)
     return data ? reinterpret_cast<const char*>(data) + 4 : "";
 }
 
-TileVramManager::TileVramManager(const Config& config) : m_config(config)
+// The file handle is made in place: assigning it from the returned temporary trips GCC's
+// use-after-free warning at -O2 (a false alarm: the handle takes its count before the temporary goes).
+TileVramManager::TileVramManager(const Config& config)
+    : m_config(config), m_file(TVM_openFile(config.data ? pathOf(config.data) : nullptr))
 {
-    m_file = TVM_openFile(m_config.data ? pathOf(m_config.data) : nullptr);
     const uint64_t length = m_file ? m_file->getLength() : 0;
     m_fileData = m_file ? m_file->getTempData() : nullptr;
     const uint64_t tileBytes = uint64_t(m_config.tileSize) * 8;

@@ -84,13 +84,13 @@ int const KEY_VISIBLE = key("visible");
 int const KEY_TOUCHABLE = key("touchable");
 
 // The 0..31 JSON scale to 20.12: v·4096 rounded in single precision, capped at 31·4096, then
-// (value << 32) / (31·4096) >> 20, which is ⌊m·4096/31⌋ for 0 ≤ v.
+// (value << 32) / (31·4096) >> 20, which is ⌊m·4096/31⌋ for 0 ≤ v. (value << 32) / (31·4096) is
+// the same truncated quotient as (value << 20) / 31, and that fits 64 bits: |value| ≤ 2^43.
 int jsonOpacity(int v) {
     float scaled = std::round(static_cast<float>(v) * 4096.0f);
     scaled = std::min(scaled, 31.0f * 4096.0f);
-    __int128 const value = static_cast<__int128>(static_cast<int64_t>(scaled)) * (static_cast<__int128>(1) << 32);
-    __int128 const quotient = value / (31 * 4096);
-    return static_cast<int>(static_cast<int64_t>(quotient >> 20));
+    int64_t const quotient = static_cast<int64_t>(scaled) * (int64_t{1} << 20) / 31;
+    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(quotient >> 20)));
 }
 
 } // namespace

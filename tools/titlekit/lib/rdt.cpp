@@ -424,7 +424,8 @@ bool parseColour(const std::string& value, uint8_t rgb[3]) {
 }
 
 // "<w>x<h> [frames <n>] [time <t>] [colour <RRGGBB>] [look <look>] [build <build>] [tint <RRGGBB>]
-// [flip 0|1] [label <text...>]" of an art line: the sprite's frames. The label takes the rest of the line.
+// [flip 0|1] [shape bow|bat] [label <text...>]" of an art line: the sprite's frames. The label takes the rest
+// of the line. A shape draws that flying figure (in the colour when one is given) instead of a look.
 bool parseArt(std::istream& in, RdtResource& resource, std::string& error) {
     std::string size, word;
     unsigned long w = 0, h = 0;
@@ -436,6 +437,8 @@ bool parseArt(std::istream& in, RdtResource& resource, std::string& error) {
     }
     int64_t frames = 1, time = 1;
     bool plain = false;
+    bool figure = false;
+    FigureShape shape = FigureShape::Bow;
     uint8_t colour[4] = {0, 0, 0, 255};
     ArtStyle style;
     while (in >> word) {
@@ -462,6 +465,9 @@ bool parseArt(std::istream& in, RdtResource& resource, std::string& error) {
             time = number;
         } else if (word == "colour" && parseColour(value, colour)) {
             plain = true;
+        } else if (word == "shape" && (value == "bow" || value == "bat")) {
+            figure = true;
+            shape = value == "bow" ? FigureShape::Bow : FigureShape::Bat;
         } else if (word == "tint" && parseColour(value, style.tint)) {
             style.tinted = true;
         } else if (word == "look" && parseArtLook(value, style.look)) {
@@ -474,15 +480,19 @@ bool parseArt(std::istream& in, RdtResource& resource, std::string& error) {
             return false;
         }
     }
-    if (plain && (style.look != ArtLook::Panel || style.tinted || !style.label.empty() || !style.build.empty() ||
-                  style.flipped)) {
-        error = "a plain colour takes no look, tint, build, flip or label";
+    if ((plain || figure) && (style.look != ArtLook::Panel || style.tinted || !style.label.empty() ||
+                              !style.build.empty() || style.flipped)) {
+        error = figure ? "a shape takes no look, tint, build, flip or label"
+                       : "a plain colour takes no look, tint, build, flip or label";
         return false;
     }
     for (int64_t i = 0; i < frames; ++i) {
         SpriteFrameSpec frame;
         frame.time = uint16_t(time);
-        if (plain) {
+        if (figure) {
+            const std::string label = frames == 1 ? resource.name : resource.name + "-" + std::to_string(i + 1);
+            frame.image = placeholderFigure(label, uint32_t(w), uint32_t(h), shape, unsigned(i), plain ? colour : nullptr);
+        } else if (plain) {
             frame.image.width = uint32_t(w);
             frame.image.height = uint32_t(h);
             for (unsigned long p = 0; p < w * h; ++p) frame.image.rgba.insert(frame.image.rgba.end(), colour, colour + 4);

@@ -39,8 +39,9 @@ bool writeSkeletalAnimation(const SkeletalAnimation& animation, std::vector<uint
     if (animation.poses.size() != size_t(animation.joints) * animation.frames)
         return fail(error, "the poses do not number joints x frames");
     const uint64_t size = kSkelAnimHeaderSize + uint64_t(animation.poses.size()) * kSkelAnimPoseSize;
-    out.clear();
-    out.insert(out.end(), {'S', 'K', 'A', 'N'});
+    // Assigned, not inserted into the cleared vector: GCC 12 at -O2 takes that insert for a write past
+    // the vector's end (a false alarm that stops a warnings-as-errors build).
+    out.assign({'S', 'K', 'A', 'N'});
     put32(out, uint32_t(size));
     put16(out, animation.joints);
     put16(out, animation.frames);

@@ -46,4 +46,13 @@ bool isFigureBuild(const std::string& word);
 Image placeholderArt(const std::string& name, uint32_t width, uint32_t height, const ArtStyle& style,
                      uint32_t frame, uint32_t frames);
 
+// Figures for sprites that fly about: a bow (two loops, a knot and two tails) or a bat (a body with
+// ears and scalloped wings), on a transparent ground with a dark outline and the name as in
+// placeholderArt. Frames alternate between wings spread and folded, so a flutter shows.
+enum class FigureShape { Bow, Bat };
+
+// rgb: the fill colour; null takes the name's colour.
+Image placeholderFigure(const std::string& name, uint32_t width, uint32_t height, FigureShape shape, unsigned frame,
+                        const uint8_t* rgb);
+
 }  // namespace titlekit

@@ -32,6 +32,8 @@ public:
     void setGroup(unsigned group);
     unsigned getGroup() const { return m_group; }
     bool isUncheckable() const { return m_uncheckable; }
+    // Lets a further touch uncheck the button again.
+    void setUncheckable(bool uncheckable) { m_uncheckable = uncheckable; }
 
     // Group number to the group's active button (null when none). Emptied between game states.
     static std::map<uint8_t, NewRadioButton*> ms_activeRadioButtons;
