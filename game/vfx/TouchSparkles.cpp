@@ -101,6 +101,19 @@ void TouchSparkles::disable()
     m_isEnabled = false;
 }
 
+void TouchSparkles::aimAt(const dslib::basic_uVector<int>& position)
+{
+    const dslib::Ref<Domain>& current = m_burst->source.positionDomain;
+    // Moved in place only while the source still holds our point and nothing else shares it.
+    if (m_aim != nullptr && current.get() == m_aim && current.useCount() == 1) {
+        m_aim->point = position;
+        return;
+    }
+    Point* point = new Point(position);
+    m_burst->source = sparkles::source(dslib::Ref<Domain>(point), kSpeed, 0);
+    m_aim = point;
+}
+
 void TouchSparkles::receive(const dslib::Event<dslib::InputEvent>& event)
 {
     if (!m_isEnabled || event.data == nullptr) {
@@ -108,8 +121,7 @@ void TouchSparkles::receive(const dslib::Event<dslib::InputEvent>& event)
     }
     if (event.data->touching && m_eventCounter == 0) {
         const int r = std::rand();
-        Source aimed = sparkles::source(dslib::Ref<Domain>(new Point(event.data->getTouchPos())), kSpeed, 0);
-        m_burst->source = aimed;
+        aimAt(event.data->getTouchPos());
         m_burst->number = kBurstSize + (static_cast<unsigned>(r) & 1u);
         m_burst->reset();
         ++m_eventCounter;

@@ -12,6 +12,7 @@ namespace dslib {
 namespace particle {
 class BurstCreate;
 class ParticleObject;
+class Point;
 }  // namespace particle
 }  // namespace dslib
 
@@ -37,11 +38,17 @@ public:
     dslib::particle::ParticleObject* getParticleObject() const { return m_particleObject; }
 
 private:
+    // Points the burst's source at the touch: the source is built once and then only moved, so
+    // touching allocates nothing.
+    void aimAt(const dslib::basic_uVector<int>& position);
+
     bool m_isEnabled = false;
     uint32_t m_eventCounter = 0;
     dslib::particle::ParticleObject* m_particleObject = nullptr;
     // Keeps the burst alive while it is out of the system's action list.
     dslib::Ref<dslib::particle::BurstCreate> m_burst;
+    // The position domain of the burst's source once aimed; owned by the source.
+    dslib::particle::Point* m_aim = nullptr;
 };
 
 }  // namespace game

@@ -30,12 +30,18 @@ int runHeadless(Run& run) {
             break;
         }
         standin::MissingData::setFrame(frame);
-        for (const InputEvent& event : run.script.eventsAt(frame)) input.apply(event);
+        for (const InputEvent& event : run.script.eventsAt(frame)) {
+            run.stats.eventLine(event.line);
+            input.apply(event);
+        }
         if (input.suspended()) {
             run.shots.skipFrame(frame);
+            run.stats.skipped(frame);
         } else {
             run.shots.beforeFrame(frame);
+            run.stats.beforeUpdate();
             app->Update();
+            run.stats.afterUpdate(frame);
             run.shots.afterFrame();
             // Every update ends with a swap; a frame that did not is no frame to label as this one.
             if (run.shots.waiting()) run.shots.dropWaiting();

@@ -44,6 +44,9 @@ void printUsage(std::FILE* out) {
         "  --settings FILE      a settings file of 'key = value' lines; options override it\n"
         "  --trace DIR          write the usage log (usage.jsonl), the sound trace (sound.jsonl)\n"
         "                       and the missing-data report (missing.jsonl) into DIR\n"
+        "  --frame-stats FILE   headless: one JSON line per host frame with what its Update cost\n"
+        "                       (CPU time, GL draws, texture binds, state changes, uploads,\n"
+        "                       clears, heap allocations), and a first line on start-up\n"
         "  --frames N           stop after N host frames (headless default: 600; in a window\n"
         "                       only frames the application drew count, default: no limit)\n"
         "  --input FILE         an input script (see below)\n"
@@ -100,6 +103,12 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!value(options.inputFile)) return false;
         } else if (arg == "--settings") {
             if (!value(options.settingsFile)) return false;
+        } else if (arg == "--frame-stats") {
+            if (!value(options.frameStats)) return false;
+            if (options.frameStats.empty()) {
+                error = "--frame-stats needs a file";
+                return false;
+            }
         } else if (arg == "--title" || arg == "--data" || arg == "--trace") {
             if (!value(text)) return false;
             if (text.empty()) {

@@ -27,6 +27,7 @@ struct Options {
     std::optional<std::string> title;
     std::optional<std::string> data;
     std::optional<std::string> trace;
+    std::string frameStats;  // empty: no per-frame figures
     std::optional<uint32_t> epoch;
     bool window = false;
     unsigned scale = kDefaultScale;  // window pixels per display pixel

@@ -1,6 +1,7 @@
 // What a run needs, whichever loop drives it, and the two loops.
 #pragma once
 #include "AppModule.h"
+#include "FrameStatsLog.h"
 #include "InputScript.h"
 #include "Options.h"
 #include "Screenshots.h"
@@ -12,6 +13,7 @@ struct Run {
     AppModule& module;
     InputScript& script;
     Screenshots& shots;
+    FrameStatsLog& stats;  // headless only; closed when not asked for
 };
 
 constexpr uint64_t kDefaultHeadlessFrames = 600;

@@ -126,6 +126,7 @@ bool reportShotErrors(const Screenshots& shots) {
 }  // namespace runner
 
 int main(int argc, char** argv) {
+    runner::markProcessStart();
     runner::Options options;
     options.module = BOWSHOP_DEFAULT_MODULE;
     std::string error;
@@ -170,7 +171,12 @@ int main(int argc, char** argv) {
         runner::Screenshots shots;
         for (const runner::ShotRequest& shot : options.shots) shots.planShot(shot.frame, shot.file);
         if (options.shotsEvery) shots.planEvery(options.shotsEvery, options.shotsDir);
-        runner::Run run{options, module, script, shots};
+        runner::FrameStatsLog stats;
+        if (!options.frameStats.empty() && !options.window && !stats.open(options.frameStats, error)) {
+            module.unload();
+            return badUse(error);
+        }
+        runner::Run run{options, module, script, shots, stats};
         status = options.window ? runner::runWindow(run) : runner::runHeadless(run);
     }
     module.unload();

@@ -9,6 +9,8 @@
 
 #include "dslib/core/GlobalTable.h"
 #include "dslib/core/Utils.h"
+#include "dslib/gfx/GLDispatch.h"
+#include "dslib/gfx/StateCache.h"
 #include "dslib/json/JsonObjectFactory.h"
 #include "dslib/scene/BaseGame.h"
 #include "game/shell/Trinklet.h"
@@ -19,6 +21,7 @@
 #include "QRX.h"
 #include "SystemData.h"
 #include "standin/Clock.h"
+#include "standin/FrameStats.h"
 
 #include <cstring>
 #include <ctime>
@@ -42,6 +45,20 @@ void copyPath(char* out, const Glib::ustring& path)
 {
     std::strncpy(out, path.c_str(), DSLIBI_PATH_MAX - 1);
     out[DSLIBI_PATH_MAX - 1] = '\0';
+}
+
+// Hands the GL work of the engine frame just run to the platform, which shows it to the host.
+void reportFrameCounts(uint32_t clears)
+{
+    const dslib::gl::Counters& gl = dslib::gl::counters();
+    standin::FrameCounts counts;
+    counts.draws = gl.draws;
+    counts.textureBinds = gl.textureBinds;
+    counts.stateChanges = gl.stateChanges;
+    counts.textureUploads = gl.textureUploads;
+    counts.clears = clears;
+    counts.fading = g_screenBrightness != 0;
+    standin::FrameStats::report(counts);
 }
 
 }  // namespace
@@ -97,6 +114,13 @@ void ZoApp::Enter()
     const tVect2 size = {320 << 16, 240 << 16};
     const tColorRGBA white = {255, 255, 255, 255};
     CGraphics2D::Instance()->init(size, white, 2, 14);
+    m_clearsToBlack = false;
+    // The application's context is changed by the engine alone, through its state cache: once the
+    // cache and GL agree, the per-frame view set-up can leave alone what is already in force.
+    if (CGraphics2D::Instance()->isInitialised()) {
+        statecache_InitGLESCache();
+        statecache_SetTrusted(true);
+    }
 
     Carvossa::Kelm::CButtonMPI buttons;
     buttons.SetTouchRate(50);
@@ -156,9 +180,22 @@ void ZoApp::Update()
 
     mpi.DebugOut(5, "[ZoApp] Update() mid\n");
     m_stateHandler->Run();
-    CGraphics2D::Instance()->clearBuffer();
+    CGraphics2D* graphics = CGraphics2D::Instance();
+    // Engine frames start on black: the host's clear gives it, so the frame clears only once. The
+    // warm-up frames before keep the white the application started with.
+    if (!m_clearsToBlack && graphics->isInitialised()) {
+        const tVect2 size = {320 << 16, 240 << 16};
+        const tColorRGBA black = {0, 0, 0, 255};
+        graphics->init(size, black, 2, 14);
+        m_clearsToBlack = true;
+    }
+    graphics->clearBuffer();
+    if (m_clearsToBlack)
+        NCT_FrameBufferClearedToBlack();
+    const uint32_t clears = dslib::gl::clearCalls();
     NCT_RunFrame();
-    CGraphics2D::Instance()->swapBuffer();
+    reportFrameCounts(dslib::gl::clearCalls() - clears);
+    graphics->swapBuffer();
     mpi.DebugOut(5, "[ZoApp] Update() End\n");
 }
 
@@ -180,6 +217,7 @@ void ZoApp::Resume()
 void ZoApp::Exit()
 {
     mpi.DebugOut(4, "[ZoApp] Exit()\n");
+    statecache_SetTrusted(false);
     mpi.DebugOut(4, "[ZoApp] calling BaseGame.exitGame()\n");
     if (theDSLib.m_pBaseGame)
         theDSLib.m_pBaseGame->exitGame();

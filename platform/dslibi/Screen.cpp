@@ -57,7 +57,12 @@ void DSLIBI_SetupGraphicsView(void)
     dslib::gl::MatrixMode(GL_MODELVIEW);
     dslib::gl::LoadIdentity();
 
-    statecache_InitGLESCache();
+    // Every frame sets the view up, so a reset that forced each state would send the driver the
+    // same states every frame; a trusted cache sends only what differs.
+    if (statecache_IsTrusted())
+        statecache_ApplyGLESDefaults();
+    else
+        statecache_InitGLESCache();
     dslib::gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     dslib::gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 

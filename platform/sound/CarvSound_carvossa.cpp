@@ -148,11 +148,13 @@ void CarvSound::stopVO() {
 
 bool CarvSound::isVOPlaying() const { return m_voiceHandle != kNoHandle; }
 
-bool CarvSound::isVOPlaying(std::string name) const {
+bool CarvSound::isVOPlaying(const std::string& name) const {
     if (m_voiceHandle == kNoHandle) return false;
     const size_t n = name.size();
     if (n <= 4 || (name.compare(n - 4, 4, ".wav") != 0 && name.compare(n - 4, 4, ".ogg") != 0)) {
-        name += ".ogg";
+        // The name with ".ogg" added, compared in place: scenes ask this every frame.
+        const size_t v = m_voiceName.size();
+        return v == n + 4 && m_voiceName.compare(0, n, name) == 0 && m_voiceName.compare(n, 4, ".ogg") == 0;
     }
     return name == m_voiceName;
 }

@@ -149,6 +149,34 @@ TEST(JsonReader, StringEscapes) {
     EXPECT_EQ(p.root[1u].asString(), "A\xC3\xA9\xE2\x82\xAC");
 }
 
+// Plain strings and names are taken straight from the text, escaped ones decoded: both give the
+// same values and keys, whichever way a name is written.
+TEST(JsonReader, EscapedAndPlainNamesGiveTheSameKeys) {
+    Parsed p = parse(R"({"na\u006De": "a\u0062c", "long plain text of a menu label": "xyz", "e\"q": 1})");
+    ASSERT_TRUE(p.ok) << p.errors;
+    EXPECT_EQ(p.root.getByHash(key("name")).asString(), "abc");
+    EXPECT_EQ(p.root["long plain text of a menu label"].asString(), "xyz");
+    EXPECT_EQ(p.root.getByHash(key("e\"q")).asInt(), 1);
+    const char* texts[] = {"", "a", "Ab", "position", "MENU_TEXT_12"};
+    for (const char* text : texts) {
+        const std::string s(text);
+        EXPECT_EQ(dslib::generateHash(s.data(), s.size()), dslib::generateHash(s)) << text;
+    }
+    // Objects of many members keep them in ascending key order and find each.
+    std::string many = "{";
+    for (int i = 0; i < 40; ++i) many += (i ? ",\"m" : "\"m") + std::to_string(i) + "\": " + std::to_string(i);
+    Parsed big = parse(many + "}");
+    ASSERT_TRUE(big.ok) << big.errors;
+    int previous = 0;
+    bool first = true;
+    for (auto const& member : big.root.members()) {
+        EXPECT_TRUE(first || member.first > previous);
+        previous = member.first;
+        first = false;
+    }
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(big.root["m" + std::to_string(i)].asInt(), i) << i;
+}
+
 TEST(JsonReader, ErrorTextGivesLinesAndColumns) {
     std::string const text = "{\r\n  \"a\": 1,\n  \"b\": \"x\\qy\"\r}";
     JsonReader reader;

@@ -52,6 +52,19 @@ TEST(Options, BadScalesAreRefusedWithAReason) {
     }
 }
 
+TEST(Options, FrameStatsTakesAFile) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parse({"--frame-stats", "out/frames.jsonl"}, options, error)) << error;
+    EXPECT_EQ(options.frameStats, "out/frames.jsonl");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--frame-stats"},
+                                                 std::vector<std::string>{"--frame-stats", ""}}) {
+        Options bad;
+        EXPECT_FALSE(parse(args, bad, error));
+        EXPECT_NE(error.find("--frame-stats needs"), std::string::npos) << error;
+    }
+}
+
 TEST(Options, HelpDocumentsTheScaleAndTheMissingDataReport) {
     char* text = nullptr;
     size_t size = 0;

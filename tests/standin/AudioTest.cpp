@@ -2,6 +2,9 @@
 #include "StandinTestSupport.h"
 #include "standin/AudioPlayback.h"
 
+#include "support/AllocationCounter.h"
+
+#include <cstdio>
 #include <set>
 
 using namespace Carvossa::Kelm;
@@ -56,6 +59,40 @@ TEST_F(AudioTest, ClipLengthsFromWavHeaderAndVorbisStream) {
     ASSERT_TRUE(standin::decodeClip(wav, decoded));
     EXPECT_EQ(decoded.samples.size(), 4000u);
     EXPECT_EQ(decoded.sampleRate, 8000);
+}
+
+// A clip played again is not probed again, unless its file changed in between.
+TEST_F(AudioTest, ProbesAreKeptUntilTheFileChanges) {
+    standin::ClipInfo info;
+    ASSERT_TRUE(standin::probeClip(ogg, info));
+    EXPECT_EQ(info.lengthNanos, 1500 * kMs);
+    ASSERT_TRUE(standin::probeClip(ogg, info));
+    EXPECT_EQ(info.lengthNanos, 1500 * kMs);
+    standin_test::writeOgg(ogg, 22050, 11025);  // replaced: 0.5 s
+    ASSERT_TRUE(standin::probeClip(ogg, info));
+    EXPECT_EQ(info.lengthNanos, 500 * kMs);
+    writeFile(ogg, "OggS but cut");
+    EXPECT_FALSE(standin::probeClip(ogg, info)) << "a damaged replacement is not taken for the old clip";
+    std::remove(ogg.c_str());
+    EXPECT_FALSE(standin::probeClip(ogg, info));
+}
+
+// Without a trace folder the calls a scene makes every frame build no trace lines.
+TEST_F(AudioTest, UntracedQueriesAllocateNothing) {
+    if (!test_support::countAllocations()) GTEST_SKIP() << "no allocation counter in this build";
+    const tAudioID id = start(ogg);
+    ASSERT_NE(id, kNoAudioID);
+    standin::Settings untraced = m_settings;
+    untraced.tracePath.clear();
+    apply(untraced);
+    const uint64_t before = test_support::allocationsSoFar();
+    for (int frame = 0; frame < 10; ++frame) {
+        EXPECT_TRUE(audio.IsAudioPlaying(id));
+        audio.SetAudioVolume(id, 50);
+        EXPECT_EQ(audio.GetAudioVolume(id), 50);
+    }
+    EXPECT_EQ(test_support::allocationsSoFar(), before);
+    apply(m_settings);
 }
 
 TEST_F(AudioTest, DamagedWavFilesAreNotClips) {

@@ -2,11 +2,14 @@
 
 #include "Kelm/DebugMPI.h"
 
+#include <sys/stat.h>
 #include <vorbis/vorbisfile.h>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace standin {
@@ -248,9 +251,69 @@ bool openVorbis(const std::string& path, Vorbis& vorbis, ClipInfo& info) {
     return true;
 }
 
+// The probes of clips that played, by path. A title plays the same prompts again and again, and a
+// probe opens the file and sets a Vorbis decoder up (most of a frame's work); the file's identity
+// (device, inode, size, change time) tells when a file was replaced and must be probed again.
+struct ProbedClip {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    int64_t changedNanos;
+    ClipInfo info;
+};
+constexpr size_t kKeptProbes = 256;
+std::mutex s_probesMutex;
+std::unordered_map<std::string, ProbedClip> s_probes;
+
+bool identify(const std::string& path, ProbedClip& out) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return false;
+    }
+    out.device = st.st_dev;
+    out.inode = st.st_ino;
+    out.size = st.st_size;
+    out.changedNanos = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+bool sameFile(const ProbedClip& a, const ProbedClip& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.changedNanos == b.changedNanos;
+}
+
+bool probeUncached(const std::string& path, ClipInfo& info);
+
 }  // namespace
 
 bool probeClip(const std::string& path, ClipInfo& info) {
+    ProbedClip now;
+    const bool known = identify(path, now);
+    if (known) {
+        std::lock_guard<std::mutex> lock(s_probesMutex);
+        const auto found = s_probes.find(path);
+        if (found != s_probes.end() && sameFile(found->second, now)) {
+            info = found->second.info;
+            return true;
+        }
+    }
+    if (!probeUncached(path, info)) {
+        return false;
+    }
+    // Only good clips are kept: a bad one is probed (and complained about) each time it is asked for.
+    if (known) {
+        now.info = info;
+        std::lock_guard<std::mutex> lock(s_probesMutex);
+        if (s_probes.size() >= kKeptProbes) {
+            s_probes.clear();
+        }
+        s_probes[path] = now;
+    }
+    return true;
+}
+
+namespace {
+
+bool probeUncached(const std::string& path, ClipInfo& info) {
     info = ClipInfo();
     File file;
     Wave wave;
@@ -271,6 +334,8 @@ bool probeClip(const std::string& path, ClipInfo& info) {
     }
     return true;
 }
+
+}  // namespace
 
 bool decodeClip(const std::string& path, DecodedClip& out) {
     out = DecodedClip();

@@ -33,6 +33,8 @@ bool TraceFile::openFor(const std::string& path, bool empty) {
     return m_file != nullptr;
 }
 
+bool TraceFile::enabled() { return !Settings::current().tracePath.empty(); }
+
 bool TraceFile::writeLine(const std::string& line) {
     const std::string folder = Settings::current().tracePath;
     if (folder.empty()) {

@@ -16,6 +16,8 @@ public:
     TraceFile(const TraceFile&) = delete;
     TraceFile& operator=(const TraceFile&) = delete;
 
+    // Whether lines go anywhere: a caller can skip building a line nobody will read.
+    static bool enabled();
     // Writes one line (a newline is added) and flushes it. True when written, and when there is no
     // trace folder (nothing to do); false when the file cannot be opened or written.
     bool writeLine(const std::string& line);

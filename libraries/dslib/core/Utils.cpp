@@ -23,13 +23,19 @@ constexpr uint16_t kTabletScreenWidth = 480;
 
 uint32_t generateHash(const std::string& text)
 {
+    return generateHash(text.data(), text.size());
+}
+
+uint32_t generateHash(const char* bytes, std::size_t n)
+{
     // Kept exactly as the title's data expects: the walk runs from the terminating zero (index n)
     // down to index 1, so the first character never counts and the terminator adds one round of
     // "× 33". Member tables, cache slots and game tables are keyed on these values.
-    uint32_t h = 5381u;
-    const std::size_t n = text.size();
-    const char* bytes = text.c_str();
-    for (std::size_t k = n; k >= 1; --k) {
+    if (n == 0) {
+        return 5381u;
+    }
+    uint32_t h = 5381u * 33u;  // the terminator's round: its byte is 0
+    for (std::size_t k = n - 1; k >= 1; --k) {
         uint32_t c = static_cast<unsigned char>(bytes[k]);
         if (c >= 'A' && c <= 'Z') {
             c += 32u;

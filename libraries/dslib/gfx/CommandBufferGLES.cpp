@@ -3,6 +3,7 @@
 #include "dslib/gfx/GLDispatch.h"
 #include "dslib/gfx/StateCache.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace dslib {
@@ -12,6 +13,15 @@ namespace {
 constexpr int kOne = 4096;
 
 // Quad q of an index list: its two triangles (0, 1, 2) and (1, 3, 2) over vertices 4q .. 4q + 3.
+// Entries that may be joined with the next when they draw alike: textured triangles that are not
+// mergeable quads (those gather by the merge rule, which keeps its own groups).
+bool joinable(const CommandBufferGLES::CommandEntry& e)
+{
+    using C = CommandBufferGLES;
+    return e.indexCount != 0 && e.vertices != nullptr && (e.flags & C::FLAG_TEXTURED) &&
+           !(e.flags & (C::FLAG_MERGEABLE | C::FLAG_PRIMITIVE_MASK));
+}
+
 void writeQuadIndices(uint16_t* out, uint32_t base)
 {
     out[0] = static_cast<uint16_t>(base);
@@ -38,6 +48,9 @@ CommandBufferGLES::CommandBufferGLES()
       m_quadIndices(new uint16_t[kQuadIndexCount]),
       m_mergeIndices(new uint16_t[kQuadIndexCount]),
       m_matrices(new Matrix[kMatrixCount]),
+      m_joinVertices(new Vertex[kJoinVertexCount]),
+      m_joinIndices(new uint16_t[kJoinIndexCount]),
+      m_joined{},
       m_modelviewTranslate{0, 0, 0},
       m_textureTranslate{0, 0, 0},
       m_entryCount(0),
@@ -61,6 +74,8 @@ CommandBufferGLES::~CommandBufferGLES()
     delete[] m_quadIndices;
     delete[] m_mergeIndices;
     delete[] m_matrices;
+    delete[] m_joinVertices;
+    delete[] m_joinIndices;
 }
 
 const basic_uVector<int>* CommandBufferGLES::getStaticQuadVertsFx32() { return s_staticVerts; }
@@ -138,15 +153,61 @@ void CommandBufferGLES::flush(uint32_t end)
     gl::MatrixMode(GL_MODELVIEW);
     gl::LoadIdentity();
 
-    for (uint32_t i = m_firstPending; i < end; ++i) {
+    for (uint32_t i = m_firstPending; i < end;) {
         CommandEntry& entry = m_entries[i];
-        if (entry.indexCount == 0)
+        if (entry.indexCount == 0) {
+            ++i;
             continue;
+        }
         if (entry.flags & FLAG_MERGEABLE)
             merge(i, end);
-        issue(entry);
+        // Entries that follow one another with the same texture and the same drawing state are
+        // one draw: the driver's cost is per draw, and drawing them in one list in their order
+        // puts the same pixels on the screen as drawing them one after the other.
+        uint32_t next = i + 1;
+        issue(joinable(entry) ? join(i, end, next) : entry);
+        i = next;
     }
     m_firstPending = end;
+}
+
+const CommandBufferGLES::CommandEntry& CommandBufferGLES::join(uint32_t first, uint32_t end, uint32_t& next)
+{
+    const CommandEntry& head = m_entries[first];
+    next = first + 1;
+    uint32_t vertices = 0;
+    uint32_t indices = 0;
+    uint32_t joined = 0;
+    for (uint32_t j = first; j < end; ++j) {
+        const CommandEntry& e = m_entries[j];
+        if (e.indexCount == 0 && j != first)
+            continue;  // draws nothing: it neither joins nor parts the run
+        if (!joinable(e) || e.texture != head.texture || e.flags != head.flags)
+            break;
+        const uint16_t* list = e.indices ? e.indices : m_quadIndices;
+        const uint32_t count = e.indices ? e.indexCount : std::min<uint32_t>(e.indexCount, kQuadIndexCount);
+        uint32_t used = 0;  // vertices the list reaches
+        for (uint32_t k = 0; k < count; ++k)
+            used = std::max<uint32_t>(used, list[k] + 1u);
+        if (vertices + used > kJoinVertexCount || indices + count > kJoinIndexCount)
+            break;  // the rest starts the next draw
+        std::memcpy(m_joinVertices + vertices, e.vertices, used * sizeof(Vertex));
+        for (uint32_t k = 0; k < count; ++k)
+            m_joinIndices[indices + k] = static_cast<uint16_t>(list[k] + vertices);
+        vertices += used;
+        indices += count;
+        ++joined;
+        next = j + 1;
+    }
+    if (joined < 2) {
+        next = first + 1;
+        return head;
+    }
+    m_joined = head;
+    m_joined.vertices = m_joinVertices;
+    m_joined.indices = m_joinIndices;
+    m_joined.indexCount = static_cast<uint16_t>(indices);
+    return m_joined;
 }
 
 void CommandBufferGLES::merge(uint32_t head, uint32_t end)

@@ -92,7 +92,7 @@ uint32_t TextureVramManager::addGLES(uint32_t key, const void* data, uint32_t si
     slot.pixelType = pixelType;
     slot.width = width;
     slot.height = height;
-    ++m_slotCount;
+    occupy(index);
     statecache_glBindTexture(GL_TEXTURE_2D, glName);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -115,8 +115,8 @@ void TextureVramManager::removeGLES(uint32_t key, bool deleteGLTexture)
 
 void TextureVramManager::preFrame()
 {
-    for (uint32_t i = 0; i < kSlotCount; ++i) {
-        if (m_slots[i].key != 0 && m_slots[i].idleFrames > m_idleLimit) removeGLES(m_slots[i].key, true);
+    for (uint32_t i = nextOccupied(0); i < kSlotCount; i = nextOccupied(i + 1)) {
+        if (m_slots[i].idleFrames > m_idleLimit) removeGLES(m_slots[i].key, true);
     }
 }
 
@@ -127,8 +127,8 @@ void TextureVramManager::deinit()
 
 void TextureVramManager::purgeTexturesFromVRAM()
 {
-    for (TextureSlot& s : m_slots) {
-        if (s.key == 0) continue;
+    for (uint32_t i = nextOccupied(0); i < kSlotCount; i = nextOccupied(i + 1)) {
+        TextureSlot& s = m_slots[i];
         const uint32_t glName = s.glName;
         statecache_glDeleteTextures(1, &glName);
         delete[] s.name;
@@ -136,6 +136,7 @@ void TextureVramManager::purgeTexturesFromVRAM()
         s.key = 0;
         s.glName = 0;
         --m_slotCount;
+        m_occupied[i >> 5] &= ~(1u << (i & 31));
     }
 }
 

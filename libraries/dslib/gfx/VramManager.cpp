@@ -10,6 +10,7 @@ namespace dslib {
 VramManager::VramManager()
 {
     std::memset(m_slots, 0, sizeof m_slots);
+    std::memset(m_occupied, 0, sizeof m_occupied);
     std::memset(m_nodes, 0, sizeof m_nodes);
     std::memset(m_pending, 0, sizeof m_pending);
     for (uint32_t i = 0; i < kNodeCount; ++i) m_nodeStack[i] = static_cast<int8_t>(i);
@@ -17,7 +18,33 @@ VramManager::VramManager()
 
 VramManager::~VramManager()
 {
-    for (TextureSlot& s : m_slots) delete[] s.name;
+    for (uint32_t i = nextOccupied(0); i < kSlotCount; i = nextOccupied(i + 1)) delete[] m_slots[i].name;
+}
+
+uint32_t VramManager::nextOccupied(uint32_t from) const
+{
+    if (from >= kSlotCount) return kSlotCount;
+    uint32_t word = from >> 5;
+    uint32_t bits = m_occupied[word] & (~0u << (from & 31));
+    while (bits == 0) {
+        if (++word == kSlotCount / 32) return kSlotCount;
+        bits = m_occupied[word];
+    }
+    return (word << 5) | static_cast<uint32_t>(__builtin_ctz(bits));
+}
+
+void VramManager::occupy(uint32_t slot)
+{
+    m_occupied[slot >> 5] |= 1u << (slot & 31);
+    ++m_slotCount;
+}
+
+void VramManager::clearSlot(uint32_t slot)
+{
+    delete[] m_slots[slot].name;
+    std::memset(&m_slots[slot], 0, sizeof m_slots[slot]);
+    m_occupied[slot >> 5] &= ~(1u << (slot & 31));
+    --m_slotCount;
 }
 
 bool VramManager::findBlock(uint32_t key, uint32_t& slot) const
@@ -47,14 +74,14 @@ static bool cyclicallyWithin(uint32_t home, uint32_t freed, uint32_t position)
 
 void VramManager::freeSlot(uint32_t slot)
 {
-    delete[] m_slots[slot].name;
-    std::memset(&m_slots[slot], 0, sizeof m_slots[slot]);
-    --m_slotCount;
+    clearSlot(slot);
     uint32_t freed = slot;
     for (uint32_t j = (slot + 1) & kSlotMask; j != slot && m_slots[j].key != 0; j = (j + 1) & kSlotMask) {
         if (cyclicallyWithin(homeSlot(m_slots[j].key), freed, j)) continue;
         m_slots[freed] = m_slots[j];
         std::memset(&m_slots[j], 0, sizeof m_slots[j]);
+        m_occupied[freed >> 5] |= 1u << (freed & 31);
+        m_occupied[j >> 5] &= ~(1u << (j & 31));
         freed = j;
     }
 }
@@ -182,7 +209,7 @@ uint32_t VramManager::add(uint32_t key, const void* data, uint32_t size, const c
     s.idleFrames = 0;
     s.data = data;
     s.size = handle;
-    ++m_slotCount;
+    occupy(slot);
     appendPending(handle, data);
     return handle;
 }
@@ -201,9 +228,7 @@ void VramManager::removeIndex(uint32_t slot)
     if (slot >= kSlotCount || m_slots[slot].key == 0) return;
     const uint32_t handle = m_slots[slot].size;
     addFreeVram((handle >> 1) & 0x7FFF, handle >> 16);
-    delete[] m_slots[slot].name;
-    std::memset(&m_slots[slot], 0, sizeof m_slots[slot]);
-    --m_slotCount;
+    clearSlot(slot);
 }
 
 uint32_t VramManager::getFreeBytes() const
@@ -216,17 +241,15 @@ uint32_t VramManager::getFreeBytes() const
 uint32_t VramManager::getAllocBytes() const
 {
     uint32_t total = 0;
-    for (const TextureSlot& s : m_slots) {
-        if (s.key != 0) total += (s.size >> 16) * 16;
-    }
+    for (uint32_t i = nextOccupied(0); i < kSlotCount; i = nextOccupied(i + 1)) total += (m_slots[i].size >> 16) * 16;
     return total;
 }
 
 uint32_t VramManager::getUsedBytes() const
 {
     uint32_t total = 0;
-    for (const TextureSlot& s : m_slots) {
-        if (s.key != 0 && s.idleFrames <= m_idleLimit) total += (s.size >> 16) * 16;
+    for (uint32_t i = nextOccupied(0); i < kSlotCount; i = nextOccupied(i + 1)) {
+        if (m_slots[i].idleFrames <= m_idleLimit) total += (m_slots[i].size >> 16) * 16;
     }
     return total;
 }
@@ -239,17 +262,15 @@ void VramManager::postFrame()
     } else {
         m_failFrames = 0;
     }
-    for (TextureSlot& s : m_slots) {
-        if (s.key != 0) ++s.idleFrames;
-    }
+    for (uint32_t i = nextOccupied(0); i < kSlotCount; i = nextOccupied(i + 1)) ++m_slots[i].idleFrames;
 }
 
 void VramManager::deinit()
 {
     if (!m_enabled) return;
-    for (TextureSlot& s : m_slots) {
-        delete[] s.name;
-        s.name = nullptr;
+    for (uint32_t i = nextOccupied(0); i < kSlotCount; i = nextOccupied(i + 1)) {
+        delete[] m_slots[i].name;
+        m_slots[i].name = nullptr;
     }
     m_enabled = false;
 }
@@ -259,9 +280,8 @@ void VramManager::print() const
     OSi_Printf("\nUsed VRAM, frame %u (%u blocks):\n-------------------------------------------\n",
                RootObject::ms_frameCount, unsigned(m_slotCount));
     uint32_t total = 0;
-    for (uint32_t i = 0; i < kSlotCount; ++i) {
+    for (uint32_t i = nextOccupied(0); i < kSlotCount; i = nextOccupied(i + 1)) {
         const TextureSlot& s = m_slots[i];
-        if (s.key == 0) continue;
         OSi_Printf("KEY: 0x%08X fmt 0x%04X SIZE: %7uB %4u x %4u inactive: %5u frames (%s%s) -- %s\n", s.glName,
                    s.pixelType, s.size >> 1, s.width, s.height, s.idleFrames,
                    s.idleFrames > m_idleLimit ? "Unused" : "Used", (s.size & kSizeFlag) ? " dying" : "",

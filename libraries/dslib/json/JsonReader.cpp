@@ -1,6 +1,7 @@
 #include "dslib/json/JsonReader.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "dslib/core/Utils.h"
 #include "sdk/os.h"
@@ -11,6 +12,25 @@ namespace Json {
 namespace {
 
 char const kValueExpected[] = "Syntax error: value, object or array expected.";
+
+// Byte classes of the scanner's inner loops: one table read per byte instead of a chain of tests.
+enum : uint8_t { kSpace = 1, kStringStop = 2 };
+
+struct ByteClasses {
+    uint8_t of[256] = {};
+    constexpr ByteClasses() {
+        of[static_cast<uint8_t>(' ')] = kSpace;
+        of[static_cast<uint8_t>('\t')] = kSpace;
+        of[static_cast<uint8_t>('\r')] = kSpace;
+        of[static_cast<uint8_t>('\n')] = kSpace;
+        of[static_cast<uint8_t>('"')] = kStringStop;
+        of[static_cast<uint8_t>('\\')] = kStringStop;
+    }
+};
+
+constexpr ByteClasses kClasses;
+
+inline uint8_t classOf(char c) { return kClasses.of[static_cast<uint8_t>(c)]; }
 
 } // namespace
 
@@ -23,6 +43,7 @@ bool JsonReader::parse(char const* begin, char const* end, JsonValue& root) {
     m_begin = begin;
     m_end = end;
     m_current = begin;
+    m_plainStringEnd = nullptr;
     m_errors.clear();
     m_nodes.clear();
     m_depth = 0;
@@ -32,11 +53,7 @@ bool JsonReader::parse(char const* begin, char const* end, JsonValue& root) {
 }
 
 void JsonReader::skipSpaces() {
-    while (m_current != m_end) {
-        char const c = *m_current;
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-            break;
-        }
+    while (m_current != m_end && classOf(*m_current) == kSpace) {
         ++m_current;
     }
 }
@@ -62,14 +79,25 @@ bool JsonReader::match(char const* pattern, int length) {
 }
 
 bool JsonReader::readString() {
+    bool plain = true;
     while (m_current != m_end) {
+        // Plain bytes are skipped in a tight loop: most of a menu's text is in strings.
+        while (m_current != m_end && classOf(*m_current) != kStringStop) {
+            ++m_current;
+        }
+        if (m_current == m_end) {
+            return false;
+        }
         char const c = *m_current++;
         if (c == '\\') {
+            plain = false;
             if (m_current == m_end) {
                 return false;
             }
             ++m_current;
-        } else if (c == '"') {
+        } else {
+            // Decoding such a string is copying its bytes; the decoder knows it by this end.
+            m_plainStringEnd = plain ? m_current : nullptr;
             return true;
         }
     }
@@ -293,7 +321,21 @@ bool JsonReader::decodeDouble(Token&) {
     return true;
 }
 
+// A string token without escapes is its bytes between the quotes, taken as they are. The scanner
+// marked the last plain string it read; any other token is looked through.
+bool JsonReader::isPlain(Token const& token) const {
+    if (token.end == m_plainStringEnd) {
+        return true;
+    }
+    size_t const length = static_cast<size_t>(token.end - token.start) - 2;
+    return std::memchr(token.start + 1, '\\', length) == nullptr;
+}
+
 bool JsonReader::decodeString(Token& token) {
+    if (isPlain(token)) {
+        currentValue() = JsonValue(std::string(token.start + 1, token.end - 1));
+        return true;
+    }
     std::string decoded;
     if (!decodeString(token, decoded)) {
         return false;
@@ -370,6 +412,11 @@ bool JsonReader::decodeString(Token& token, std::string& decoded) {
 }
 
 bool JsonReader::decodeStringHash(Token& token, int& hash) {
+    if (isPlain(token)) {
+        size_t const length = static_cast<size_t>(token.end - token.start) - 2;
+        hash = length == 0 ? -1 : static_cast<int>(generateHash(token.start + 1, length));
+        return true;
+    }
     m_name.clear();
     if (!decodeString(token, m_name)) {
         return false;

@@ -1,11 +1,37 @@
 #include "dslib/json/JsonValue.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "dslib/core/Utils.h"
 
 namespace dslib {
 namespace Json {
+
+namespace {
+
+bool keyBelow(JsonMembers::value_type const& member, int key) { return member.first < key; }
+
+} // namespace
+
+JsonMembers::const_iterator JsonMembers::find(int key) const {
+    auto const at = std::lower_bound(m_items.begin(), m_items.end(), key, keyBelow);
+    return at != m_items.end() && at->first == key ? at : m_items.end();
+}
+
+JsonMembers::iterator JsonMembers::find(int key) {
+    auto const at = std::lower_bound(m_items.begin(), m_items.end(), key, keyBelow);
+    return at != m_items.end() && at->first == key ? at : m_items.end();
+}
+
+std::pair<JsonMembers::iterator, bool> JsonMembers::emplace(int key, JsonValue&& value) {
+    // Members mostly arrive in no order of their keys; an object's few are moved up in one block.
+    auto const at = std::lower_bound(m_items.begin(), m_items.end(), key, keyBelow);
+    if (at != m_items.end() && at->first == key) {
+        return {at, false};
+    }
+    return {m_items.emplace(at, key, std::move(value)), true};
+}
 
 JsonValue JsonValue::emptyVal(missingValue);
 JsonValue JsonValue::null(nullValue);
@@ -25,13 +51,13 @@ JsonValue::JsonValue(JsonValueType type) : m_type(type) {
     m_value.realValue = 0;
     switch (type) {
     case stringValue:
-        m_value.string = new std::string();
+        m_value.string = poolNew<std::string>();
         break;
     case arrayValue:
-        m_value.array = new Array();
+        m_value.array = poolNew<Array>();
         break;
     case objectValue:
-        m_value.members = new Members();
+        m_value.members = poolNew<Members>();
         break;
     case hashValue:
         m_value.hash = -1;
@@ -45,8 +71,8 @@ JsonValue::JsonValue(int value) : JsonValue(intValue) { m_value.intValue = value
 JsonValue::JsonValue(unsigned value) : JsonValue(uintValue) { m_value.uintValue = value; }
 JsonValue::JsonValue(bool value) : JsonValue(booleanValue) { m_value.boolValue = value; }
 JsonValue::JsonValue(char const* text) : JsonValue(std::string(text != nullptr ? text : "")) {}
-JsonValue::JsonValue(std::string const& text) : m_type(stringValue) { m_value.string = new std::string(text); }
-JsonValue::JsonValue(std::string&& text) : m_type(stringValue) { m_value.string = new std::string(std::move(text)); }
+JsonValue::JsonValue(std::string const& text) : m_type(stringValue) { m_value.string = poolNew<std::string>(text); }
+JsonValue::JsonValue(std::string&& text) : m_type(stringValue) { m_value.string = poolNew<std::string>(std::move(text)); }
 
 JsonValue JsonValue::makeReal(int64_t value) {
     JsonValue v(realValue);
@@ -64,13 +90,13 @@ JsonValue::JsonValue(JsonValue const& other) : m_type(other.m_type) {
     m_value.realValue = 0;
     switch (m_type) {
     case stringValue:
-        m_value.string = new std::string(*other.m_value.string);
+        m_value.string = poolNew<std::string>(*other.m_value.string);
         break;
     case arrayValue:
-        m_value.array = new Array(*other.m_value.array);
+        m_value.array = poolNew<Array>(*other.m_value.array);
         break;
     case objectValue:
-        m_value.members = new Members(*other.m_value.members);
+        m_value.members = poolNew<Members>(*other.m_value.members);
         break;
     default:
         m_value = other.m_value;
@@ -108,13 +134,22 @@ JsonValue& JsonValue::operator=(JsonValue const& other) {
 
 JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
     if (takesAssignmentFrom(other)) {
-        JsonValue moved(std::move(other));
-        swap(moved);
+        // The other's payload is taken before the old one goes, so that a value moved out of this
+        // one's own members survives: the same order as moving into a temporary and swapping.
+        Payload const taken = other.m_value;
+        JsonValueType const type = other.m_type;
+        if (&other != &emptyVal) {
+            other.m_type = nullValue;
+            other.m_value.realValue = 0;
+        }
+        release();
+        m_value = taken;
+        m_type = type;
     }
     return *this;
 }
 
-JsonValue::~JsonValue() { destroy(); }
+JsonValue::~JsonValue() { release(); }
 
 void JsonValue::constNullWarning(JsonValue const&) {}
 
@@ -129,21 +164,25 @@ void JsonValue::swap(JsonValue& other) noexcept {
 }
 
 void JsonValue::destroy() noexcept {
+    release();
+    m_type = nullValue;
+    m_value.realValue = 0;
+}
+
+void JsonValue::release() noexcept {
     switch (m_type) {
     case stringValue:
-        delete m_value.string;
+        poolDelete(m_value.string);
         break;
     case arrayValue:
-        delete m_value.array;
+        poolDelete(m_value.array);
         break;
     case objectValue:
-        delete m_value.members;
+        poolDelete(m_value.members);
         break;
     default:
         break;
     }
-    m_type = nullValue;
-    m_value.realValue = 0;
 }
 
 void JsonValue::clear() {

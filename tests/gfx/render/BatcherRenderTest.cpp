@@ -90,6 +90,41 @@ TEST_F(BatcherTest, OnlyMergeableHeadsGather)
     EXPECT_EQ(gl::counters().draws, 3u);
 }
 
+// Entries that follow one another with the same texture and the same drawing state are one draw, in
+// their order; a different texture, blend or primitive between them parts the run.
+TEST_F(BatcherTest, ConsecutiveDrawsOfOneTextureAndStateAreJoined)
+{
+    // Red, red over it (text-like: its own index list), green, then red twice with alpha blending.
+    quad(10, 10, 20, m_textures[0], 0x03);
+    static const uint16_t ownIndices[6] = {0, 1, 2, 1, 3, 2};
+    CommandBufferGLES::CommandEntry* own = quad(20, 10, 20, m_textures[0], 0x03);
+    own->indices = ownIndices;
+    quad(25, 10, 10, m_textures[1], 0x03);  // green over the join, drawn after it
+    quad(60, 10, 10, m_textures[0], 0x07);
+    quad(70, 10, 10, m_textures[0], 0x07);
+    const uint32_t before = m_buffer.getEntryCount();
+    m_buffer.endCommandBuffer();
+
+    EXPECT_EQ(before, 5u);
+    EXPECT_EQ(gl::counters().draws, 3u);
+    EXPECT_EQ(gl::counters().textureBinds, 3u) << "one bind per texture change, as many as draws";
+    EXPECT_EQ(gl::counters().indices, 30u);
+    expectPixel(15, 15, Rgba{255, 0, 0, 255});
+    expectPixel(28, 15, Rgba{0, 255, 0, 255});  // the later green stays over the joined reds
+    expectPixel(38, 15, Rgba{255, 0, 0, 255});
+    expectPixel(65, 15, Rgba{255, 0, 0, 255});
+    expectPixel(75, 15, Rgba{255, 0, 0, 255});
+
+    // Untextured entries and strips draw one by one, as before.
+    m_buffer.beginCommandBuffer();
+    dslib::drawSolidQuad(0, 40, 4, 4, 0, 0x001F, 31, 0);
+    dslib::drawSolidQuad(8, 40, 4, 4, 0, 0x001F, 31, 0);
+    quad(20, 40, 4, m_textures[0], 0x13);
+    quad(30, 40, 4, m_textures[0], 0x13);
+    m_buffer.endCommandBuffer();
+    EXPECT_EQ(gl::counters().draws, 4u);
+}
+
 TEST_F(BatcherTest, MergeGroupsHoldAtMostSixtyFourQuads)
 {
     for (int i = 0; i < 70; ++i)

@@ -1,7 +1,9 @@
 // The platform layer's view set-up and GL error report, with a real GL context.
 #include "dslibi/dslibi.h"
 
+#include "dslib/gfx/GLDispatch.h"
 #include "dslib/gfx/ScreenSize.h"
+#include "dslib/gfx/StateCache.h"
 
 #include "GLContextFixture.h"
 #include "standin/Settings.h"
@@ -70,6 +72,33 @@ TEST_F(ScreenSetupTest, GLErrorsAreDrainedAndPrinted)
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ("GL ERROR 0x0500 (1280): glEnable at line 42, file Demo.cpp\n", out);
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+}
+
+// Every frame sets the view up. Once the application vouches for the cache, a set-up sends GL only
+// the defaults that something changed since; an untrusted cache (a context made elsewhere) forces all.
+TEST_F(ScreenSetupTest, TrustedSetUpsSendOnlyWhatChanged)
+{
+    statecache_InitGLESCache();
+    statecache_SetTrusted(true);
+    DSLIBI_SetupGraphicsView();
+    dslib::gl::resetCounters();
+    DSLIBI_SetupGraphicsView();
+    EXPECT_EQ(dslib::gl::counters().stateChanges, 0u);
+
+    statecache_glDisable(GL_BLEND);
+    statecache_glDisableClientState(GL_COLOR_ARRAY);
+    dslib::gl::resetCounters();
+    DSLIBI_SetupGraphicsView();
+    EXPECT_EQ(dslib::gl::counters().stateChanges, 2u);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY));
+
+    statecache_SetTrusted(false);
+    glDisable(GL_BLEND);  // behind the cache's back, as a foreign context user might
+    dslib::gl::resetCounters();
+    DSLIBI_SetupGraphicsView();
+    EXPECT_GE(dslib::gl::counters().stateChanges, 9u);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 
 #include "../TempDir.h"
 
+#include "dslib/gfx/GLDispatch.h"
+
 #include "standin/Clock.h"
+#include "standin/FrameStats.h"
 #include "standin/HostBridge.h"
 #include "standin/Settings.h"
 
@@ -132,6 +135,23 @@ TEST_F(ZoAppTest, WarmUpRunsTwentyNineHostFramesThenPaces)
     EXPECT_FALSE(update()) << "no time has passed since construction";
     standin::Clock::advance(ZoApp::kMinFrameGapNs + 1);
     EXPECT_TRUE(update());
+    app->Exit();
+}
+
+// An engine frame starts on the host's clear, now to the engine's black, and adds none of its own;
+// its GL work reaches the platform once per engine frame.
+TEST_F(ZoAppTest, AnEngineFrameClearsOnceAndReportsItsWork)
+{
+    enterAndWarmUp();
+    const uint64_t reports = standin::FrameStats::reports();
+    const uint32_t moduleClears = dslib::gl::clearCalls();
+    standin::Clock::advance(ZoApp::kMinFrameGapNs + 1);
+    ASSERT_TRUE(update());
+    EXPECT_EQ(dslib::gl::clearCalls(), moduleClears) << "the host's clear is the frame's only one";
+    EXPECT_EQ(standin::FrameStats::reports(), reports + 1);
+    EXPECT_EQ(standin::FrameStats::last().clears, 0u);
+    EXPECT_FALSE(update()) << "a paced-out host frame runs no engine frame";
+    EXPECT_EQ(standin::FrameStats::reports(), reports + 1);
     app->Exit();
 }
 

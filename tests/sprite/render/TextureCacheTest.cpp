@@ -200,6 +200,24 @@ TEST_F(TextureCacheTest, RandomOperationsMatchAReferenceMap)
     }
     expectChainsIntact();
     for (const auto& [key, name] : reference) ASSERT_EQ(m_cache.textureLoadedGLES(key), name);
+
+    // The per-frame passes visit exactly the resident slots, wherever removals moved them: one
+    // frame ages each of them by one and touches no free slot.
+    m_cache.postFrame();
+    uint32_t aged = 0;
+    for (uint32_t i = 0; i < TextureVramManager::kSlotCount; ++i) {
+        const dslib::TextureSlot& slot = m_cache.getSlot(i);
+        if (slot.key != 0) {
+            ASSERT_EQ(slot.idleFrames, 1u) << "slot " << i;
+            ++aged;
+        } else {
+            ASSERT_EQ(slot.idleFrames, 0u) << "free slot " << i;
+        }
+    }
+    EXPECT_EQ(aged, reference.size());
+    m_cache.purgeTexturesFromVRAM();
+    EXPECT_EQ(m_cache.getSlotCount(), 0u);
+    for (const auto& [key, name] : reference) EXPECT_FALSE(glIsTexture(name)) << "key " << key;
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ bool playing(const Clip& clip, uint64_t now) {
     return clip.loop || now < clip.startNanos || now - clip.startNanos < clip.lengthNanos;
 }
 
+// Callers test TraceFile::enabled() first: a frame without a trace folder builds no strings.
 void trace(const std::string& fields) {
     s_trace.writeLine("{\"t\":" + std::to_string(nowNanos() / 1000000u) + "," + fields + "}");
 }
@@ -97,7 +98,7 @@ tAudioID CAudioMPI::StartAudio(const Glib::ustring& path, unsigned char volume, 
         clip.volume = volume;
         id = newId;
     }
-    trace("\"call\":\"StartAudio\",\"path\":" + standin::json::quote(path.raw()) + ",\"volume\":" +
+    if (standin::TraceFile::enabled()) trace("\"call\":\"StartAudio\",\"path\":" + standin::json::quote(path.raw()) + ",\"volume\":" +
           std::to_string(volume) + ",\"priority\":" + std::to_string(priority) + ",\"pan\":" + std::to_string(pan) +
           ",\"loop\":" + boolText(loop) + ",\"options\":" + std::to_string(options) + ",\"flags\":" +
           std::to_string(flags) + "," + idField(id) +
@@ -114,7 +115,7 @@ bool CAudioMPI::IsAudioPlaying(tAudioID id) const {
     std::lock_guard<std::recursive_mutex> lock(s_mutex);
     const auto found = s_clips.find(static_cast<uint32_t>(id));
     const bool result = id <= 0xFFFFFFFFu && found != s_clips.end() && playing(found->second, nowNanos());
-    trace("\"call\":\"IsAudioPlaying\"," + idField(id) + ",\"playing\":" + boolText(result));
+    if (standin::TraceFile::enabled()) trace("\"call\":\"IsAudioPlaying\"," + idField(id) + ",\"playing\":" + boolText(result));
     return result;
 }
 
@@ -127,7 +128,7 @@ void CAudioMPI::StopAudio(tAudioID id, unsigned char suppressDoneMessage) {
         wasPlaying = playing(found->second, nowNanos());
         found->second.stopped = true;
     }
-    trace("\"call\":\"StopAudio\"," + idField(id) + ",\"suppress\":" + std::to_string(suppressDoneMessage) +
+    if (standin::TraceFile::enabled()) trace("\"call\":\"StopAudio\"," + idField(id) + ",\"suppress\":" + std::to_string(suppressDoneMessage) +
           ",\"was_playing\":" + boolText(wasPlaying));
     if (known) {
         if (standin::AudioPlayback* playback = standin::AudioPlayback::get()) {
@@ -143,7 +144,7 @@ void CAudioMPI::SetAudioVolume(tAudioID id, unsigned char volume) {
     if (known) {
         found->second.volume = volume;
     }
-    trace("\"call\":\"SetAudioVolume\"," + idField(id) + ",\"volume\":" + std::to_string(volume));
+    if (standin::TraceFile::enabled()) trace("\"call\":\"SetAudioVolume\"," + idField(id) + ",\"volume\":" + std::to_string(volume));
     if (known) {
         if (standin::AudioPlayback* playback = standin::AudioPlayback::get()) {
             playback->setVolume(static_cast<uint32_t>(id), volume);
@@ -156,13 +157,13 @@ unsigned char CAudioMPI::GetAudioVolume(tAudioID id) const {
     const auto found = s_clips.find(static_cast<uint32_t>(id));
     // An unknown handle has no volume: 0.
     const unsigned char volume = id <= 0xFFFFFFFFu && found != s_clips.end() ? found->second.volume : 0;
-    trace("\"call\":\"GetAudioVolume\"," + idField(id) + ",\"volume\":" + std::to_string(volume));
+    if (standin::TraceFile::enabled()) trace("\"call\":\"GetAudioVolume\"," + idField(id) + ",\"volume\":" + std::to_string(volume));
     return volume;
 }
 
 void CAudioMPI::StopAllAudio() {
     std::lock_guard<std::recursive_mutex> lock(s_mutex);
-    trace("\"call\":\"StopAllAudio\"");
+    if (standin::TraceFile::enabled()) trace("\"call\":\"StopAllAudio\"");
     standin::AudioPlayback* playback = standin::AudioPlayback::get();
     const uint64_t now = nowNanos();
     for (auto& entry : s_clips) {

@@ -10,6 +10,8 @@ class BillboardNewSprite;
 
 // The engine's name hash (keys of JSON members, resource cache slots, game tables).
 uint32_t generateHash(const std::string& text);
+// The same hash of the n bytes at text, which need no terminator.
+uint32_t generateHash(const char* text, std::size_t n);
 
 // Decimal text of n, with leading zeros so that a non-negative n fills width characters.
 std::string num2string(int n, int width);

@@ -15,6 +15,9 @@ public:
     static constexpr uint32_t kQuadCount = 64;
     static constexpr uint32_t kQuadIndexCount = kQuadCount * 6;
     static constexpr uint32_t kMatrixCount = 64;
+    // Room for the vertices and indices of consecutive draws joined into one (see flush).
+    static constexpr uint32_t kJoinVertexCount = kVertexCount;
+    static constexpr uint32_t kJoinIndexCount = 3 * kVertexCount;
 
     enum Flags : uint16_t {
         FLAG_TEXTURED = 0x01,
@@ -97,6 +100,9 @@ private:
     void flush(uint32_t end);
     // Gathers the later mergeable quads (before `end`) of the head's texture into the merge list.
     void merge(uint32_t head, uint32_t end);
+    // Joins the run of entries from `first` that draw like it (see flush) into one entry over the
+    // join arrays; returns the entry to issue and sets `next` to the first entry after the run.
+    const CommandEntry& join(uint32_t first, uint32_t end, uint32_t& next);
     void issue(const CommandEntry& entry);
 
     CommandEntry* m_entries;
@@ -104,6 +110,9 @@ private:
     uint16_t* m_quadIndices;
     uint16_t* m_mergeIndices;
     Matrix* m_matrices;
+    Vertex* m_joinVertices;
+    uint16_t* m_joinIndices;
+    CommandEntry m_joined;
     int32_t m_modelviewTranslate[3];
     int32_t m_textureTranslate[3];
     uint32_t m_entryCount;

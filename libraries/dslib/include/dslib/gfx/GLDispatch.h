@@ -24,6 +24,11 @@ inline Counters g_counters = {};
 inline const Counters& counters() { return g_counters; }
 inline void resetCounters() { g_counters = Counters{}; }
 
+// Frame-buffer clears since start. Kept apart from the counters above, which the batcher resets after
+// the frame's clear has already happened.
+inline uint32_t g_clears = 0;
+inline uint32_t clearCalls() { return g_clears; }
+
 // State.
 inline void Enable(GLenum cap) { ++g_counters.stateChanges; glEnable(cap); }
 inline void Disable(GLenum cap) { ++g_counters.stateChanges; glDisable(cap); }
@@ -60,7 +65,7 @@ inline void DrawArrays(GLenum mode, GLint first, GLsizei count)
 
 // Frame buffer and current colour.
 inline void ClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { glClearColor(r, g, b, a); }
-inline void Clear(GLbitfield mask) { glClear(mask); }
+inline void Clear(GLbitfield mask) { ++g_clears; glClear(mask); }
 inline void Color4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { glColor4f(r, g, b, a); }
 
 // Matrices and the view.

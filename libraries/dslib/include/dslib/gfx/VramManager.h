@@ -80,12 +80,22 @@ public:
     uint16_t getPendingCount() const { return m_pendingCount; }
 
 protected:
+    // The first occupied slot at or after `from`, or kSlotCount: the per-frame passes visit only what
+    // is resident, in slot order, and read the table afresh at each step, so a pass that frees slots
+    // sees the table as it is then.
+    uint32_t nextOccupied(uint32_t from) const;
+    // Marks a slot whose key was just written as occupied and counts it.
+    void occupy(uint32_t slot);
+    // Clears a slot (its name freed) and its mark; the count goes down.
+    void clearSlot(uint32_t slot);
+
     // Frees an occupied slot and moves later entries of its probe chain up so that every key stays
     // reachable from its home slot.
     void freeSlot(uint32_t slot);
     void appendPending(uint32_t handle, const void* data);
 
     TextureSlot m_slots[kSlotCount];
+    uint32_t m_occupied[kSlotCount / 32];  // one bit per slot with a key
     uint16_t m_slotCount = 0;
     uint32_t m_idleLimit = kIdleLimit;
     uint32_t m_failCount = 0;

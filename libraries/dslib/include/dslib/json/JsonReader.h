@@ -78,6 +78,7 @@ private:
     bool decodeString(Token& token);
     bool decodeString(Token& token, std::string& decoded);
     bool decodeStringHash(Token& token, int& hash);
+    bool isPlain(Token const& token) const;
     bool decodeUnicodeEscapeSequence(Token& token, char const*& current, char const* end, unsigned& unicode);
     JsonValue& currentValue();
     bool addError(std::string const& message, Token& token, char const* extra = nullptr);
@@ -92,6 +93,7 @@ private:
     char const* m_begin = nullptr;
     char const* m_end = nullptr;
     char const* m_current = nullptr;
+    char const* m_plainStringEnd = nullptr; // the end of the last string read without escapes
     unsigned m_depth = 0;
 };
 

@@ -4,9 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
+
+#include "dslib/json/JsonNodePool.h"
 
 namespace dslib {
 namespace Json {
@@ -24,10 +25,13 @@ enum JsonValueType {
     hashValue = 9,
 };
 
+class JsonMembers;
+
 class JsonValue {
 public:
-    using Array = std::vector<JsonValue>;
-    using Members = std::map<int, JsonValue>;
+    // Small arrays and member tables come from the JSON pool: a menu makes and frees thousands.
+    using Array = std::vector<JsonValue, PoolAllocator<JsonValue>>;
+    using Members = JsonMembers;
 
     // The value every failed lookup returns. Assignments into it are ignored (see operator=); it
     // is non-const only so that a reader can aim a discarded member at it.
@@ -110,6 +114,8 @@ private:
     bool takesAssignmentFrom(JsonValue const& other) const;
     void swap(JsonValue& other) noexcept;
     void destroy() noexcept;
+    // Frees the payload and leaves the value as it is (for the destructor and the assignments).
+    void release() noexcept;
 
     union Payload {
         int32_t intValue;
@@ -122,6 +128,37 @@ private:
         int32_t hash;
     } m_value;
     JsonValueType m_type;
+};
+
+// An object's members: (key, value) pairs kept sorted by key in one block, which a menu's objects
+// (a handful of members each) read and build faster than a tree. A reference to a member stays
+// valid until the next member is added to or removed from the same object.
+class JsonMembers {
+public:
+    using value_type = std::pair<int, JsonValue>;
+    using Storage = std::vector<value_type, PoolAllocator<value_type>>;
+    using iterator = Storage::iterator;
+    using const_iterator = Storage::const_iterator;
+
+    iterator begin() { return m_items.begin(); }
+    iterator end() { return m_items.end(); }
+    const_iterator begin() const { return m_items.begin(); }
+    const_iterator end() const { return m_items.end(); }
+    std::size_t size() const { return m_items.size(); }
+    bool empty() const { return m_items.empty(); }
+    void clear() { m_items.clear(); }
+
+    const_iterator find(int key) const;
+    iterator find(int key);
+    std::size_t count(int key) const { return find(key) != end() ? 1 : 0; }
+    // Inserts at the key's place; an existing key keeps its value (second is false).
+    std::pair<iterator, bool> emplace(int key, JsonValue&& value);
+    iterator erase(const_iterator at) { return m_items.erase(at); }
+
+    bool operator==(JsonMembers const& other) const { return m_items == other.m_items; }
+
+private:
+    Storage m_items;
 };
 
 } // namespace Json

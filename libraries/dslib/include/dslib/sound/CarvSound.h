@@ -39,7 +39,7 @@ public:
     bool isVOPlaying() const;
     // True while the clip last started under this name is the voice-over; the name gets ".ogg"
     // unless it already ends in ".ogg" or ".wav" (case-sensitive). Queued clips do not count.
-    bool isVOPlaying(std::string name) const;
+    bool isVOPlaying(const std::string& name) const;
 
     void stopAll();
     // Once per host frame: notices ended clips and starts the next queued voice-over.

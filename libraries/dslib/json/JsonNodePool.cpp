@@ -1,0 +1,91 @@
+#include "dslib/json/JsonNodePool.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace dslib {
+namespace Json {
+namespace pool {
+
+#if defined(__SANITIZE_ADDRESS__)
+
+void* take(std::size_t size) { return ::operator new(size); }
+void give(void* block, std::size_t) { ::operator delete(block); }
+
+#else
+
+namespace {
+
+// Blocks in steps of 16 bytes: one free list per step.
+constexpr std::size_t kStep = 16;
+constexpr std::size_t kLists = kMaxBlock / kStep;
+constexpr std::size_t kBlocksPerChunk = 64;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// A chunk's first block links the chunks, so that the lists' memory stays reachable (a leak
+// checker sees it held, not lost).
+struct Chunk {
+    Chunk* next;
+};
+
+FreeBlock* s_free[kLists] = {};
+Chunk* s_chunks = nullptr;
+// The engine parses on one thread; the lock keeps a stray second one from corrupting the lists.
+std::atomic_flag s_lock = ATOMIC_FLAG_INIT;
+
+struct Lock {
+    Lock() {
+        while (s_lock.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    ~Lock() { s_lock.clear(std::memory_order_release); }
+};
+
+std::size_t listOf(std::size_t size) { return (size + kStep - 1) / kStep - 1; }
+
+void refill(std::size_t list) {
+    std::size_t const blockSize = (list + 1) * kStep;
+    auto* bytes = static_cast<uint8_t*>(::operator new(kStep + blockSize * kBlocksPerChunk));
+    auto* chunk = reinterpret_cast<Chunk*>(bytes);
+    chunk->next = s_chunks;
+    s_chunks = chunk;
+    uint8_t* first = bytes + kStep;
+    for (std::size_t i = kBlocksPerChunk; i-- > 0;) {
+        auto* block = reinterpret_cast<FreeBlock*>(first + i * blockSize);
+        block->next = s_free[list];
+        s_free[list] = block;
+    }
+}
+
+} // namespace
+
+void* take(std::size_t size) {
+    std::size_t const list = listOf(size == 0 ? 1 : size);
+    Lock lock;
+    if (s_free[list] == nullptr) {
+        refill(list);
+    }
+    FreeBlock* block = s_free[list];
+    s_free[list] = block->next;
+    return block;
+}
+
+void give(void* block, std::size_t size) {
+    if (block == nullptr) {
+        return;
+    }
+    std::size_t const list = listOf(size == 0 ? 1 : size);
+    Lock lock;
+    auto* freed = static_cast<FreeBlock*>(block);
+    freed->next = s_free[list];
+    s_free[list] = freed;
+}
+
+#endif
+
+} // namespace pool
+} // namespace Json
+} // namespace dslib
