@@ -8,6 +8,7 @@
 #include "titlekit/ibit.h"
 #include "titlekit/strings.h"
 
+#include <functional>
 #include <sstream>
 #include <system_error>
 
@@ -80,12 +81,14 @@ bool writeSystemArt(const TitleBuild& build, std::string& error) {
     return true;
 }
 
-// backgrounds.txt: "<name> <width>x<height>" lines ('#' starts a comment); each becomes the bitmap
-// background <name>.ibit of placeholder art in the title's folder (lower-cased, as the file manager
-// looks names up).
-bool writeBitmapBackgrounds(const TitleBuild& build, std::string& error) {
+// Reads a list of "<name> <width>x<height>" lines ('#' starts a comment) from the file in the title's
+// sources, if there is one, and hands each to the step with "<file>:<line>: " to prefix its errors.
+using SizedLineStep = std::function<bool(const std::string& name, unsigned width, unsigned height,
+                                         const std::string& where, std::string& error)>;
+bool forEachSizedLine(const TitleBuild& build, const std::string& file, const std::string& form,
+                      const SizedLineStep& step, std::string& error) {
     std::string source;
-    if (!readText(build.source / "backgrounds.txt", source)) return true;
+    if (!readText(build.source / file, source)) return true;
     std::istringstream in(source);
     unsigned lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
@@ -95,59 +98,62 @@ bool writeBitmapBackgrounds(const TitleBuild& build, std::string& error) {
         std::istringstream fields(line);
         std::string name, size;
         if (!(fields >> name)) continue;
+        const std::string where = file + ":" + std::to_string(lineNumber) + ": ";
         unsigned width = 0, height = 0;
         char by = 0;
         if (!(fields >> size) || !(std::istringstream(size) >> width >> by >> height) || by != 'x') {
-            error = "backgrounds.txt:" + std::to_string(lineNumber) + ": expected <name> <width>x<height>";
+            error = where + "expected " + form;
             return false;
         }
-        std::vector<uint8_t> bytes;
-        if (!writeIbit(placeholderArt(name, width, height), bytes, &error)) {
-            error = "backgrounds.txt:" + std::to_string(lineNumber) + ": " + error;
-            return false;
-        }
-        if (!writeBytes(build.out / (lowered(name) + ".ibit"), bytes, error)) return false;
+        if (!step(name, width, height, where, error)) return false;
     }
     return true;
 }
 
-// pictures.txt: "<path>.png <width>x<height>" lines ('#' starts a comment); each becomes a PNG of
-// placeholder art at that path in the title's folder, for the pictures the platform itself shows (the
-// title bar and background of the picker), which it reads from the folder by their exact names.
+// backgrounds.txt: each line becomes the bitmap background <name>.ibit of placeholder art in the
+// title's folder (lower-cased, as the file manager looks names up).
+bool writeBitmapBackgrounds(const TitleBuild& build, std::string& error) {
+    return forEachSizedLine(
+        build, "backgrounds.txt", "<name> <width>x<height>",
+        [&build](const std::string& name, unsigned width, unsigned height, const std::string& where,
+                 std::string& err) {
+            std::vector<uint8_t> bytes;
+            if (!writeIbit(placeholderArt(name, width, height), bytes, &err)) {
+                err = where + err;
+                return false;
+            }
+            return writeBytes(build.out / (lowered(name) + ".ibit"), bytes, err);
+        },
+        error);
+}
+
+// pictures.txt: each "<path>.png <width>x<height>" line becomes a PNG of placeholder art at that path in
+// the title's folder, for the pictures the platform itself shows (the title bar and background of the
+// picker), which it reads from the folder by their exact names.
 bool writePictures(const TitleBuild& build, std::string& error) {
-    std::string source;
-    if (!readText(build.source / "pictures.txt", source)) return true;
-    std::istringstream in(source);
-    unsigned lineNumber = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++lineNumber;
-        const size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
-        std::istringstream fields(line);
-        std::string name, size;
-        if (!(fields >> name)) continue;
-        const std::string where = "pictures.txt:" + std::to_string(lineNumber) + ": ";
-        unsigned width = 0, height = 0;
-        char by = 0;
-        if (!(fields >> size) || !(std::istringstream(size) >> width >> by >> height) || by != 'x' || width == 0 ||
-            height == 0 || width > kSpriteMaxSide || height > kSpriteMaxSide) {
-            error = where + "expected <path>.png <width>x<height>";
-            return false;
-        }
-        // The picture stays inside the title's folder.
-        const fs::path path = fs::path(name).lexically_normal();
-        if (path.is_absolute() || path.empty() || *path.begin() == ".." || path.extension() != ".png") {
-            error = where + "'" + name + "' is not a .png path inside the title";
-            return false;
-        }
-        std::error_code ec;
-        fs::create_directories((build.out / path).parent_path(), ec);
-        if (ec || !writePng((build.out / path).string(), placeholderArt(name, width, height), &error)) {
-            error = where + (ec ? ec.message() : error);
-            return false;
-        }
-    }
-    return true;
+    return forEachSizedLine(
+        build, "pictures.txt", "<path>.png <width>x<height>",
+        [&build](const std::string& name, unsigned width, unsigned height, const std::string& where,
+                 std::string& err) {
+            if (width == 0 || height == 0 || width > kSpriteMaxSide || height > kSpriteMaxSide) {
+                err = where + "expected <path>.png <width>x<height>";
+                return false;
+            }
+            // The picture stays inside the title's folder.
+            const fs::path path = fs::path(name).lexically_normal();
+            if (path.is_absolute() || path.empty() || *path.begin() == ".." || path.extension() != ".png") {
+                err = where + "'" + name + "' is not a .png path inside the title";
+                return false;
+            }
+            std::error_code ec;
+            fs::create_directories((build.out / path).parent_path(), ec);
+            if (ec || !writePng((build.out / path).string(), placeholderArt(name, width, height), &err)) {
+                err = where + (ec ? ec.message() : err);
+                return false;
+            }
+            return true;
+        },
+        error);
 }
 
 struct TitleStep {
