@@ -26,6 +26,22 @@ struct FreeBlock {
 };
 
 FreeBlock* s_free[kClasses] = {};
+bool s_closed = false;
+
+// The kept blocks go back to the heap when the engine's library is unloaded (the host closes the
+// module), or they would be lost with the list heads; an effect deleted after that frees its own.
+struct Closer {
+    ~Closer() {
+        for (std::size_t c = 0; c < kClasses; ++c) {
+            while (FreeBlock* block = s_free[c]) {
+                s_free[c] = block->next;
+                BOWSHOP_UNPOISON(block, (c + 1) * kGrain);
+                ::operator delete(block);
+            }
+        }
+        s_closed = true;
+    }
+} s_closer;
 
 // 0 for 1..kGrain bytes, and so on; kClasses for sizes the pool does not keep.
 std::size_t classOf(std::size_t size) {
@@ -50,7 +66,7 @@ void* take(std::size_t size) {
 void give(void* block, std::size_t size) noexcept {
     if (block == nullptr) return;
     const std::size_t c = classOf(size);
-    if (c == kClasses) {
+    if (c == kClasses || s_closed) {
         ::operator delete(block);
         return;
     }
