@@ -4,8 +4,13 @@
 
 #include "support/AllocationCounter.h"
 
+#include <ogg/ogg.h>
+#include <vorbis/vorbisfile.h>
+
 #include <cstdio>
+#include <cstring>
 #include <set>
+#include <vector>
 
 using namespace Carvossa::Kelm;
 using standin::Clock;
@@ -75,6 +80,115 @@ TEST_F(AudioTest, ProbesAreKeptUntilTheFileChanges) {
     EXPECT_FALSE(standin::probeClip(ogg, info)) << "a damaged replacement is not taken for the old clip";
     std::remove(ogg.c_str());
     EXPECT_FALSE(standin::probeClip(ogg, info));
+}
+
+namespace {
+
+// What the decoder makes of a clip: its length in nanoseconds, or nothing for a clip it refuses.
+bool decoderLength(const std::string& path, uint64_t& nanos) {
+    OggVorbis_File file;
+    if (ov_fopen(path.c_str(), &file) != 0) {
+        return false;
+    }
+    const ogg_int64_t samples = ov_pcm_total(&file, -1);
+    const long rate = ov_info(&file, 0)->rate;
+    ov_clear(&file);
+    nanos = static_cast<uint64_t>(samples) * 1000000000ull / static_cast<uint64_t>(rate);
+    return samples > 0;
+}
+
+// The clip with every granule position after the headers moved on by `by`, as in a stream cut from
+// a longer one, its pages' checksums made good again.
+std::string startingLater(const std::string& bytes, ogg_int64_t by) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+    std::string out;
+    ogg_page page;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        const ogg_int64_t granule = ogg_page_granulepos(&page);
+        if (granule > 0) {
+            for (int i = 0; i < 8; ++i) {
+                page.header[6 + i] = static_cast<unsigned char>(static_cast<uint64_t>(granule + by) >> (8 * i));
+            }
+            ogg_page_checksum_set(&page);
+        }
+        out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
+        out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
+    }
+    ogg_sync_clear(&sync);
+    return out;
+}
+
+std::string flipped(std::string bytes, size_t at) {
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
+    return bytes;
+}
+
+}  // namespace
+
+// A clip's length is read from its pages, without a decoder, and comes out as the decoder's; where
+// the pages leave doubt the decoder still decides, a damaged page included.
+TEST_F(AudioTest, OggLengthsFromThePagesAgreeWithTheDecoder) {
+    const std::string tiny = m_folder.path() + "tiny.ogg";
+    standin_test::writeOgg(tiny, 8000, 50);
+    const std::string longer = m_folder.path() + "longer.ogg";
+    standin_test::writeOgg(longer, 44100, 44100 * 30 + 17);
+    const std::string clip = standin_test::readFile(ogg);
+    const std::string many = standin_test::readFile(longer);
+    std::vector<size_t> pages;
+    for (size_t at = many.find("OggS"); at != std::string::npos; at = many.find("OggS", at + 4)) {
+        pages.push_back(at);
+    }
+    ASSERT_GE(pages.size(), 8u) << "the long clip spans pages";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"short", standin_test::readFile(tiny)},
+        {"one page of audio", clip},
+        {"many pages", many},
+        {"starting at a later sample", startingLater(clip, 100000)},
+        {"a damaged page in the middle", flipped(many, pages[pages.size() / 2] + 100)},
+        {"a damaged first audio page", flipped(many, pages[2] + 100)},
+        {"a damaged last page", flipped(many, many.size() - 5)},
+        {"a damaged setup header", flipped(many, pages[1] + 200)},
+        {"a damaged identification header", flipped(many, 40)},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        // A new name each time: a kept probe would answer for the file it replaced.
+        const std::string path = m_folder.path() + "case" + std::to_string(index++) + ".ogg";
+        writeFile(path, c.bytes);
+        uint64_t expected = 0;
+        const bool decodes = decoderLength(path, expected);
+        standin::ClipInfo info;
+        ASSERT_EQ(standin::probeClip(path, info), decodes) << c.name;
+        if (decodes) {
+            EXPECT_EQ(info.lengthNanos, expected) << c.name;
+            EXPECT_EQ(info.channels, 1) << c.name;
+        }
+    }
+    standin::ClipInfo info;
+    ASSERT_TRUE(standin::probeClip(longer, info));
+    EXPECT_EQ(info.sampleRate, 44100);
+    EXPECT_EQ(info.lengthNanos, (44100ull * 30 + 17) * 1000000000ull / 44100);
+}
+
+// A voice clip heard for the first time is measured, and kept, without a heap allocation.
+TEST_F(AudioTest, ProbingANewClipAllocatesNothing) {
+    if (!test_support::countAllocations()) GTEST_SKIP() << "no allocation counter in this build";
+    const std::string wavPath = m_folder.path() + "fresh.wav";
+    writeFile(wavPath, makeWav(8000, 800));
+    standin::ClipInfo info;
+    const uint64_t before = test_support::allocationsSoFar();
+    ASSERT_TRUE(standin::probeClip(ogg, info));
+    ASSERT_TRUE(standin::probeClip(wavPath, info));
+    ASSERT_TRUE(standin::probeClip(ogg, info));
+    EXPECT_EQ(test_support::allocationsSoFar(), before);
 }
 
 // Without a trace folder the calls a scene makes every frame build no trace lines.

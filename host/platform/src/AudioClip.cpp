@@ -1,15 +1,15 @@
 #include "standin/AudioPlayback.h"
 
+#include "ClipFile.h"
 #include "Kelm/DebugMPI.h"
+#include "OggPages.h"
 
 #include <sys/stat.h>
 #include <vorbis/vorbisfile.h>
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <functional>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 namespace standin {
@@ -19,11 +19,6 @@ namespace {
 constexpr uint64_t kNanosPerSecond = 1000000000ull;
 // Clips longer than this are not clips this title plays; refusing them bounds the decoded size.
 constexpr uint64_t kMaxSeconds = 60 * 60;
-
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
 
 uint32_t le32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
@@ -46,9 +41,10 @@ struct Wave {
     uint64_t dataSize = 0;
 };
 
-bool readWave(FILE* file, uint64_t fileSize, const std::string& path, Wave& wave) {
+bool readWave(const ClipFile& file, const std::string& path, Wave& wave) {
+    const uint64_t fileSize = file.size();
     uint8_t header[12];
-    if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(header, 1, 12, file) != 12 ||
+    if (!file.readAt(0, header, 12) ||
         std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) {
         complain(path, "not a RIFF WAVE file");
         return false;
@@ -57,7 +53,7 @@ bool readWave(FILE* file, uint64_t fileSize, const std::string& path, Wave& wave
     uint64_t offset = 12;
     while (offset + 8 <= fileSize) {
         uint8_t chunk[8];
-        if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0 || std::fread(chunk, 1, 8, file) != 8) {
+        if (!file.readAt(offset, chunk, 8)) {
             break;
         }
         const uint64_t size = le32(chunk + 4);
@@ -68,7 +64,7 @@ bool readWave(FILE* file, uint64_t fileSize, const std::string& path, Wave& wave
         }
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             uint8_t fmt[40] = {};
-            if (size < 16 || std::fread(fmt, 1, size < sizeof fmt ? size : sizeof fmt, file) < 16) {
+            if (size < 16 || !file.readAt(body, fmt, static_cast<size_t>(size < sizeof fmt ? size : sizeof fmt))) {
                 complain(path, "format chunk too short");
                 return false;
             }
@@ -108,59 +104,19 @@ bool readWave(FILE* file, uint64_t fileSize, const std::string& path, Wave& wave
     return true;
 }
 
-bool openFile(const std::string& path, File& file, uint64_t& size, char (&magic)[4]) {
-    file.reset(std::fopen(path.c_str(), "rb"));
-    if (!file) {
+bool openFile(const std::string& path, ClipFile& file, char (&magic)[4]) {
+    if (!file.open(path)) {
         return false;
     }
-    if (std::fseek(file.get(), 0, SEEK_END) != 0) {
-        complain(path, "cannot be read");
-        return false;
-    }
-    const long end = std::ftell(file.get());
-    if (end < 12) {
+    if (file.size() < 12) {
         complain(path, "empty, or too short to be a clip");
         return false;
     }
-    if (std::fseek(file.get(), 0, SEEK_SET) != 0 || std::fread(magic, 1, 4, file.get()) != 4) {
+    if (!file.readAt(0, magic, 4)) {
         complain(path, "cannot be read");
         return false;
     }
-    size = static_cast<uint64_t>(end);
     return true;
-}
-
-// An Ogg stream ends with a page that carries the end-of-stream flag and ends where the file does. A
-// file cut anywhere loses that: its last page is incomplete, or complete but not the stream's end.
-// (Vorbis would play such a clip up to the cut, or as a clip of no length.)
-bool endsWithLastOggPage(FILE* file, uint64_t size) {
-    constexpr uint64_t kHeaderSize = 27;
-    constexpr uint64_t kMaxPage = kHeaderSize + 255 + 255 * 255;
-    const uint64_t tailSize = size < kMaxPage ? size : kMaxPage;
-    std::vector<uint8_t> tail(static_cast<size_t>(tailSize));
-    if (std::fseek(file, static_cast<long>(size - tailSize), SEEK_SET) != 0 ||
-        std::fread(tail.data(), 1, tail.size(), file) != tail.size()) {
-        return false;
-    }
-    // The last page is the one that ends exactly at the end of the file.
-    for (size_t at = tail.size() >= kHeaderSize ? tail.size() - kHeaderSize + 1 : 0; at-- > 0;) {
-        const uint8_t* page = tail.data() + at;
-        if (std::memcmp(page, "OggS", 4) != 0 || page[4] != 0) {
-            continue;
-        }
-        const size_t segments = page[26];
-        if (at + kHeaderSize + segments > tail.size()) {
-            continue;
-        }
-        uint64_t length = kHeaderSize + segments;
-        for (size_t i = 0; i < segments; ++i) {
-            length += page[kHeaderSize + i];
-        }
-        if (at + length == tail.size()) {
-            return (page[5] & 0x04) != 0;
-        }
-    }
-    return false;
 }
 
 uint64_t waveLength(const Wave& wave) {
@@ -168,17 +124,19 @@ uint64_t waveLength(const Wave& wave) {
     return frames / wave.sampleRate * kNanosPerSecond + frames % wave.sampleRate * kNanosPerSecond / wave.sampleRate;
 }
 
-// Opens a clip and tells its kind. A WAV clip comes with its checked header and the file left open
-// for its samples; an OGG clip's file is closed again, as Vorbis opens the path itself.
-bool openClip(const std::string& path, File& file, Wave& wave, bool& isWave) {
-    uint64_t size = 0;
+uint64_t nanosOf(uint64_t samples, uint64_t rate) {
+    return samples / rate * kNanosPerSecond + samples % rate * kNanosPerSecond / rate;
+}
+
+// Opens a clip and tells its kind. A WAV clip comes with its checked header; either is left open.
+bool openClip(const std::string& path, ClipFile& file, Wave& wave, bool& isWave) {
     char magic[4];
-    if (!openFile(path, file, size, magic)) {
+    if (!openFile(path, file, magic)) {
         return false;
     }
     isWave = std::memcmp(magic, "RIFF", 4) == 0;
     if (isWave) {
-        if (!readWave(file.get(), size, path, wave)) {
+        if (!readWave(file, path, wave)) {
             return false;
         }
         if (waveLength(wave) > kMaxSeconds * kNanosPerSecond) {
@@ -191,11 +149,22 @@ bool openClip(const std::string& path, File& file, Wave& wave, bool& isWave) {
         complain(path, "neither WAV nor OGG");
         return false;
     }
-    if (!endsWithLastOggPage(file.get(), size)) {
+    if (!endsWithLastOggPage(file)) {
         complain(path, "cut short: the file does not end with the stream's last page");
         return false;
     }
-    file.reset();
+    return true;
+}
+
+bool checkLength(const std::string& path, const ClipInfo& info) {
+    if (info.lengthNanos > kMaxSeconds * kNanosPerSecond) {
+        complain(path, "longer than an hour");
+        return false;
+    }
+    if (info.lengthNanos == 0) {
+        complain(path, "holds no sound");
+        return false;
+    }
     return true;
 }
 
@@ -228,9 +197,7 @@ bool openVorbis(const std::string& path, Vorbis& vorbis, ClipInfo& info) {
             complain(path, "no length");
             return false;
         }
-        info.lengthNanos = static_cast<uint64_t>(samples) / static_cast<uint64_t>(first->rate) * kNanosPerSecond +
-                           static_cast<uint64_t>(samples) % static_cast<uint64_t>(first->rate) * kNanosPerSecond /
-                               static_cast<uint64_t>(first->rate);
+        info.lengthNanos = nanosOf(static_cast<uint64_t>(samples), static_cast<uint64_t>(first->rate));
     } else {
         // Chained streams may change rate between links: their times add up.
         const double seconds = ov_time_total(&vorbis.file, -1);
@@ -240,20 +207,13 @@ bool openVorbis(const std::string& path, Vorbis& vorbis, ClipInfo& info) {
         }
         info.lengthNanos = static_cast<uint64_t>(seconds * 1e9);
     }
-    if (info.lengthNanos > kMaxSeconds * kNanosPerSecond) {
-        complain(path, "longer than an hour");
-        return false;
-    }
-    if (info.lengthNanos == 0) {
-        complain(path, "holds no sound");
-        return false;
-    }
-    return true;
+    return checkLength(path, info);
 }
 
 // The probes of clips that played, by path. A title plays the same prompts again and again, and a
-// probe opens the file and sets a Vorbis decoder up (most of a frame's work); the file's identity
-// (device, inode, size, change time) tells when a file was replaced and must be probed again.
+// probe opens and reads the file (most of a frame's work); the file's identity (device, inode,
+// size, change time) tells when a file was replaced and must be probed again. The table is fixed,
+// so that keeping a probe allocates nothing; a path longer than its slot is probed every time.
 struct ProbedClip {
     dev_t device;
     ino_t inode;
@@ -262,8 +222,24 @@ struct ProbedClip {
     ClipInfo info;
 };
 constexpr size_t kKeptProbes = 256;
+constexpr size_t kKeptPathSize = 256;
+struct KeptProbe {
+    size_t hash;
+    char path[kKeptPathSize];
+    ProbedClip probe;
+};
 std::mutex s_probesMutex;
-std::unordered_map<std::string, ProbedClip> s_probes;
+KeptProbe s_probes[kKeptProbes];
+size_t s_probeCount = 0;
+
+KeptProbe* findProbe(const std::string& path, size_t hash) {
+    for (size_t i = 0; i < s_probeCount; ++i) {
+        if (s_probes[i].hash == hash && path == s_probes[i].path) {
+            return &s_probes[i];
+        }
+    }
+    return nullptr;
+}
 
 bool identify(const std::string& path, ProbedClip& out) {
     struct stat st;
@@ -281,18 +257,44 @@ bool sameFile(const ProbedClip& a, const ProbedClip& b) {
     return a.device == b.device && a.inode == b.inode && a.size == b.size && a.changedNanos == b.changedNanos;
 }
 
-bool probeUncached(const std::string& path, ClipInfo& info);
+bool probeUncached(const std::string& path, ClipInfo& info) {
+    info = ClipInfo();
+    ClipFile file;
+    Wave wave;
+    bool isWave = false;
+    if (!openClip(path, file, wave, isWave)) {
+        return false;
+    }
+    if (isWave) {
+        info.channels = wave.channels;
+        info.sampleRate = static_cast<int>(wave.sampleRate);
+        info.lengthNanos = waveLength(wave);
+        return checkLength(path, info);
+    }
+    // The pages tell a plain clip's length; the decoder (which allocates) measures the rest.
+    OggVorbisLayout layout;
+    if (readOggVorbisLayout(file, layout)) {
+        info.channels = layout.channels;
+        info.sampleRate = layout.sampleRate;
+        info.lengthNanos = nanosOf(layout.samples, static_cast<uint64_t>(layout.sampleRate));
+        return checkLength(path, info);
+    }
+    file.close();
+    Vorbis vorbis;
+    return openVorbis(path, vorbis, info);
+}
 
 }  // namespace
 
 bool probeClip(const std::string& path, ClipInfo& info) {
     ProbedClip now;
-    const bool known = identify(path, now);
+    const bool known = identify(path, now) && path.size() < kKeptPathSize;
+    const size_t hash = known ? std::hash<std::string>()(path) : 0;
     if (known) {
         std::lock_guard<std::mutex> lock(s_probesMutex);
-        const auto found = s_probes.find(path);
-        if (found != s_probes.end() && sameFile(found->second, now)) {
-            info = found->second.info;
+        const KeptProbe* found = findProbe(path, hash);
+        if (found != nullptr && sameFile(found->probe, now)) {
+            info = found->probe.info;
             return true;
         }
     }
@@ -303,43 +305,23 @@ bool probeClip(const std::string& path, ClipInfo& info) {
     if (known) {
         now.info = info;
         std::lock_guard<std::mutex> lock(s_probesMutex);
-        if (s_probes.size() >= kKeptProbes) {
-            s_probes.clear();
+        KeptProbe* slot = findProbe(path, hash);
+        if (slot == nullptr) {
+            if (s_probeCount >= kKeptProbes) {
+                s_probeCount = 0;
+            }
+            slot = &s_probes[s_probeCount++];
+            slot->hash = hash;
+            std::memcpy(slot->path, path.c_str(), path.size() + 1);
         }
-        s_probes[path] = now;
+        slot->probe = now;
     }
     return true;
 }
-
-namespace {
-
-bool probeUncached(const std::string& path, ClipInfo& info) {
-    info = ClipInfo();
-    File file;
-    Wave wave;
-    bool isWave = false;
-    if (!openClip(path, file, wave, isWave)) {
-        return false;
-    }
-    if (!isWave) {
-        Vorbis vorbis;
-        return openVorbis(path, vorbis, info);
-    }
-    info.channels = wave.channels;
-    info.sampleRate = static_cast<int>(wave.sampleRate);
-    info.lengthNanos = waveLength(wave);
-    if (info.lengthNanos == 0) {
-        complain(path, "holds no sound");
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 bool decodeClip(const std::string& path, DecodedClip& out) {
     out = DecodedClip();
-    File file;
+    ClipFile file;
     Wave wave;
     bool isWave = false;
     if (!openClip(path, file, wave, isWave)) {
@@ -347,8 +329,7 @@ bool decodeClip(const std::string& path, DecodedClip& out) {
     }
     if (isWave) {
         std::vector<uint8_t> bytes(static_cast<size_t>(wave.dataSize - wave.dataSize % wave.blockAlign));
-        if (std::fseek(file.get(), static_cast<long>(wave.dataOffset), SEEK_SET) != 0 ||
-            std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
+        if (!file.readAt(wave.dataOffset, bytes.data(), bytes.size())) {
             complain(path, "cannot read the samples");
             return false;
         }
@@ -374,6 +355,7 @@ bool decodeClip(const std::string& path, DecodedClip& out) {
         out.sampleRate = static_cast<int>(wave.sampleRate);
         return true;
     }
+    file.close();
     Vorbis vorbis;
     ClipInfo info;
     if (!openVorbis(path, vorbis, info)) {

@@ -1,0 +1,194 @@
+#include "OggPages.h"
+
+#include <cstring>
+
+namespace standin {
+
+namespace {
+
+constexpr uint64_t kHeaderSize = 27;
+constexpr uint64_t kMaxPage = kHeaderSize + 255 + 255 * 255;
+constexpr uint8_t kFirstPage = 0x02;
+constexpr uint8_t kLastPage = 0x04;
+constexpr uint64_t kIdentificationSize = 30;
+// The comment and setup headers fill a page or two; a stream whose audio starts later than this
+// carries something big (pictures in its comments) and is left to the decoder.
+constexpr int kMaxHeaderPages = 16;
+
+uint32_t le32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+// Ogg's page checksum: CRC-32 with polynomial 0x04c11db7, not reflected, starting from 0.
+struct CrcTable {
+    uint32_t entries[256];
+    CrcTable() {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t r = i << 24;
+            for (int bit = 0; bit < 8; ++bit) {
+                r = (r & 0x80000000u) != 0 ? (r << 1) ^ 0x04c11db7u : r << 1;
+            }
+            entries[i] = r;
+        }
+    }
+};
+
+uint32_t crcUpdate(uint32_t crc, const uint8_t* bytes, size_t count) {
+    static const CrcTable table;
+    for (size_t i = 0; i < count; ++i) {
+        crc = (crc << 8) ^ table.entries[((crc >> 24) ^ bytes[i]) & 0xFF];
+    }
+    return crc;
+}
+
+struct Page {
+    uint64_t offset = 0;
+    uint8_t flags = 0;
+    int64_t granule = -1;
+    uint32_t serial = 0;
+    uint32_t segments = 0;
+    uint8_t lacing[255] = {};
+    uint64_t bodySize = 0;
+    uint64_t length() const { return kHeaderSize + segments + bodySize; }
+    uint32_t packetsEnded() const {
+        uint32_t ended = 0;
+        for (uint32_t i = 0; i < segments; ++i) {
+            ended += lacing[i] < 255 ? 1 : 0;
+        }
+        return ended;
+    }
+};
+
+// The page at `offset`, whole within the file; with `checked`, its CRC matches too.
+bool readPage(const ClipFile& file, uint64_t offset, bool checked, Page& page) {
+    uint8_t header[kHeaderSize + 255];
+    if (!file.readAt(offset, header, kHeaderSize) || std::memcmp(header, "OggS", 4) != 0 || header[4] != 0) {
+        return false;
+    }
+    page.offset = offset;
+    page.flags = header[5];
+    uint64_t granule = 0;
+    for (int i = 7; i >= 0; --i) {
+        granule = granule << 8 | header[6 + i];
+    }
+    page.granule = static_cast<int64_t>(granule);
+    page.serial = le32(header + 14);
+    page.segments = header[26];
+    if (!file.readAt(offset + kHeaderSize, header + kHeaderSize, page.segments)) {
+        return false;
+    }
+    std::memcpy(page.lacing, header + kHeaderSize, page.segments);
+    page.bodySize = 0;
+    for (uint32_t i = 0; i < page.segments; ++i) {
+        page.bodySize += page.lacing[i];
+    }
+    if (page.length() > file.size() - offset) {
+        return false;
+    }
+    if (!checked) {
+        return true;
+    }
+    const uint32_t stored = le32(header + 22);
+    std::memset(header + 22, 0, 4);
+    uint32_t crc = crcUpdate(0, header, kHeaderSize + page.segments);
+    uint8_t chunk[4096];
+    for (uint64_t at = 0; at < page.bodySize;) {
+        const size_t count = static_cast<size_t>(page.bodySize - at < sizeof chunk ? page.bodySize - at : sizeof chunk);
+        if (!file.readAt(offset + kHeaderSize + page.segments + at, chunk, count)) {
+            return false;
+        }
+        crc = crcUpdate(crc, chunk, count);
+        at += count;
+    }
+    return crc == stored;
+}
+
+// The page that ends exactly at the end of the file, found by its capture pattern in the file's last
+// largest-page's worth of bytes.
+bool findLastPage(const ClipFile& file, Page& page) {
+    const uint64_t size = file.size();
+    if (size < kHeaderSize) {
+        return false;
+    }
+    const uint64_t low = size > kMaxPage ? size - kMaxPage : 0;
+    uint8_t chunk[4096];
+    uint64_t chunkStart = 0;
+    uint64_t chunkEnd = 0;
+    for (uint64_t at = size - kHeaderSize + 1; at-- > low;) {
+        if (at < chunkStart || at + 4 > chunkEnd) {
+            chunkEnd = at + 4;
+            chunkStart = chunkEnd - (chunkEnd - low < sizeof chunk ? chunkEnd - low : sizeof chunk);
+            if (!file.readAt(chunkStart, chunk, static_cast<size_t>(chunkEnd - chunkStart))) {
+                return false;
+            }
+        }
+        if (std::memcmp(chunk + (at - chunkStart), "OggS", 4) == 0 && readPage(file, at, false, page) &&
+            at + page.length() == size) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool endsWithLastOggPage(const ClipFile& file) {
+    Page last;
+    return findLastPage(file, last) && (last.flags & kLastPage) != 0;
+}
+
+bool readOggVorbisLayout(const ClipFile& file, OggVorbisLayout& out) {
+    // The first page holds the identification header alone.
+    Page first;
+    uint8_t id[kIdentificationSize];
+    if (!readPage(file, 0, true, first) || (first.flags & kFirstPage) == 0 || first.segments != 1 ||
+        first.lacing[0] != kIdentificationSize || !file.readAt(kHeaderSize + 1, id, sizeof id)) {
+        return false;
+    }
+    const uint32_t rate = le32(id + 12);
+    const uint32_t smallBlockBits = id[28] & 0x0F;
+    const uint32_t largeBlockBits = id[28] >> 4;
+    if (id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0 || le32(id + 7) != 0 || id[11] == 0 || rate == 0 ||
+        rate > 0x7FFFFFFFu || smallBlockBits < 6 || smallBlockBits > largeBlockBits || largeBlockBits > 13 ||
+        (id[29] & 1) == 0) {
+        return false;
+    }
+    // A stream cut from a longer one starts at a later sample, and its length is the last granule
+    // position less that start. The first audio page's granule position tells: its first packet
+    // yields no samples and every later one at most half a large block, so a position beyond that
+    // means a later start, which only decoding the packets measures.
+    uint64_t offset = first.length();
+    uint32_t packets = 1;
+    for (int pages = 0;; ++pages) {
+        Page page;
+        if (pages == kMaxHeaderPages || !readPage(file, offset, true, page) || page.serial != first.serial ||
+            (page.flags & kFirstPage) != 0) {
+            return false;
+        }
+        packets += page.packetsEnded();
+        if (packets > 3 && page.granule != -1) {
+            const uint64_t audioPackets = packets - 3;
+            if (page.granule < 0 ||
+                static_cast<uint64_t>(page.granule) > (audioPackets - 1) * ((1u << largeBlockBits) / 2)) {
+                return false;
+            }
+            break;
+        }
+        if ((page.flags & kLastPage) != 0) {
+            return false;
+        }
+        offset += page.length();
+    }
+    Page last;
+    if (!findLastPage(file, last) || (last.flags & kLastPage) == 0 || last.serial != first.serial ||
+        last.granule < 0 || !readPage(file, last.offset, true, last)) {
+        return false;
+    }
+    out.channels = id[11];
+    out.sampleRate = static_cast<int>(rate);
+    out.samples = static_cast<uint64_t>(last.granule);
+    return true;
+}
+
+}  // namespace standin
