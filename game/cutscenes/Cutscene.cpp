@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "dslib/core/GlobalTable.h"
+#include "dslib/effects/EffectStorage.h"
 #include "dslib/input/Input.h"
 #include "dslib/resource/ResourceManager.h"
 #include "dslib/scene/BaseGame.h"
@@ -58,6 +59,13 @@ bool Cutscene::ms_callEndMajorCutsceneOnQueueEmpty = false;
 Cutscene::BeginSegment::BeginSegment()
     : Segment(SEG_BEGIN, &Cutscene::isGameStateTransitionComplete, &Cutscene::noAction, &Cutscene::endBeginSegment)
 {
+}
+
+void* Cutscene::Segment::operator new(size_t size) { return dslib::effect_storage::take(size); }
+
+void Cutscene::Segment::operator delete(void* block, size_t size) noexcept
+{
+    dslib::effect_storage::give(block, size);
 }
 
 Cutscene::SoundSegment::SoundSegment(SegmentType type, std::string const& name, WaitOrNot wait)
@@ -200,6 +208,7 @@ void Cutscene::terminate()
     for (Segment* segment : dropped) {
         delete segment;
     }
+    m_spareNodes.splice(m_spareNodes.end(), dropped);
     if (ms_callEndMajorCutsceneOnQueueEmpty) {
         endMajorCutscene();
     }
@@ -223,7 +232,12 @@ void Cutscene::queueSegment(Segment* segment)
             break;
         }
     }
-    m_queue.push_back(segment);
+    if (m_spareNodes.empty()) {
+        m_queue.push_back(segment);
+    } else {
+        m_queue.splice(m_queue.end(), m_spareNodes, m_spareNodes.begin());
+        m_queue.back() = segment;
+    }
     if (m_queue.size() == 1) {
         segment->start(segment);
     }
@@ -235,7 +249,7 @@ void Cutscene::deleteFrontSegment()
         return;
     }
     Segment* front = m_queue.front();
-    m_queue.pop_front();
+    m_spareNodes.splice(m_spareNodes.end(), m_queue, m_queue.begin());
     delete front;
 }
 

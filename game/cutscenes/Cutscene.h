@@ -64,6 +64,10 @@ public:
             : type(type), isComplete(isComplete), start(start), end(end) {}
         virtual ~Segment() = default;
         Segment(Segment const&) = delete;
+        // Segments come and go with every line a scene says: ended ones' blocks are kept for the
+        // next (the engine's effect storage, on the same thread).
+        static void* operator new(size_t size);
+        static void operator delete(void* block, size_t size) noexcept;
         Segment& operator=(Segment const&) = delete;
 
         SegmentType type;
@@ -241,6 +245,8 @@ private:
     void queueLeadingDelay(int delay);
 
     std::list<Segment*> m_queue;
+    // Nodes of segments that left the queue, for the next ones queued.
+    std::list<Segment*> m_spareNodes;
     uint32_t m_cutsceneLength;
     // Counts terminations, so that a step can tell whether the code it called emptied the queue.
     uint32_t m_terminations = 0;

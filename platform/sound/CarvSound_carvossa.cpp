@@ -30,8 +30,9 @@ CAudioMPI* s_audioMPI = nullptr;
 // Created and deleted with the channel; nothing else uses it.
 CKernelMPI* s_kernelMPI = nullptr;
 // Keyed by the exact name: the engine's string hash skips the first character, and the title has
-// clips ("L_..." and "h_...") that differ only there.
-std::map<std::string, Glib::ustring> s_findAssetCacheMap;
+// clips ("L_..." and "h_...") that differ only there. Looked up by the caller's characters, without
+// building a string.
+std::map<std::string, Glib::ustring, std::less<>> s_findAssetCacheMap;
 
 uint32_t toHandle(unsigned long id) { return static_cast<uint32_t>(id); }
 
@@ -45,6 +46,7 @@ void reportUnplayable(const char* name, const Glib::ustring& path) {
 }  // namespace
 
 CarvSound::CarvSound() {
+    m_voiceName.reserve(kVoiceNameCapacity);
     s_audioMPI = new CAudioMPI();
     s_kernelMPI = new CKernelMPI();
 }
@@ -134,7 +136,12 @@ void CarvSound::queueVO(const char* name, bool interrupt) {
         m_voiceHandle = playSoundInternal(name, kVoiceVolume, kVoicePriority, false);
         m_voiceName = name;  // also when the start failed
     } else {
-        m_voiceQueue.emplace_back(name);
+        if (m_spareVoiceNames.empty()) {
+            m_voiceQueue.emplace_back().reserve(kVoiceNameCapacity);
+        } else {
+            m_voiceQueue.splice(m_voiceQueue.end(), m_spareVoiceNames, m_spareVoiceNames.begin());
+        }
+        m_voiceQueue.back().assign(name);
     }
 }
 
@@ -143,7 +150,7 @@ void CarvSound::stopVO() {
         s_audioMPI->StopAudio(m_voiceHandle, 0);
         m_voiceHandle = kNoHandle;
     }
-    m_voiceQueue.clear();
+    m_spareVoiceNames.splice(m_spareVoiceNames.end(), m_voiceQueue);
 }
 
 bool CarvSound::isVOPlaying() const { return m_voiceHandle != kNoHandle; }
@@ -179,9 +186,8 @@ void CarvSound::update() {
     }
     // The next clip starts in the update that notices the end, so no silent frame lies between them.
     if (m_voiceHandle == kNoHandle && !m_voiceQueue.empty()) {
-        // Moved, not copied: the queue's node is dropped right after.
-        m_voiceName = std::move(m_voiceQueue.front());
-        m_voiceQueue.pop_front();
+        m_voiceName.assign(m_voiceQueue.front());
+        m_spareVoiceNames.splice(m_spareVoiceNames.end(), m_voiceQueue, m_voiceQueue.begin());
         m_voiceHandle = playSoundInternal(m_voiceName.c_str(), kQueuedVoiceVolume, kVoicePriority, false);
     }
 }

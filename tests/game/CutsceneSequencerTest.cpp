@@ -2,6 +2,7 @@
 // once, delays, voice-over waits, the length limit, the major-cutscene input lock, terminate, actor and
 // sprite segments, callbacks that change the queue, and the random line choice.
 #include "CutsceneTestSupport.h"
+#include "support/AllocationCounter.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,7 +31,35 @@ bool isDoneFlag(void* data)
     return static_cast<Calls*>(data)->done;
 }
 
+void bump(void* data)
+{
+    ++*static_cast<int*>(data);
+}
+
 class Sequencer : public SequencerFixture {};
+
+// A scene that keeps talking allocates nothing for its sequencer once its first lines have gone:
+// the segments' blocks and the queue's nodes are kept for the next ones, terminated ones included.
+TEST_F(Sequencer, SegmentsAndTheirQueueNodesAreReusedFromLineToLine)
+{
+    if (!test_support::countAllocations()) GTEST_SKIP() << "no allocation counter in this build";
+    int called = 0;
+    auto scene = [&] {
+        seq().delay(3);
+        seq().callback(&bump, &called, nullptr);
+        seq().delay(2);
+        EXPECT_LE(stepsUntilIdle(20), 20u);
+        seq().delay(5);
+        seq().callback(&bump, &called, nullptr);
+        seq().terminate();
+    };
+    scene();
+    const uint64_t before = test_support::allocationsSoFar();
+    scene();
+    scene();
+    EXPECT_EQ(test_support::allocationsSoFar() - before, 0u);
+    EXPECT_EQ(called, 3) << "a terminated callback does not run";
+}
 
 TEST_F(Sequencer, AFirstSegmentStartsInTheQueueingCallAndALeadingDelayGoesOnlyBeforeABusyQueue)
 {

@@ -2,6 +2,7 @@
 // timing, music, effects, the per-frame update, and names the engine's hash cannot tell apart.
 #include "Kelm/AudioMPI.h"
 #include "SoundFixture.h"
+#include "support/AllocationCounter.h"
 #include "support/MissingReports.h"
 
 #include <cmath>
@@ -62,6 +63,34 @@ TEST_F(SoundChannel, QueuedVoiceOverPlaysInOrderEachForItsLength) {
     }
     EXPECT_EQ(starts[1].number("t") - starts[0].number("t"), 500);
     EXPECT_EQ(starts[2].number("t") - starts[1].number("t"), 300);
+}
+
+// A narration of clips heard before starts, queues, follows on and is interrupted without a heap
+// allocation: the names keep their storage and the audio module its clips' (without a trace).
+TEST_F(SoundChannel, NarrationsOfClipsHeardBeforeAllocateNothing) {
+    if (!test_support::countAllocations()) GTEST_SKIP() << "no allocation counter in this build";
+    // Names past what a string holds in place, as the title's are.
+    const char* const names[] = {"HOME_NAR_FIRST_LINE_OF_THE_NARRATION.ogg", "HOME_NAR_SECOND_LINE_OF_IT.ogg",
+                                 "HOME_NAR_THIRD_LINE.ogg"};
+    for (const char* name : names) clip(name, 100);
+    standin::Settings untraced = standin::Settings::current();
+    untraced.tracePath.clear();
+    untraced.finish();
+    standin::Settings::set(untraced);
+    auto narrate = [&](bool interruptHalfway) {
+        for (const char* name : names) sound().queueVO(name, false);
+        for (int k = 0; k < 30; ++k) {
+            if (interruptHalfway && k == 3) sound().queueVO(names[2], true);
+            frame();
+        }
+        EXPECT_FALSE(sound().isVOPlaying());
+    };
+    narrate(false);  // heard once: the paths are found, the clips probed
+    const uint64_t before = test_support::allocationsSoFar();
+    narrate(false);
+    narrate(true);
+    narrate(false);
+    EXPECT_EQ(test_support::allocationsSoFar(), before);
 }
 
 TEST_F(SoundChannel, InterruptDropsTheQueueAndStartsAtOnce) {

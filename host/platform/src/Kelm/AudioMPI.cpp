@@ -1,6 +1,7 @@
 #include "Kelm/AudioMPI.h"
 
 #include "Json.h"
+#include "KeptNodes.h"
 #include "TraceFile.h"
 #include "standin/AudioPlayback.h"
 #include "standin/Clock.h"
@@ -14,7 +15,6 @@ namespace Kelm {
 namespace {
 
 struct Clip {
-    std::string path;
     uint64_t startNanos = 0;
     uint64_t lengthNanos = 0;
     bool loop = false;
@@ -22,15 +22,17 @@ struct Clip {
     unsigned char volume = 0;
 };
 
-// One audio module for the process, whatever the number of CAudioMPI objects: a handle from one
-// object is known to every other, as on the device.
-std::recursive_mutex s_mutex;
-std::map<uint32_t, Clip> s_clips;
-uint32_t s_lastId = 0;
-standin::TraceFile s_trace("sound.jsonl", true);
-
 // Ended clips are forgotten once this many are kept; a forgotten handle reads as not playing.
 constexpr size_t kKeptClips = 1024;
+
+// One audio module for the process, whatever the number of CAudioMPI objects: a handle from one
+// object is known to every other, as on the device. Its nodes come from blocks set aside for the
+// clips it keeps, so that starting a clip allocates nothing.
+std::recursive_mutex s_mutex;
+std::map<uint32_t, Clip, std::less<uint32_t>, standin::KeptNodes<std::pair<const uint32_t, Clip>, kKeptClips + 1>>
+    s_clips;
+uint32_t s_lastId = 0;
+standin::TraceFile s_trace("sound.jsonl", true);
 
 uint64_t nowNanos() {
     const timespec now = standin::Clock::monotonic();
@@ -91,7 +93,6 @@ tAudioID CAudioMPI::StartAudio(const Glib::ustring& path, unsigned char volume, 
         forgetEnded(now);
         const uint32_t newId = nextId();
         Clip& clip = s_clips[newId];
-        clip.path = path.raw();
         clip.startNanos = now;
         clip.lengthNanos = info.lengthNanos;
         clip.loop = loop;

@@ -1,7 +1,8 @@
 // Storage for effects. A scene starts effects on its own events (a button's highlight, a pulse), and
 // each is a heap object that the effect list deletes when it ends; blocks of ended effects are kept
 // by size and handed to the next effect of that size, so that a steady scene allocates nothing. The
-// engine creates and ends effects on its own thread only.
+// engine creates and ends effects on its own thread only. The cutscene sequencer's segments, as
+// short-lived and on the same thread, take their blocks here too.
 #pragma once
 
 #include <cstddef>

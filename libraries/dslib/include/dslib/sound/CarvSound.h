@@ -3,6 +3,7 @@
 // through the platform's audio module. Clips are named by file name, extension included; the platform's
 // system data turns a name into a path. One instance, held by the global table.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -13,6 +14,9 @@ class CarvSound {
 public:
     // The handle of no clip, as the audio module reports a failed start.
     static constexpr uint32_t kNoHandle = 0xFFFFFFFFu;
+    // Voice-over names are held in storage of this many characters, kept from clip to clip, so that
+    // starting a narration allocates nothing; a longer name still plays (its storage grows once).
+    static constexpr size_t kVoiceNameCapacity = 63;
 
     CarvSound();
     ~CarvSound();
@@ -52,6 +56,8 @@ private:
     uint32_t m_voiceHandle = kNoHandle;
     std::string m_voiceName;
     std::list<std::string> m_voiceQueue;
+    // Nodes of names that left the queue, with their storage, for the next names queued.
+    std::list<std::string> m_spareVoiceNames;
     std::list<uint32_t> m_sfxHandles;  // newest first
     // A copy, not the caller's pointer: a name built on the fly would otherwise dangle.
     std::string m_musicName;
