@@ -32,6 +32,23 @@ constexpr ByteClasses kClasses;
 
 inline uint8_t classOf(char c) { return kClasses.of[static_cast<uint8_t>(c)]; }
 
+// True when one of the eight bytes is a quote or a backslash: a string's plain bytes are passed
+// over a word at a time. (The test is exact for the word as a whole; which byte it was is found
+// one byte at a time, so that the order of the bytes in the word does not matter.)
+inline bool hasStringStop(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    uint64_t const quotes = word ^ (kOnes * '"');
+    uint64_t const backslashes = word ^ (kOnes * '\\');
+    return (((quotes - kOnes) & ~quotes) | ((backslashes - kOnes) & ~backslashes)) & kHighs;
+}
+
+inline bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+inline bool isNumberByte(char c) {
+    return isDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
+
 } // namespace
 
 bool JsonReader::parse(std::string const& document, JsonValue& root) {
@@ -43,13 +60,15 @@ bool JsonReader::parse(char const* begin, char const* end, JsonValue& root) {
     m_begin = begin;
     m_end = end;
     m_current = begin;
-    m_plainStringEnd = nullptr;
     m_errors.clear();
-    m_nodes.clear();
+    m_members.clear();
+    m_elements.clear();
+    // Room for a menu's usual nesting, so that the stacks seldom grow while reading.
+    m_members.reserve(32);
+    m_elements.reserve(16);
     m_depth = 0;
-    m_nodes.push_back(&root);
     // Whatever follows the root value is not looked at.
-    return readValue();
+    return readValue(root);
 }
 
 void JsonReader::skipSpaces() {
@@ -78,38 +97,47 @@ bool JsonReader::match(char const* pattern, int length) {
     return true;
 }
 
-bool JsonReader::readString() {
-    bool plain = true;
-    while (m_current != m_end) {
-        // Plain bytes are skipped in a tight loop: most of a menu's text is in strings.
-        while (m_current != m_end && classOf(*m_current) != kStringStop) {
-            ++m_current;
-        }
-        if (m_current == m_end) {
-            return false;
-        }
-        char const c = *m_current++;
-        if (c == '\\') {
-            plain = false;
-            if (m_current == m_end) {
-                return false;
+char const* JsonReader::scanString(char const* p, bool& escaped) const {
+    while (true) {
+        while (m_end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (hasStringStop(word)) {
+                break;
             }
-            ++m_current;
-        } else {
-            // Decoding such a string is copying its bytes; the decoder knows it by this end.
-            m_plainStringEnd = plain ? m_current : nullptr;
-            return true;
+            p += 8;
         }
+        while (p != m_end && classOf(*p) != kStringStop) {
+            ++p;
+        }
+        if (p == m_end) {
+            return nullptr;
+        }
+        if (*p == '"') {
+            return p;
+        }
+        // A backslash takes the byte after it into the string, whatever it is.
+        escaped = true;
+        if (m_end - p < 2) {
+            return nullptr;
+        }
+        p += 2;
     }
-    return false;
+}
+
+bool JsonReader::readString() {
+    bool escaped = false;
+    char const* const close = scanString(m_current, escaped);
+    if (close == nullptr) {
+        m_current = m_end;
+        return false;
+    }
+    m_current = close + 1;
+    return true;
 }
 
 void JsonReader::readNumber() {
-    while (m_current != m_end) {
-        char const c = *m_current;
-        if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E')) {
-            break;
-        }
+    while (m_current != m_end && isNumberByte(*m_current)) {
         ++m_current;
     }
 }
@@ -182,166 +210,248 @@ bool JsonReader::readToken(Token& token) {
     return ok;
 }
 
-bool JsonReader::readValue() {
+// The value at the current position is no value: the error is recorded at the token found there.
+bool JsonReader::valueExpected() {
     Token token;
     readToken(token);
-    switch (token.type) {
-    case tokenObjectBegin:
-    case tokenArrayBegin: {
+    return addError(kValueExpected, token);
+}
+
+bool JsonReader::readValue(JsonValue& target) {
+    skipSpaces();
+    if (m_current == m_end) {
+        return valueExpected();
+    }
+    switch (*m_current) {
+    case '{':
+    case '[': {
         if (m_depth >= kMaxDepth) {
+            Token token{*m_current == '{' ? tokenObjectBegin : tokenArrayBegin, m_current, m_current + 1};
             return addError("Nesting too deep: more than 256 levels of objects and arrays.", token);
         }
         ++m_depth;
-        bool const ok = token.type == tokenObjectBegin ? readObject(token) : readArray(token);
+        bool const ok = *m_current++ == '{' ? readObject(target) : readArray(target);
         --m_depth;
         return ok;
     }
-    case tokenNumber:
-        return decodeNumber(token);
-    case tokenString:
-        return decodeString(token);
-    case tokenTrue:
-        currentValue() = JsonValue(true);
+    case '"':
+        return readStringValue(target);
+    case '-':
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
+        readNumberValue(target);
         return true;
-    case tokenFalse:
-        currentValue() = JsonValue(false);
-        return true;
-    case tokenNull:
-        currentValue() = JsonValue(nullValue);
-        return true;
+    case 't':
+        if (m_end - m_current >= 4 && std::memcmp(m_current, "true", 4) == 0) {
+            m_current += 4;
+            target = JsonValue(true);
+            return true;
+        }
+        return valueExpected();
+    case 'f':
+        if (m_end - m_current >= 5 && std::memcmp(m_current, "false", 5) == 0) {
+            m_current += 5;
+            target = JsonValue(false);
+            return true;
+        }
+        return valueExpected();
+    case 'n':
+        if (m_end - m_current >= 4 && std::memcmp(m_current, "null", 4) == 0) {
+            m_current += 4;
+            target = JsonValue(nullValue);
+            return true;
+        }
+        return valueExpected();
     default:
-        return addError(kValueExpected, token);
+        return valueExpected();
     }
 }
 
-bool JsonReader::readObject(Token& tokenStart) {
-    Token tokenName;
-    currentValue() = JsonValue(objectValue);
+bool JsonReader::addErrorAtNextToken(char const* message, TokenType skipUntilToken) {
+    Token token;
+    readToken(token);
+    return addErrorAndRecover(message, token, skipUntilToken);
+}
+
+void JsonReader::finishObject(JsonValue& target, std::size_t base) {
+    target = JsonValue::makeObject(m_members.data() + base, m_members.size() - base);
+    m_members.erase(m_members.begin() + static_cast<std::ptrdiff_t>(base), m_members.end());
+}
+
+void JsonReader::finishArray(JsonValue& target, std::size_t base) {
+    target = JsonValue::makeArray(m_elements.data() + base, m_elements.size() - base);
+    m_elements.erase(m_elements.begin() + static_cast<std::ptrdiff_t>(base), m_elements.end());
+}
+
+// On every way out the object holds the members read so far: a failed parse leaves in the root
+// what was built before the error. A later member under a key already read is dropped when the
+// object is made; its value is read all the same, so that its syntax is checked.
+bool JsonReader::readObject(JsonValue& target) {
+    std::size_t const base = m_members.size();
     // An object end is accepted only while the last key is -1: before the first member, or (a
     // quirk kept for the menus' sake) after a member whose name was empty.
     int lastKey = -1;
     while (true) {
-        readToken(tokenName);
-        if (tokenName.type == tokenObjectEnd && lastKey == -1) {
+        skipSpaces();
+        if (m_current != m_end && *m_current == '}' && lastKey == -1) {
+            ++m_current;
+            finishObject(target, base);
             return true;
         }
-        if (tokenName.type != tokenString) {
-            break;
+        if (m_current == m_end || *m_current != '"') {
+            finishObject(target, base);
+            return addErrorAtNextToken("Missing '}' or object member name", tokenObjectEnd);
         }
+        Token name{tokenString, m_current, nullptr};
+        bool escaped = false;
+        char const* const close = scanString(m_current + 1, escaped);
+        if (close == nullptr) {
+            finishObject(target, base);
+            name.type = tokenError;
+            name.end = m_current = m_end;
+            return addErrorAndRecover("Missing '}' or object member name", name, tokenObjectEnd);
+        }
+        m_current = name.end = close + 1;
         int key = -1;
-        if (!decodeStringHash(tokenName, key)) {
+        if (!escaped) {
+            // The empty name is key -1, not the hash of the empty text.
+            std::size_t const length = static_cast<std::size_t>(close - name.start) - 1;
+            key = length == 0 ? -1 : static_cast<int>(generateHash(name.start + 1, length));
+        } else if (!decodeStringHash(name, key)) {
+            finishObject(target, base);
             return recoverFromError(tokenObjectEnd);
         }
         lastKey = key;
-        Token colon;
-        if (!readToken(colon) || colon.type != tokenMemberSeparator) {
-            return addErrorAndRecover("Missing ':' after object member name", colon, tokenObjectEnd);
+        skipSpaces();
+        if (m_current == m_end || *m_current != ':') {
+            finishObject(target, base);
+            return addErrorAtNextToken("Missing ':' after object member name", tokenObjectEnd);
         }
-        JsonValue& member = currentValue().addMember(key);
-        m_nodes.push_back(&member);
-        bool const ok = readValue();
-        m_nodes.pop_back();
+        ++m_current;
+        JsonValue value;
+        bool const ok = readValue(value);
+        m_members.emplace_back(key, std::move(value));
         if (!ok) {
+            finishObject(target, base);
             return recoverFromError(tokenObjectEnd);
         }
-        Token comma;
-        if (!readToken(comma) || (comma.type != tokenObjectEnd && comma.type != tokenArraySeparator)) {
-            return addErrorAndRecover("Missing ',' or '}' in object declaration", comma, tokenObjectEnd);
+        skipSpaces();
+        if (m_current != m_end && *m_current == ',') {
+            ++m_current;
+            continue;
         }
-        if (comma.type == tokenObjectEnd) {
+        if (m_current != m_end && *m_current == '}') {
+            ++m_current;
+            finishObject(target, base);
             return true;
         }
+        finishObject(target, base);
+        return addErrorAtNextToken("Missing ',' or '}' in object declaration", tokenObjectEnd);
     }
-    return addErrorAndRecover("Missing '}' or object member name", tokenName, tokenObjectEnd);
 }
 
-bool JsonReader::readArray(Token& tokenStart) {
-    currentValue() = JsonValue(arrayValue);
+bool JsonReader::readArray(JsonValue& target) {
     skipSpaces();
     if (m_current != m_end && *m_current == ']') {
         ++m_current;
+        target = JsonValue(arrayValue);
         return true;
     }
-    unsigned index = 0;
+    std::size_t const base = m_elements.size();
     while (true) {
-        JsonValue& element = currentValue().addArrayElement(index++);
-        m_nodes.push_back(&element);
-        bool const ok = readValue();
-        m_nodes.pop_back();
+        JsonValue element;
+        bool const ok = readValue(element);
+        m_elements.push_back(std::move(element));
         if (!ok) {
+            finishArray(target, base);
             return recoverFromError(tokenArrayEnd);
         }
-        Token token;
-        readToken(token);
-        if (token.type == tokenArraySeparator) {
+        skipSpaces();
+        if (m_current != m_end && *m_current == ',') {
+            ++m_current;
             continue;
         }
-        if (token.type == tokenArrayEnd) {
+        if (m_current != m_end && *m_current == ']') {
+            ++m_current;
+            finishArray(target, base);
             return true;
         }
-        return addErrorAndRecover("Missing ',' or ']' in array declaration", token, tokenArrayEnd);
+        finishArray(target, base);
+        return addErrorAtNextToken("Missing ',' or ']' in array declaration", tokenArrayEnd);
     }
 }
 
-bool JsonReader::decodeNumber(Token& token) {
-    char const* p = token.start;
-    bool const negative = p != token.end && *p == '-';
+// A string without escapes is its bytes between the quotes, taken as they are.
+bool JsonReader::readStringValue(JsonValue& target) {
+    Token token{tokenString, m_current, nullptr};
+    bool escaped = false;
+    char const* const close = scanString(m_current + 1, escaped);
+    if (close == nullptr) {
+        token.type = tokenError;
+        token.end = m_current = m_end;
+        return addError(kValueExpected, token);
+    }
+    m_current = token.end = close + 1;
+    if (!escaped) {
+        target = JsonValue(token.start + 1, static_cast<std::size_t>(close - token.start) - 1);
+        return true;
+    }
+    m_name.clear();
+    if (!decodeString(token, m_name)) {
+        return false;
+    }
+    target = JsonValue(m_name.data(), m_name.size());
+    return true;
+}
+
+// The number token is read and decoded in one pass. Integers only: a fraction, an exponent, a '+'
+// or an inner '-' make the number unsupported, as does a magnitude that could overflow.
+void JsonReader::readNumberValue(JsonValue& target) {
+    char const* p = m_current;
+    bool const negative = *p == '-';
     if (negative) {
         ++p;
-    }
-    for (char const* q = p; q != token.end; ++q) {
-        if (*q < '0' || *q > '9') {
-            // A fraction, an exponent, a '+' or an inner '-'.
-            return decodeDouble(token);
-        }
     }
     // The largest magnitude divided by 10: a value at or above it before a further digit could
     // overflow, and is refused even where the result would still fit.
     uint32_t const threshold = negative ? 214748364u : 429496729u;
     uint32_t value = 0;
-    for (; p != token.end; ++p) {
+    bool supported = true;
+    for (; p != m_end && isDigit(*p); ++p) {
         if (value >= threshold) {
-            return decodeDouble(token);
+            supported = false;
         }
         value = value * 10 + static_cast<uint32_t>(*p - '0');
     }
-    if (negative) {
-        currentValue() = JsonValue(-static_cast<int>(value));
-    } else if (value <= static_cast<uint32_t>(JsonValue::maxInt)) {
-        currentValue() = JsonValue(static_cast<int>(value));
+    if (p != m_end && isNumberByte(*p)) {
+        supported = false;
+        m_current = p;
+        readNumber();
     } else {
-        currentValue() = JsonValue(static_cast<unsigned>(value));
+        m_current = p;
     }
-    return true;
+    if (!supported) {
+        decodeDouble(target);
+    } else if (negative) {
+        target = JsonValue(-static_cast<int>(value));
+    } else if (value <= static_cast<uint32_t>(JsonValue::maxInt)) {
+        target = JsonValue(static_cast<int>(value));
+    } else {
+        target = JsonValue(static_cast<unsigned>(value));
+    }
 }
 
-bool JsonReader::decodeDouble(Token&) {
+void JsonReader::decodeDouble(JsonValue& target) {
     OSi_Printf("JsonReader::decodeDouble: not supported.\n");
-    currentValue() = JsonValue::makeReal(0);
-    return true;
-}
-
-// A string token without escapes is its bytes between the quotes, taken as they are. The scanner
-// marked the last plain string it read; any other token is looked through.
-bool JsonReader::isPlain(Token const& token) const {
-    if (token.end == m_plainStringEnd) {
-        return true;
-    }
-    size_t const length = static_cast<size_t>(token.end - token.start) - 2;
-    return std::memchr(token.start + 1, '\\', length) == nullptr;
-}
-
-bool JsonReader::decodeString(Token& token) {
-    if (isPlain(token)) {
-        currentValue() = JsonValue(std::string(token.start + 1, token.end - 1));
-        return true;
-    }
-    std::string decoded;
-    if (!decodeString(token, decoded)) {
-        return false;
-    }
-    currentValue() = JsonValue(std::move(decoded));
-    return true;
+    target = JsonValue::makeReal(0);
 }
 
 bool JsonReader::decodeString(Token& token, std::string& decoded) {
@@ -412,11 +522,6 @@ bool JsonReader::decodeString(Token& token, std::string& decoded) {
 }
 
 bool JsonReader::decodeStringHash(Token& token, int& hash) {
-    if (isPlain(token)) {
-        size_t const length = static_cast<size_t>(token.end - token.start) - 2;
-        hash = length == 0 ? -1 : static_cast<int>(generateHash(token.start + 1, length));
-        return true;
-    }
     m_name.clear();
     if (!decodeString(token, m_name)) {
         return false;
@@ -446,8 +551,6 @@ bool JsonReader::decodeUnicodeEscapeSequence(Token& token, char const*& current,
     }
     return true;
 }
-
-JsonValue& JsonReader::currentValue() { return *m_nodes.back(); }
 
 bool JsonReader::addError(std::string const& message, Token& token, char const* extra) {
     m_errors.push_back(ErrorInfo{token, message, extra});

@@ -3,8 +3,10 @@
 // member names reduced to their generateHash on the fly (a later duplicate is checked and dropped).
 #pragma once
 
+#include <cstddef>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dslib/json/JsonValue.h"
@@ -64,36 +66,47 @@ public:
     std::list<ErrorInfo> const& getErrors() const { return m_errors; }
 
 private:
+    // The value readers work straight on the bytes; tokens are made only where an error is
+    // recorded and while recovering from one.
     void skipSpaces();
     char getNextChar();
     bool match(char const* pattern, int length);
+    // From just after an opening quote: the closing quote, or null when the text ends first;
+    // escaped tells whether a backslash was met on the way.
+    char const* scanString(char const* from, bool& escaped) const;
     bool readString();
     void readNumber();
     bool readToken(Token& token);
-    bool readValue();
-    bool readObject(Token& token);
-    bool readArray(Token& token);
-    bool decodeNumber(Token& token);
-    bool decodeDouble(Token& token);
-    bool decodeString(Token& token);
+    bool readValue(JsonValue& target);
+    bool readObject(JsonValue& target);
+    bool readArray(JsonValue& target);
+    bool readStringValue(JsonValue& target);
+    void readNumberValue(JsonValue& target);
+    void decodeDouble(JsonValue& target);
     bool decodeString(Token& token, std::string& decoded);
     bool decodeStringHash(Token& token, int& hash);
-    bool isPlain(Token const& token) const;
     bool decodeUnicodeEscapeSequence(Token& token, char const*& current, char const* end, unsigned& unicode);
-    JsonValue& currentValue();
+    bool valueExpected();
+    // Moves the members or elements read since `base` into the object or array being read.
+    void finishObject(JsonValue& target, std::size_t base);
+    void finishArray(JsonValue& target, std::size_t base);
     bool addError(std::string const& message, Token& token, char const* extra = nullptr);
     bool recoverFromError(TokenType skipUntilToken);
     bool addErrorAndRecover(std::string const& message, Token& token, TokenType skipUntilToken);
+    // Reads the token at the current position and records the error at it.
+    bool addErrorAtNextToken(char const* message, TokenType skipUntilToken);
     bool expectToken(TokenType type, Token& token, char const* message);
 
-    std::vector<JsonValue*> m_nodes;
+    // The members and elements of the objects and arrays being read, innermost last: each is made
+    // in one piece when it closes, instead of growing member by member.
+    std::vector<std::pair<int, JsonValue>> m_members;
+    std::vector<JsonValue> m_elements;
     std::list<ErrorInfo> m_errors;
     std::string m_document;
-    std::string m_name; // member names are decoded here and only their hash is kept
+    std::string m_name; // escaped names and strings are decoded here
     char const* m_begin = nullptr;
     char const* m_end = nullptr;
     char const* m_current = nullptr;
-    char const* m_plainStringEnd = nullptr; // the end of the last string read without escapes
     unsigned m_depth = 0;
 };
 
