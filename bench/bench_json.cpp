@@ -54,9 +54,8 @@ int64_t totalBytes() {
     return bytes;
 }
 
-// One pass over the menus with each reader. Each pass is a function of its own, so that
-// bench/frames/json_instructions.sh counts the passes alone (not the making of the texts).
-__attribute__((noinline)) void enginePass(std::vector<std::string> const& texts) {
+// One pass over the menus with each reader.
+void readWithEngine(std::vector<std::string> const& texts) {
     for (auto const& text : texts) {
         dslib::Json::JsonValue root;
         dslib::Json::JsonReader reader;
@@ -66,7 +65,7 @@ __attribute__((noinline)) void enginePass(std::vector<std::string> const& texts)
     }
 }
 
-__attribute__((noinline)) void rapidJsonPass(std::vector<std::string> const& texts) {
+void readWithRapidJson(std::vector<std::string> const& texts) {
     for (auto const& text : texts) {
         rapidjson::Document document;
         document.Parse(text.data(), text.size());
@@ -75,10 +74,15 @@ __attribute__((noinline)) void rapidJsonPass(std::vector<std::string> const& tex
     }
 }
 
+// The timed passes are functions of their own, so that bench/frames/json_instructions.sh counts
+// them alone: not the making of the texts, nor the warm-up pass before them.
+__attribute__((noinline)) void enginePass(std::vector<std::string> const& texts) { readWithEngine(texts); }
+__attribute__((noinline)) void rapidJsonPass(std::vector<std::string> const& texts) { readWithRapidJson(texts); }
+
 // A pass before the timed ones: the texts are made and the allocators are warm.
 void BM_EngineReader(benchmark::State& state) {
     std::vector<std::string> const& texts = menus();
-    enginePass(texts);
+    readWithEngine(texts);
     for (auto _ : state) {
         enginePass(texts);
     }
@@ -88,7 +92,7 @@ BENCHMARK(BM_EngineReader);
 
 void BM_RapidJson(benchmark::State& state) {
     std::vector<std::string> const& texts = menus();
-    rapidJsonPass(texts);
+    readWithRapidJson(texts);
     for (auto _ : state) {
         rapidJsonPass(texts);
     }
