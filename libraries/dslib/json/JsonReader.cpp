@@ -61,14 +61,20 @@ bool JsonReader::parse(char const* begin, char const* end, JsonValue& root) {
     m_end = end;
     m_current = begin;
     m_errors.clear();
-    m_members.clear();
-    m_elements.clear();
+    m_values.clear();
+    m_keys.clear();
     // Room for a menu's usual nesting, so that the stacks seldom grow while reading.
-    m_members.reserve(32);
-    m_elements.reserve(16);
+    m_values.reserve(48);
+    m_keys.reserve(32);
     m_depth = 0;
     // Whatever follows the root value is not looked at.
-    return readValue(root);
+    bool const ok = readValue();
+    // A root that failed before anything was built (null) is left as it was.
+    if (ok || m_values.back().type() != nullValue) {
+        root = std::move(m_values.back());
+    }
+    m_values.clear();
+    return ok;
 }
 
 void JsonReader::skipSpaces() {
@@ -212,12 +218,13 @@ bool JsonReader::readToken(Token& token) {
 
 // The value at the current position is no value: the error is recorded at the token found there.
 bool JsonReader::valueExpected() {
+    m_values.emplace_back();
     Token token;
     readToken(token);
     return addError(kValueExpected, token);
 }
 
-bool JsonReader::readValue(JsonValue& target) {
+bool JsonReader::readValue() {
     skipSpaces();
     if (m_current == m_end) {
         return valueExpected();
@@ -226,16 +233,17 @@ bool JsonReader::readValue(JsonValue& target) {
     case '{':
     case '[': {
         if (m_depth >= kMaxDepth) {
+            m_values.emplace_back();
             Token token{*m_current == '{' ? tokenObjectBegin : tokenArrayBegin, m_current, m_current + 1};
             return addError("Nesting too deep: more than 256 levels of objects and arrays.", token);
         }
         ++m_depth;
-        bool const ok = *m_current++ == '{' ? readObject(target) : readArray(target);
+        bool const ok = *m_current++ == '{' ? readObject() : readArray();
         --m_depth;
         return ok;
     }
     case '"':
-        return readStringValue(target);
+        return readStringValue();
     case '-':
     case '0':
     case '1':
@@ -247,26 +255,26 @@ bool JsonReader::readValue(JsonValue& target) {
     case '7':
     case '8':
     case '9':
-        readNumberValue(target);
+        readNumberValue();
         return true;
     case 't':
         if (m_end - m_current >= 4 && std::memcmp(m_current, "true", 4) == 0) {
             m_current += 4;
-            target = JsonValue(true);
+            m_values.emplace_back(true);
             return true;
         }
         return valueExpected();
     case 'f':
         if (m_end - m_current >= 5 && std::memcmp(m_current, "false", 5) == 0) {
             m_current += 5;
-            target = JsonValue(false);
+            m_values.emplace_back(false);
             return true;
         }
         return valueExpected();
     case 'n':
         if (m_end - m_current >= 4 && std::memcmp(m_current, "null", 4) == 0) {
             m_current += 4;
-            target = JsonValue(nullValue);
+            m_values.emplace_back(nullValue);
             return true;
         }
         return valueExpected();
@@ -281,21 +289,26 @@ bool JsonReader::addErrorAtNextToken(char const* message, TokenType skipUntilTok
     return addErrorAndRecover(message, token, skipUntilToken);
 }
 
-void JsonReader::finishObject(JsonValue& target, std::size_t base) {
-    target = JsonValue::makeObject(m_members.data() + base, m_members.size() - base);
-    m_members.erase(m_members.begin() + static_cast<std::ptrdiff_t>(base), m_members.end());
+void JsonReader::finishObject(std::size_t base) {
+    std::size_t const count = m_values.size() - base;
+    std::size_t const keyBase = m_keys.size() - count;
+    JsonValue object = JsonValue::makeObject(m_keys.data() + keyBase, m_values.data() + base, count);
+    m_keys.resize(keyBase);
+    m_values.erase(m_values.begin() + static_cast<std::ptrdiff_t>(base), m_values.end());
+    m_values.push_back(std::move(object));
 }
 
-void JsonReader::finishArray(JsonValue& target, std::size_t base) {
-    target = JsonValue::makeArray(m_elements.data() + base, m_elements.size() - base);
-    m_elements.erase(m_elements.begin() + static_cast<std::ptrdiff_t>(base), m_elements.end());
+void JsonReader::finishArray(std::size_t base) {
+    JsonValue array = JsonValue::makeArray(m_values.data() + base, m_values.size() - base);
+    m_values.erase(m_values.begin() + static_cast<std::ptrdiff_t>(base), m_values.end());
+    m_values.push_back(std::move(array));
 }
 
 // On every way out the object holds the members read so far: a failed parse leaves in the root
 // what was built before the error. A later member under a key already read is dropped when the
 // object is made; its value is read all the same, so that its syntax is checked.
-bool JsonReader::readObject(JsonValue& target) {
-    std::size_t const base = m_members.size();
+bool JsonReader::readObject() {
+    std::size_t const base = m_values.size();
     // An object end is accepted only while the last key is -1: before the first member, or (a
     // quirk kept for the menus' sake) after a member whose name was empty.
     int lastKey = -1;
@@ -303,18 +316,18 @@ bool JsonReader::readObject(JsonValue& target) {
         skipSpaces();
         if (m_current != m_end && *m_current == '}' && lastKey == -1) {
             ++m_current;
-            finishObject(target, base);
+            finishObject(base);
             return true;
         }
         if (m_current == m_end || *m_current != '"') {
-            finishObject(target, base);
+            finishObject(base);
             return addErrorAtNextToken("Missing '}' or object member name", tokenObjectEnd);
         }
         Token name{tokenString, m_current, nullptr};
         bool escaped = false;
         char const* const close = scanString(m_current + 1, escaped);
         if (close == nullptr) {
-            finishObject(target, base);
+            finishObject(base);
             name.type = tokenError;
             name.end = m_current = m_end;
             return addErrorAndRecover("Missing '}' or object member name", name, tokenObjectEnd);
@@ -326,21 +339,19 @@ bool JsonReader::readObject(JsonValue& target) {
             std::size_t const length = static_cast<std::size_t>(close - name.start) - 1;
             key = length == 0 ? -1 : static_cast<int>(generateHash(name.start + 1, length));
         } else if (!decodeStringHash(name, key)) {
-            finishObject(target, base);
+            finishObject(base);
             return recoverFromError(tokenObjectEnd);
         }
         lastKey = key;
         skipSpaces();
         if (m_current == m_end || *m_current != ':') {
-            finishObject(target, base);
+            finishObject(base);
             return addErrorAtNextToken("Missing ':' after object member name", tokenObjectEnd);
         }
         ++m_current;
-        JsonValue value;
-        bool const ok = readValue(value);
-        m_members.emplace_back(key, std::move(value));
-        if (!ok) {
-            finishObject(target, base);
+        m_keys.push_back(key);
+        if (!readValue()) {
+            finishObject(base);
             return recoverFromError(tokenObjectEnd);
         }
         skipSpaces();
@@ -350,28 +361,25 @@ bool JsonReader::readObject(JsonValue& target) {
         }
         if (m_current != m_end && *m_current == '}') {
             ++m_current;
-            finishObject(target, base);
+            finishObject(base);
             return true;
         }
-        finishObject(target, base);
+        finishObject(base);
         return addErrorAtNextToken("Missing ',' or '}' in object declaration", tokenObjectEnd);
     }
 }
 
-bool JsonReader::readArray(JsonValue& target) {
+bool JsonReader::readArray() {
     skipSpaces();
     if (m_current != m_end && *m_current == ']') {
         ++m_current;
-        target = JsonValue(arrayValue);
+        m_values.emplace_back(arrayValue);
         return true;
     }
-    std::size_t const base = m_elements.size();
+    std::size_t const base = m_values.size();
     while (true) {
-        JsonValue element;
-        bool const ok = readValue(element);
-        m_elements.push_back(std::move(element));
-        if (!ok) {
-            finishArray(target, base);
+        if (!readValue()) {
+            finishArray(base);
             return recoverFromError(tokenArrayEnd);
         }
         skipSpaces();
@@ -381,40 +389,42 @@ bool JsonReader::readArray(JsonValue& target) {
         }
         if (m_current != m_end && *m_current == ']') {
             ++m_current;
-            finishArray(target, base);
+            finishArray(base);
             return true;
         }
-        finishArray(target, base);
+        finishArray(base);
         return addErrorAtNextToken("Missing ',' or ']' in array declaration", tokenArrayEnd);
     }
 }
 
 // A string without escapes is its bytes between the quotes, taken as they are.
-bool JsonReader::readStringValue(JsonValue& target) {
+bool JsonReader::readStringValue() {
     Token token{tokenString, m_current, nullptr};
     bool escaped = false;
     char const* const close = scanString(m_current + 1, escaped);
     if (close == nullptr) {
+        m_values.emplace_back();
         token.type = tokenError;
         token.end = m_current = m_end;
         return addError(kValueExpected, token);
     }
     m_current = token.end = close + 1;
     if (!escaped) {
-        target = JsonValue(token.start + 1, static_cast<std::size_t>(close - token.start) - 1);
+        m_values.emplace_back(token.start + 1, static_cast<std::size_t>(close - token.start) - 1);
         return true;
     }
     m_name.clear();
     if (!decodeString(token, m_name)) {
+        m_values.emplace_back();
         return false;
     }
-    target = JsonValue(m_name.data(), m_name.size());
+    m_values.emplace_back(m_name.data(), m_name.size());
     return true;
 }
 
 // The number token is read and decoded in one pass. Integers only: a fraction, an exponent, a '+'
 // or an inner '-' make the number unsupported, as does a magnitude that could overflow.
-void JsonReader::readNumberValue(JsonValue& target) {
+void JsonReader::readNumberValue() {
     char const* p = m_current;
     bool const negative = *p == '-';
     if (negative) {
@@ -431,27 +441,25 @@ void JsonReader::readNumberValue(JsonValue& target) {
         }
         value = value * 10 + static_cast<uint32_t>(*p - '0');
     }
+    m_current = p;
     if (p != m_end && isNumberByte(*p)) {
         supported = false;
-        m_current = p;
         readNumber();
-    } else {
-        m_current = p;
     }
     if (!supported) {
-        decodeDouble(target);
+        decodeDouble();
     } else if (negative) {
-        target = JsonValue(-static_cast<int>(value));
+        m_values.emplace_back(-static_cast<int>(value));
     } else if (value <= static_cast<uint32_t>(JsonValue::maxInt)) {
-        target = JsonValue(static_cast<int>(value));
+        m_values.emplace_back(static_cast<int>(value));
     } else {
-        target = JsonValue(static_cast<unsigned>(value));
+        m_values.emplace_back(static_cast<unsigned>(value));
     }
 }
 
-void JsonReader::decodeDouble(JsonValue& target) {
+void JsonReader::decodeDouble() {
     OSi_Printf("JsonReader::decodeDouble: not supported.\n");
-    target = JsonValue::makeReal(0);
+    m_values.push_back(JsonValue::makeReal(0));
 }
 
 bool JsonReader::decodeString(Token& token, std::string& decoded) {

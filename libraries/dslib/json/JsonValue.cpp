@@ -36,29 +36,41 @@ std::pair<JsonMembers::iterator, bool> JsonMembers::emplace(int key, JsonValue&&
     return {m_items.emplace(at, key, std::move(value)), true};
 }
 
-void JsonMembers::assignRead(value_type* members, std::size_t count) {
+void JsonMembers::assignRead(int const* keys, JsonValue* values, std::size_t count) {
     m_items.clear();
     m_items.reserve(count);
     // Each member's key (sign bit flipped, so that unsigned order is the signed one) above its place
     // in the reading: sorting these orders by key, and equal keys in reading order.
-    uint64_t local[64];
+    uint64_t local[32];
     std::vector<uint64_t> heap;
     uint64_t* order = local;
-    if (count > 64) {
+    if (count > 32) {
         heap.resize(count);
         order = heap.data();
     }
     for (std::size_t i = 0; i < count; ++i) {
-        uint32_t const flipped = static_cast<uint32_t>(members[i].first) ^ 0x80000000u;
+        uint32_t const flipped = static_cast<uint32_t>(keys[i]) ^ 0x80000000u;
         order[i] = (static_cast<uint64_t>(flipped) << 32) | static_cast<uint32_t>(i);
     }
-    std::sort(order, order + count);
+    if (count <= 32) {
+        // A menu object's handful of members: an insertion sort, without std::sort's set-up.
+        for (std::size_t i = 1; i < count; ++i) {
+            uint64_t const item = order[i];
+            std::size_t j = i;
+            for (; j > 0 && order[j - 1] > item; --j) {
+                order[j] = order[j - 1];
+            }
+            order[j] = item;
+        }
+    } else {
+        std::sort(order, order + count);
+    }
     for (std::size_t i = 0; i < count; ++i) {
-        value_type& member = members[static_cast<uint32_t>(order[i])];
-        if (!m_items.empty() && m_items.back().first == member.first) {
+        uint32_t const at = static_cast<uint32_t>(order[i]);
+        if (!m_items.empty() && m_items.back().first == keys[at]) {
             continue; // a later duplicate
         }
-        m_items.emplace_back(member.first, std::move(member.second));
+        m_items.emplace_back(keys[at], std::move(values[at]));
     }
 }
 
@@ -121,9 +133,6 @@ JsonValue::JsonValue(JsonValueType type) : m_type(type) {
     }
 }
 
-JsonValue::JsonValue(int value) : JsonValue(intValue) { m_value.intValue = value; }
-JsonValue::JsonValue(unsigned value) : JsonValue(uintValue) { m_value.uintValue = value; }
-JsonValue::JsonValue(bool value) : JsonValue(booleanValue) { m_value.boolValue = value; }
 JsonValue::JsonValue(char const* text) : JsonValue(std::string(text != nullptr ? text : "")) {}
 JsonValue::JsonValue(std::string const& text) : JsonValue(text.data(), text.size()) {}
 JsonValue::JsonValue(std::string&& text) : JsonValue(text.data(), text.size()) {}
@@ -154,9 +163,9 @@ JsonValue JsonValue::makeArray(JsonValue* values, std::size_t count) {
     return v;
 }
 
-JsonValue JsonValue::makeObject(std::pair<int, JsonValue>* members, std::size_t count) {
+JsonValue JsonValue::makeObject(int const* keys, JsonValue* values, std::size_t count) {
     JsonValue v(objectValue);
-    v.m_value.members->assignRead(members, count);
+    v.m_value.members->assignRead(keys, values, count);
     return v;
 }
 
@@ -176,15 +185,6 @@ JsonValue::JsonValue(JsonValue const& other) : m_type(other.m_type) {
         m_value = other.m_value;
         break;
     }
-}
-
-JsonValue::JsonValue(JsonValue&& other) noexcept : m_value(other.m_value), m_type(other.m_type) {
-    if (&other == &emptyVal) {
-        // emptyVal keeps its (payload-free) state: this is a plain copy of it.
-        return;
-    }
-    other.m_type = nullValue;
-    other.m_value.realValue = 0;
 }
 
 // What both assignments check first: nothing happens on self-assignment or when writing emptyVal.
@@ -222,8 +222,6 @@ JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
     }
     return *this;
 }
-
-JsonValue::~JsonValue() { release(); }
 
 void JsonValue::constNullWarning(JsonValue const&) {}
 

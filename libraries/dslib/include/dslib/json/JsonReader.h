@@ -67,7 +67,8 @@ public:
 
 private:
     // The value readers work straight on the bytes; tokens are made only where an error is
-    // recorded and while recovering from one.
+    // recorded and while recovering from one. Each value reader pushes exactly one value on the
+    // value stack, whether it succeeds or not: what it built, else null.
     void skipSpaces();
     char getNextChar();
     bool match(char const* pattern, int length);
@@ -77,19 +78,19 @@ private:
     bool readString();
     void readNumber();
     bool readToken(Token& token);
-    bool readValue(JsonValue& target);
-    bool readObject(JsonValue& target);
-    bool readArray(JsonValue& target);
-    bool readStringValue(JsonValue& target);
-    void readNumberValue(JsonValue& target);
-    void decodeDouble(JsonValue& target);
+    bool readValue();
+    bool readObject();
+    bool readArray();
+    bool readStringValue();
+    void readNumberValue();
+    void decodeDouble();
     bool decodeString(Token& token, std::string& decoded);
     bool decodeStringHash(Token& token, int& hash);
     bool decodeUnicodeEscapeSequence(Token& token, char const*& current, char const* end, unsigned& unicode);
     bool valueExpected();
-    // Moves the members or elements read since `base` into the object or array being read.
-    void finishObject(JsonValue& target, std::size_t base);
-    void finishArray(JsonValue& target, std::size_t base);
+    // Replaces the members or elements read since `base` by the object or array they make.
+    void finishObject(std::size_t base);
+    void finishArray(std::size_t base);
     bool addError(std::string const& message, Token& token, char const* extra = nullptr);
     bool recoverFromError(TokenType skipUntilToken);
     bool addErrorAndRecover(std::string const& message, Token& token, TokenType skipUntilToken);
@@ -97,10 +98,11 @@ private:
     bool addErrorAtNextToken(char const* message, TokenType skipUntilToken);
     bool expectToken(TokenType type, Token& token, char const* message);
 
-    // The members and elements of the objects and arrays being read, innermost last: each is made
-    // in one piece when it closes, instead of growing member by member.
-    std::vector<std::pair<int, JsonValue>> m_members;
-    std::vector<JsonValue> m_elements;
+    // The member values and elements of the objects and arrays being read, innermost last, and the
+    // keys of those members: each object or array is made in one piece when it closes, instead of
+    // growing member by member.
+    std::vector<JsonValue> m_values;
+    std::vector<int> m_keys;
     std::list<ErrorInfo> m_errors;
     std::string m_document;
     std::string m_name; // escaped names and strings are decoded here

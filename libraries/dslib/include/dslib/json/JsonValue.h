@@ -44,9 +44,18 @@ public:
     static const uint32_t maxUInt = 4294967295u;
 
     JsonValue(JsonValueType type = nullValue);
-    JsonValue(int value);
-    JsonValue(unsigned value);
-    JsonValue(bool value);
+    JsonValue(int value) : m_type(intValue) {
+        m_value.realValue = 0;
+        m_value.intValue = value;
+    }
+    JsonValue(unsigned value) : m_type(uintValue) {
+        m_value.realValue = 0;
+        m_value.uintValue = value;
+    }
+    JsonValue(bool value) : m_type(booleanValue) {
+        m_value.realValue = 0;
+        m_value.boolValue = value;
+    }
     JsonValue(char const* text);
     JsonValue(std::string const& text);
     JsonValue(std::string&& text);
@@ -56,16 +65,26 @@ public:
     static JsonValue makeHash(int hash);
     // An array of the given values, moved in at once (one block, no growth).
     static JsonValue makeArray(JsonValue* values, std::size_t count);
-    // An object of the given members, in the order they were read: moved in by key, and of
-    // members sharing a key only the first is kept (as addMember does).
-    static JsonValue makeObject(std::pair<int, JsonValue>* members, std::size_t count);
+    // An object of the given members (keys[i] names values[i]), in the order they were read: moved
+    // in by key, and of members sharing a key only the first is kept (as addMember does).
+    static JsonValue makeObject(int const* keys, JsonValue* values, std::size_t count);
 
     JsonValue(JsonValue const& other);
-    JsonValue(JsonValue&& other) noexcept;
+    JsonValue(JsonValue&& other) noexcept : m_value(other.m_value), m_type(other.m_type) {
+        // emptyVal keeps its (payload-free) state: this is a plain copy of it.
+        if (&other != &emptyVal) {
+            other.m_type = nullValue;
+            other.m_value.realValue = 0;
+        }
+    }
     // Copy and swap. Assigning into emptyVal changes nothing (constNullWarning is called instead).
     JsonValue& operator=(JsonValue const& other);
     JsonValue& operator=(JsonValue&& other) noexcept;
-    ~JsonValue();
+    ~JsonValue() {
+        if (m_type == stringValue || m_type == arrayValue || m_type == objectValue) {
+            release();
+        }
+    }
 
     // Called when an assignment involves emptyVal; does nothing.
     static void constNullWarning(JsonValue const& value);
@@ -172,9 +191,10 @@ public:
     std::size_t count(int key) const { return find(key) != end() ? 1 : 0; }
     // Inserts at the key's place; an existing key keeps its value (second is false).
     std::pair<iterator, bool> emplace(int key, JsonValue&& value);
-    // Takes the given members, in the order they were read, in place of the present ones: ordered by
-    // key, and of members sharing a key only the first is kept. The given ones are left moved from.
-    void assignRead(value_type* members, std::size_t count);
+    // Takes the given members (keys[i] names values[i]), in the order they were read, in place of the
+    // present ones: ordered by key, and of members sharing a key only the first is kept. The given
+    // values are left moved from.
+    void assignRead(int const* keys, JsonValue* values, std::size_t count);
     iterator erase(const_iterator at) { return m_items.erase(at); }
 
     bool operator==(JsonMembers const& other) const { return m_items == other.m_items; }
