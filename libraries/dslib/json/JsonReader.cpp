@@ -14,7 +14,7 @@ namespace {
 char const kValueExpected[] = "Syntax error: value, object or array expected.";
 
 // Byte classes of the scanner's inner loops: one table read per byte instead of a chain of tests.
-enum : uint8_t { kSpace = 1, kStringStop = 2 };
+enum : uint8_t { kSpace = 1, kStringStop = 2, kNumber = 4 };
 
 struct ByteClasses {
     uint8_t of[256] = {};
@@ -25,6 +25,9 @@ struct ByteClasses {
         of[static_cast<uint8_t>('\n')] = kSpace;
         of[static_cast<uint8_t>('"')] = kStringStop;
         of[static_cast<uint8_t>('\\')] = kStringStop;
+        for (char const c : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '+', '-', '.', 'e', 'E'}) {
+            of[static_cast<uint8_t>(c)] = kNumber;
+        }
     }
 };
 
@@ -32,24 +35,54 @@ constexpr ByteClasses kClasses;
 
 inline uint8_t classOf(char c) { return kClasses.of[static_cast<uint8_t>(c)]; }
 
-// True when one of the eight bytes is a quote or a backslash: a string's plain bytes are passed
-// over a word at a time. (The test is exact for the word as a whole; which byte it was is found
-// one byte at a time, so that the order of the bytes in the word does not matter.)
-inline bool hasStringStop(uint64_t word) {
+// A string's plain bytes are passed over eight at a time. The high bit of each byte of the word
+// that is a quote or a backslash: exact byte by byte (no carry crosses from one byte to the next),
+// so the first one in memory is the lowest such byte on a little-endian machine, the highest on a
+// big-endian one.
+constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
+
+inline uint64_t zeroBytes(uint64_t word) { return ~(((word & kLows) + kLows) | word | kLows); }
+
+inline uint64_t stringStops(uint64_t word) {
     constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kHighs = 0x8080808080808080ull;
-    uint64_t const quotes = word ^ (kOnes * '"');
-    uint64_t const backslashes = word ^ (kOnes * '\\');
-    return (((quotes - kOnes) & ~quotes) | ((backslashes - kOnes) & ~backslashes)) & kHighs;
+    return zeroBytes(word ^ (kOnes * '"')) | zeroBytes(word ^ (kOnes * '\\'));
+}
+
+// The first n bytes (0 to 8) of a word read from memory, the others cleared.
+inline uint64_t firstBytes(uint64_t word, std::size_t n) {
+    if (n >= 8) {
+        return word;
+    }
+    if (n == 0) {
+        return 0;
+    }
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return word & (~0ull << (64 - 8 * n));
+#else
+    return word & ((1ull << (8 * n)) - 1);
+#endif
+}
+
+// The place in the word of the first byte that `stops` marks (stops is not 0).
+inline unsigned firstMarked(uint64_t stops) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return static_cast<unsigned>(__builtin_clzll(stops)) / 8;
+#else
+    return static_cast<unsigned>(__builtin_ctzll(stops)) / 8;
+#endif
 }
 
 inline bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
-inline bool isNumberByte(char c) {
-    return isDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
-}
+inline bool isNumberByte(char c) { return classOf(c) == kNumber; }
 
 } // namespace
+
+JsonReader::JsonReader() {
+    for (KnownName& known : m_knownNames) {
+        known.length = 0;
+    }
+}
 
 bool JsonReader::parse(std::string const& document, JsonValue& root) {
     m_document = document;
@@ -78,7 +111,8 @@ bool JsonReader::parse(char const* begin, char const* end, JsonValue& root) {
 }
 
 void JsonReader::skipSpaces() {
-    while (m_current != m_end && classOf(*m_current) == kSpace) {
+    // Blanks are all below '!': most calls meet a token at once and end at the first test.
+    while (m_current != m_end && static_cast<unsigned char>(*m_current) <= ' ' && classOf(*m_current) == kSpace) {
         ++m_current;
     }
 }
@@ -105,19 +139,26 @@ bool JsonReader::match(char const* pattern, int length) {
 
 char const* JsonReader::scanString(char const* p, bool& escaped) const {
     while (true) {
+        bool stopped = false;
         while (m_end - p >= 8) {
             uint64_t word;
             std::memcpy(&word, p, sizeof word);
-            if (hasStringStop(word)) {
+            uint64_t const stops = stringStops(word);
+            if (stops != 0) {
+                p += firstMarked(stops);
+                stopped = true;
                 break;
             }
             p += 8;
         }
-        while (p != m_end && classOf(*p) != kStringStop) {
-            ++p;
-        }
-        if (p == m_end) {
-            return nullptr;
+        if (!stopped) {
+            // The last few bytes of the text.
+            while (p != m_end && classOf(*p) != kStringStop) {
+                ++p;
+            }
+            if (p == m_end) {
+                return nullptr;
+            }
         }
         if (*p == '"') {
             return p;
@@ -224,7 +265,8 @@ bool JsonReader::valueExpected() {
     return addError(kValueExpected, token);
 }
 
-bool JsonReader::readValue() {
+// Inlined into the object and array loops, with the number reader: most values are read there.
+__attribute__((always_inline)) inline bool JsonReader::readValue() {
     skipSpaces();
     if (m_current == m_end) {
         return valueExpected();
@@ -335,9 +377,7 @@ bool JsonReader::readObject() {
         m_current = name.end = close + 1;
         int key = -1;
         if (!escaped) {
-            // The empty name is key -1, not the hash of the empty text.
-            std::size_t const length = static_cast<std::size_t>(close - name.start) - 1;
-            key = length == 0 ? -1 : static_cast<int>(generateHash(name.start + 1, length));
+            key = keyOf(name.start + 1, static_cast<std::size_t>(close - name.start) - 1);
         } else if (!decodeStringHash(name, key)) {
             finishObject(base);
             return recoverFromError(tokenObjectEnd);
@@ -424,7 +464,7 @@ bool JsonReader::readStringValue() {
 
 // The number token is read and decoded in one pass. Integers only: a fraction, an exponent, a '+'
 // or an inner '-' make the number unsupported, as does a magnitude that could overflow.
-void JsonReader::readNumberValue() {
+__attribute__((always_inline)) inline void JsonReader::readNumberValue() {
     char const* p = m_current;
     bool const negative = *p == '-';
     if (negative) {
@@ -435,6 +475,11 @@ void JsonReader::readNumberValue() {
     uint32_t const threshold = negative ? 214748364u : 429496729u;
     uint32_t value = 0;
     bool supported = true;
+    // Eight digits stay below either limit: only later ones are checked.
+    char const* const unchecked = m_end - p > 8 ? p + 8 : m_end;
+    for (; p != unchecked && isDigit(*p); ++p) {
+        value = value * 10 + static_cast<uint32_t>(*p - '0');
+    }
     for (; p != m_end && isDigit(*p); ++p) {
         if (value >= threshold) {
             supported = false;
@@ -537,6 +582,36 @@ bool JsonReader::decodeStringHash(Token& token, int& hash) {
     // The empty name is key -1, not the hash of the empty text.
     hash = m_name.empty() ? -1 : static_cast<int>(generateHash(m_name));
     return true;
+}
+
+int JsonReader::keyOf(char const* name, std::size_t length) {
+    if (length == 0) {
+        // The empty name is key -1, not the hash of the empty text.
+        return -1;
+    }
+    // Both words are read whole, so sixteen bytes of text must follow the name's start.
+    if (length > 16 || m_end - name < 16) {
+        return static_cast<int>(generateHash(name, length));
+    }
+    uint64_t head;
+    uint64_t tail;
+    std::memcpy(&head, name, sizeof head);
+    std::memcpy(&tail, name + 8, sizeof tail);
+    head = firstBytes(head, length);
+    tail = length > 8 ? firstBytes(tail, length - 8) : 0;
+    uint64_t const mixed = (head ^ (tail * 31u) ^ length) * 0x9E3779B97F4A7C15ull;
+    // Pairs of entries: a name takes the first of its pair, and the one it displaces moves to the
+    // second, so that two names that share a pair do not keep pushing each other out.
+    static_assert(kKnownNames == 64, "the pair is the top five bits");
+    KnownName* const pair = &m_knownNames[(mixed >> 59) * 2];
+    for (int i = 0; i < 2; ++i) {
+        if (pair[i].length == length && pair[i].head == head && pair[i].tail == tail) {
+            return pair[i].key;
+        }
+    }
+    pair[1] = pair[0];
+    pair[0] = KnownName{head, tail, static_cast<uint32_t>(length), static_cast<int32_t>(generateHash(name, length))};
+    return pair[0].key;
 }
 
 bool JsonReader::decodeUnicodeEscapeSequence(Token& token, char const*& current, char const* end, unsigned& unicode) {

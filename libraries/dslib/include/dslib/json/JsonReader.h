@@ -48,7 +48,7 @@ public:
     // and a hostile file must not exhaust the stack).
     static constexpr unsigned kMaxDepth = 256;
 
-    JsonReader() = default;
+    JsonReader();
     ~JsonReader() = default;
     JsonReader(JsonReader const&) = delete;
     JsonReader& operator=(JsonReader const&) = delete;
@@ -86,6 +86,8 @@ private:
     void decodeDouble();
     bool decodeString(Token& token, std::string& decoded);
     bool decodeStringHash(Token& token, int& hash);
+    // The key of a name without escapes, given by its bytes.
+    int keyOf(char const* name, std::size_t length);
     bool decodeUnicodeEscapeSequence(Token& token, char const*& current, char const* end, unsigned& unicode);
     bool valueExpected();
     // Replaces the members or elements read since `base` by the object or array they make.
@@ -103,6 +105,16 @@ private:
     // growing member by member.
     std::vector<JsonValue> m_values;
     std::vector<int> m_keys;
+    // The keys of names met lately, found by the names' bytes (up to 16 of them, read as two
+    // words): a menu repeats a dozen names hundreds of times, and each is hashed once.
+    struct KnownName {
+        uint64_t head;
+        uint64_t tail;
+        uint32_t length; // 0: the entry is free
+        int32_t key;
+    };
+    static constexpr unsigned kKnownNames = 64;
+    KnownName m_knownNames[kKnownNames];
     std::list<ErrorInfo> m_errors;
     std::string m_document;
     std::string m_name; // escaped names and strings are decoded here
