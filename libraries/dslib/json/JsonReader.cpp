@@ -336,13 +336,13 @@ void JsonReader::finishObject(std::size_t base) {
     std::size_t const keyBase = m_keys.size() - count;
     JsonValue object = JsonValue::makeObject(m_keys.data() + keyBase, m_values.data() + base, count);
     m_keys.resize(keyBase);
-    m_values.erase(m_values.begin() + static_cast<std::ptrdiff_t>(base), m_values.end());
+    m_values.resize(base); // the values moved out, all null now
     m_values.push_back(std::move(object));
 }
 
 void JsonReader::finishArray(std::size_t base) {
     JsonValue array = JsonValue::makeArray(m_values.data() + base, m_values.size() - base);
-    m_values.erase(m_values.begin() + static_cast<std::ptrdiff_t>(base), m_values.end());
+    m_values.resize(base);
     m_values.push_back(std::move(array));
 }
 
@@ -584,7 +584,7 @@ bool JsonReader::decodeStringHash(Token& token, int& hash) {
     return true;
 }
 
-int JsonReader::keyOf(char const* name, std::size_t length) {
+__attribute__((always_inline)) inline int JsonReader::keyOf(char const* name, std::size_t length) {
     if (length == 0) {
         // The empty name is key -1, not the hash of the empty text.
         return -1;
