@@ -105,6 +105,8 @@ void Bow::update()
         return;
     }
     checkAndEnsureBowIsParented();
+    // The bow is worn: it is seen only with its wearer (the party's guests wait hidden in the dark).
+    setVisible((m_pCharacter->getFlags() & FLAG_VISIBLE) != 0);
     if (!isCharacterAnimPlaying()) {
         return;
     }

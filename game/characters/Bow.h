@@ -23,7 +23,8 @@ public:
     Bow();
     ~Bow() override;
 
-    // Follows the character while its animation plays; stays where it was while it is stopped.
+    // Shows while the character shows; follows it while its animation plays, and stays where it was
+    // while it is stopped.
     void update() override;
     virtual bool isCharacterAnimPlaying() const = 0;
     // Where the bow sits (world), and the current frame's vulnerable boxes that turn it; the outputs

@@ -285,6 +285,7 @@ void PartyTime::enterState(unsigned state)
         getCover().setVisible(true);
         m_switch.setVisible(true);
         if (CVActor* orlet = getNPCInstance(1035, "ORLET")) orlet->setVisible(false);
+        if (getOrletComposite()) getOrletComposite()->setVisible(false);
         narrate("PARTY_INSTRUCTION_1", kLineDelay);
         break;
     case STATE_LIGHT_SWITCH_UP:
@@ -359,6 +360,7 @@ void PartyTime::showGuests()
         character->setVisible(true);
         character->setDefaultState(CVActor::STATE_IDLE);
     }
+    if (getOrletComposite()) getOrletComposite()->setVisible(true);
     for (dslib::NewSpriteObject* sprite : getDecorSprites()) sprite->setVisible(true);
     getCover().setVisible(false);
     m_switch.setVisible(false);

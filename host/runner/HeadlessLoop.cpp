@@ -1,5 +1,6 @@
 // The headless loop: a virtual clock stepped by exactly 1/60 s per host frame, input from the
 // script, screenshots on request. Nothing here reads a real clock, so a run is repeatable.
+#include "DrawGate.h"
 #include "FrameClock.h"
 #include "InputDriver.h"
 #include "Run.h"
@@ -39,6 +40,7 @@ int runHeadless(Run& run) {
             run.stats.skipped(frame);
         } else {
             run.shots.beforeFrame(frame);
+            if (run.options.drawOnlyShots) drawgate::setOpen(run.shots.waiting());
             run.stats.beforeUpdate();
             app->Update();
             run.stats.afterUpdate(frame);
@@ -54,6 +56,7 @@ int runHeadless(Run& run) {
         standin::Clock::advance(frameTime(frame) - frameTime(frame - 1));
     }
     run.shots.endBefore(frame);
+    drawgate::setOpen(true);
 
     app->Exit();
     app.reset();

@@ -52,6 +52,8 @@ void printUsage(std::FILE* out) {
         "  --input FILE         an input script (see below)\n"
         "  --shot F:FILE.png    screenshot of frame F (frames count from 0); repeatable\n"
         "  --shots-every N DIR  screenshot of every Nth frame into DIR/frame-NNNNNN.png\n"
+        "  --draw-only-shots    headless: draw only the frames screenshots are taken of (the\n"
+        "                       application still runs every frame); for slow renderers\n"
         "  --epoch SECONDS      headless: the time of day at start, in seconds since 1970\n"
         "                       (default: 1767225600, 2026-01-01T00:00:00Z)\n"
         "  --window             play in a window: mouse = stylus, arrows, Z = A, X = B,\n"
@@ -97,6 +99,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.help = true;
         } else if (arg == "--window") {
             options.window = true;
+        } else if (arg == "--draw-only-shots") {
+            options.drawOnlyShots = true;
         } else if (arg == "--module") {
             if (!value(options.module)) return false;
         } else if (arg == "--input") {

@@ -29,6 +29,7 @@ struct Options {
     std::optional<std::string> trace;
     std::string frameStats;  // empty: no per-frame figures
     std::optional<uint32_t> epoch;
+    bool drawOnlyShots = false;  // headless: frames without a screenshot are not drawn
     bool window = false;
     unsigned scale = kDefaultScale;  // window pixels per display pixel
     bool help = false;

@@ -223,6 +223,35 @@ TEST_F(Bows, ABowFollowsItsCustomerWhileItAnimates)
     EXPECT_EQ(bow.getPosition(), at(210, 65));
 }
 
+// The bow hides and shows with its wearer, whether or not the wearer animates: a guest waiting
+// hidden in the dark room must not leave her bow floating there.
+TEST_F(Bows, ABowShowsOnlyWithItsWearer)
+{
+    dslib::SpawnObject spawn{};
+    spawn.type = 46;
+    Object room;
+    Customer customer(&spawn, sprite_test::makeSprite(customerSprite(0, 0, 10, 10)));
+    room.add(&customer);
+    StdNpcBow bow(emptyDesign(), game::CustomerDefs::CUSTOMER_ROSALT);
+    bow.setCharacter(&customer);
+    for (const bool playing : {true, false}) {
+        SCOPED_TRACE(playing ? "animating" : "stopped");
+        if (playing) {
+            customer.play(true, false);
+        } else {
+            customer.stopAnim();
+        }
+        customer.setVisible(false);
+        bow.update();
+        EXPECT_FALSE(bow.hasFlags(Object::FLAG_VISIBLE));
+        customer.setVisible(true);
+        bow.update();
+        EXPECT_TRUE(bow.hasFlags(Object::FLAG_VISIBLE));
+    }
+    room.remove(&bow);
+    room.remove(&customer);
+}
+
 TEST_F(Bows, PriorityByTheKindOfCharacter)
 {
     Object room;

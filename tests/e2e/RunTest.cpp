@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -25,13 +26,16 @@ std::map<std::string, std::string> filesBelow(const std::string& folder) {
     return files;
 }
 
+// The third run draws only the frames it keeps (--draw-only-shots): what it keeps and what the game
+// does must not change.
 TEST(Repeatable, SameScriptGivesTheSameScreenshotsAndUsageLog) {
-    std::map<std::string, std::string> outputs[2];
+    std::map<std::string, std::string> outputs[3];
     for (auto& output : outputs) {
         const std::string dir = makeTempFolder();
-        const HostResult run = runHost({"--frames", "600", "--input", kDemoScript, "--shots-every", "60", "shots",
-                                        "--trace", "trace", "--data", "data"},
-                                       dir);
+        std::vector<std::string> args = {"--frames", "600", "--input", kDemoScript, "--shots-every", "60", "shots",
+                                         "--trace", "trace", "--data", "data"};
+        if (&output == &outputs[2]) args.push_back("--draw-only-shots");
+        const HostResult run = runHost(args, dir);
         ASSERT_EQ(run.status, 0) << run.err;
         output = filesBelow(dir + "/shots");
         for (const auto& [name, bytes] : filesBelow(dir + "/trace")) output["trace/" + name] = bytes;
@@ -40,9 +44,12 @@ TEST(Repeatable, SameScriptGivesTheSameScreenshotsAndUsageLog) {
     EXPECT_EQ(outputs[0].count("frame-000059.png"), 1u);
     EXPECT_EQ(outputs[0].count("frame-000599.png"), 1u);
     EXPECT_EQ(outputs[0].count("trace/usage.jsonl"), 1u);
-    ASSERT_EQ(outputs[0].size(), outputs[1].size());
-    for (const auto& [name, bytes] : outputs[0]) {
-        EXPECT_TRUE(outputs[1].count(name) && outputs[1][name] == bytes) << name << " differs between the runs";
+    for (int other : {1, 2}) {
+        ASSERT_EQ(outputs[0].size(), outputs[other].size());
+        for (const auto& [name, bytes] : outputs[0]) {
+            EXPECT_TRUE(outputs[other].count(name) && outputs[other][name] == bytes)
+                << name << " differs in run " << other;
+        }
     }
 }
 

@@ -1,9 +1,10 @@
 // The tour of the sample title (sample-title/tour.input) played headless from a fresh data folder: the
 // title finds everything it asks for, the states follow one another in the order the tour visits them,
 // the story scenes and the home room speak, the party room is decorated and keeps its stickers, and the
-// title menu, the home room and the party room show their placeholder art. Positions and colours come
-// from the title's own sources, and the moments of the screenshots from the tour's scene blocks, so that
-// moving a button or a scene does not quietly break the checks.
+// title menu, the home room and the party room show their placeholder art; the outfit made in the
+// dress-up scene is saved and worn at a following party. Positions and colours come from the title's
+// own sources, and the moments of the screenshots from the tour's scene blocks, so that moving a
+// button or a scene does not quietly break the checks.
 #include "BuildPaths.h"
 #include "HostProcess.h"
 #include "Png.h"
@@ -35,15 +36,23 @@ bool widgetPosition(const std::string& menu, const std::string& name, int& x, in
            std::sscanf(text.c_str() + position, "\"position\": [%d, %d]", &x, &y) == 2;
 }
 
-// The colour (0xRRGGBB) a sprite's art line gives it ("tint RRGGBB"), found in the resource sources.
+// The colour (0xRRGGBB) a sprite's art line gives it ("tint RRGGBB", or "colour RRGGBB" for plain art),
+// found in the resource sources. Only the sprite's own art line is read: a sprite without a colour
+// must not borrow the next sprite's.
 uint32_t spriteTint(const std::string& area, const std::string& sprite) {
     const std::string text = readFile(kSource + "resources/" + area + ".txt");
     const size_t at = text.find("sprite " + sprite + "\n");
-    const size_t tint = at == std::string::npos ? at : text.find(" tint ", at);
+    const size_t art = at == std::string::npos ? at : text.find("\nart ", at);
+    const std::string line = art == std::string::npos ? std::string() : text.substr(art + 1, text.find('\n', art + 1) - art - 1);
     unsigned value = 0;
-    if (tint == std::string::npos || std::sscanf(text.c_str() + tint, " tint %6x", &value) != 1) {
-        ADD_FAILURE() << "no tint for " << sprite << " in resources/" << area << ".txt";
+    bool found = false;
+    for (const char* word : {" tint ", " colour "}) {
+        const size_t colour = line.find(word);
+        if (colour == std::string::npos) continue;
+        found = std::sscanf(line.c_str() + colour + std::strlen(word), "%6x", &value) == 1;
+        break;
     }
+    if (!found) ADD_FAILURE() << "no tint for " << sprite << " in resources/" << area << ".txt";
     return value;
 }
 
@@ -74,9 +83,35 @@ std::string savedFile(const std::string& dataFolder) {
 // The slot lies at 1024 in the save file, 1780 bytes.
 constexpr size_t kSlot = 1024, kSlotSize = 1780;
 
-// Plays a script from a fresh data folder ("data") in the folder, tracing into "trace" and taking the
-// screenshots (name, frame) as name.png, with the extra arguments; it runs past the script's last event
-// time enough for the goodbye to play out and the game to leave.
+// One section of the assistant's saved outfit: one body part's piece.
+struct OutfitSection {
+    int32_t category = -1;
+    int32_t colour = -1;
+    uint8_t variant = 0;
+    uint8_t special = 0;
+};
+
+// The assistant's outfit lies 1648 bytes into the slot, three sections of 12 bytes (category, colour,
+// variant, special); the save must be a whole slot.
+std::vector<OutfitSection> savedOutfit(const std::string& save) {
+    constexpr size_t kOutfit = kSlot + 1648;
+    std::vector<OutfitSection> sections;
+    if (save.size() != kSlot + kSlotSize) return sections;
+    for (size_t part = 0; part < 3; ++part) {
+        const char* at = save.data() + kOutfit + part * 12;
+        OutfitSection section;
+        std::memcpy(&section.category, at, 4);
+        std::memcpy(&section.colour, at + 4, 4);
+        section.variant = uint8_t(at[8]);
+        section.special = uint8_t(at[9]);
+        sections.push_back(section);
+    }
+    return sections;
+}
+
+// Plays a script on the data folder "data" in the folder (a fresh one unless the caller put one there),
+// tracing into "trace" and taking the screenshots (name, frame) as name.png, with the extra arguments;
+// it runs past the script's last event time enough for the goodbye to play out and the game to leave.
 HostResult playScript(const std::string& script, const std::string& folder,
                       const std::vector<std::pair<std::string, int>>& shots,
                       const std::vector<std::string>& extra = {}) {
@@ -422,36 +457,78 @@ TEST_F(Tour, TheDressUpRoundsAreLoggedAndItsOutfitSaved) {
     const auto exit =
         std::find_if(start, log.end(), [](const UsageRecord& r) { return r.kind() == "ActivityExit"; });
     ASSERT_NE(exit, log.end());
+    EXPECT_EQ(start->field("level"), "1.1") << "a fresh player's level";
+    // Every answer between the start and the exit, hints included: three rounds answered right at the
+    // first try, each with the question id of level 1 sub-level 1 (33).
     std::vector<std::string> answers;
-    for (auto it = start + 1; it != exit; ++it) {
-        if (it->kind() == "CorrectAnswer" || it->kind() == "WrongAnswer") answers.push_back(it->field("questionId"));
-    }
-    ASSERT_EQ(answers.size(), 3u) << "one right answer a round";
-    for (const std::string& id : answers) {
-        EXPECT_EQ(id, answers.front());
-        EXPECT_GE(std::atoi(id.c_str()), 0) << "a level's question id, not the -1 of none";
-    }
+    for (auto it = start + 1; it != exit; ++it) answers.push_back(it->kind() + " " + it->field("questionId"));
+    EXPECT_EQ(answers, std::vector<std::string>(3, "CorrectAnswer 33"));
     EXPECT_EQ(exit->field("result"), "1") << "completed";
 
+    // The header's third word is the CRC-32 of the slot.
     const std::string save = savedFile(s_dir + "/data");
-    // The header's third word is the CRC-32 of the slot; the assistant's outfit lies 1648 bytes into
-    // the slot, three sections of 12 bytes (category, colour, variant, special).
-    constexpr size_t kOutfit = kSlot + 1648;
     ASSERT_EQ(save.size(), kSlot + kSlotSize);
     uint32_t storedCrc = 0;
     std::memcpy(&storedCrc, save.data() + 8, 4);
     EXPECT_EQ(storedCrc, titlekit::crc32Of(save.data() + kSlot, kSlotSize));
+    const std::vector<OutfitSection> outfit = savedOutfit(save);
+    ASSERT_EQ(outfit.size(), 3u);
     for (int32_t part = 0; part < 3; ++part) {
-        const char* section = save.data() + kOutfit + size_t(part) * 12;
-        int32_t category = -1;
-        std::memcpy(&category, section, 4);
-        const uint8_t variant = uint8_t(section[8]);
-        const uint8_t special = uint8_t(section[9]);
-        EXPECT_EQ(category, part);
+        const OutfitSection& section = outfit[size_t(part)];
+        EXPECT_EQ(section.category, part);
         // The custom-outfit page offers the special outfits, each item named with its variant digit.
-        EXPECT_EQ(special, 1u) << "section " << part;
-        EXPECT_TRUE(variant >= 1 && variant <= 9) << "section " << part << " variant " << int(variant);
+        EXPECT_EQ(section.special, 1u) << "section " << part;
+        EXPECT_TRUE(section.variant >= 1 && section.variant <= 9)
+            << "section " << part << " variant " << int(section.variant);
     }
+}
+
+// Party time played on a copy of the tour's data folder (so that the save holds the outfit the tour's
+// dress-up scene made, and the tour's own folder stays as the tour left it): the assistant stands at
+// the party in that outfit, each piece's placeholder art in its own colour where she stands, not as
+// her plain figure; like the guests she is not seen in the dark room before the lights.
+TEST_F(Tour, TheSavedOutfitIsWornAtTheParty) {
+    ASSERT_EQ(s_run.status, 0) << s_run.err;
+    const std::vector<OutfitSection> outfit = savedOutfit(savedFile(s_dir + "/data"));
+    ASSERT_EQ(outfit.size(), 3u);
+    const std::string folder = s_dir + "/party";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(s_dir + "/data", folder + "/data", std::filesystem::copy_options::recursive);
+    const std::string party = partyFile();
+    const HostResult run = playScript(party, folder,
+                                      {{"dark", tourBlockFrame("party time: the opening lines", party) - 10},
+                                       {"party", tourBlockFrame("party time: touch the assistant", party) - 4}},
+                                      {"--settings", kSource + "developer.settings"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("the title asked to leave"), std::string::npos) << run.err;
+    const std::string missing = readFile(folder + "/trace/missing.jsonl");
+    EXPECT_TRUE(missing.empty()) << "the title lacks what the game asked for:\n" << missing;
+
+    // The pieces the save names: the head piece worn as a hat, her figure in the torso's outfit and
+    // the shoes; each outfit's sprites share its colour whatever she is doing.
+    const std::string base = "characters/Orlet/HubScale/special_";
+    const struct Piece {
+        const char* part;
+        std::string sprite;
+        size_t least;  // pixels of its colour where she stands
+    } pieces[] = {
+        {"head", "minigames/DressingRoom/head/special_head_" + std::to_string(outfit[0].variant), 100},
+        {"torso", base + std::to_string(outfit[1].variant) + "/torso/Orlet_Idle", 300},
+        {"feet", base + std::to_string(outfit[2].variant) + "/feet/Orlet_Idle", 150},
+    };
+    // The view opens on the host, the assistant 120 pixels to her left at the screen's left edge (the
+    // script's tap finds her there), her hat to her shoes between about 130 and 205 down.
+    Image dark, shown;
+    ASSERT_TRUE(readPng(folder + "/dark.png", dark));
+    ASSERT_TRUE(readPng(folder + "/party.png", shown));
+    constexpr int kLeft = 0, kTop = 110, kRight = 48, kBottom = 215;
+    for (const Piece& piece : pieces) {
+        const uint32_t colour = spriteTint("dressup", piece.sprite);
+        EXPECT_GT(countColour(shown, colour, kLeft, kTop, kRight, kBottom), piece.least) << piece.part << " " << piece.sprite;
+        EXPECT_EQ(countColour(dark, colour, kLeft, kTop, kRight, kBottom), 0u) << piece.part << " in the dark";
+    }
+    EXPECT_EQ(countColour(shown, spriteTint("characters", "characters/Orlet/HubScale/Orlet_Idle")), 0u)
+        << "her plain figure instead of the outfit";
 }
 
 }  // namespace

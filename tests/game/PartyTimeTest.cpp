@@ -286,6 +286,33 @@ TEST_F(PartyTimeTest, TheCompositeCountsInTheTouchRecord)
     EXPECT_TRUE(party.hasTouchedAllCharacters());
 }
 
+// Dressed in the saved outfit, the assistant slips away in the dark like her plain figure, her head
+// piece with her, and the lights bring her back with the guests.
+TEST_F(PartyTimeTest, TheCompositeHidesInTheDarkAndComesBackWithTheGuests)
+{
+    save::OrletCustomOutfitData outfit;
+    outfit.items[0] = save::OutfitItemData{0, 1, 2, 0, {0, 0}};
+    outfit.items[1] = save::OutfitItemData{1, 0, 3, 0, {0, 0}};
+    outfit.items[2] = save::OutfitItemData{2, 2, 1, 0, {0, 0}};
+    save().setOrletOutfit(outfit);
+    PartyTime& party = enterParty();
+    ASSERT_TRUE(party.getOrletComposite());
+    const game::OrletComposite& composite = *party.getOrletComposite();
+    EXPECT_TRUE(shown(composite)) << "she greets the player before the lights go";
+    ASSERT_TRUE(untilState(party, PartyTime::STATE_LIGHT_SWITCH_DOWN));
+    steps(1);
+    EXPECT_FALSE(shown(composite));
+    ASSERT_TRUE(composite.getBow());
+    EXPECT_FALSE(shown(*composite.getBow())) << "no head piece left floating in the dark";
+    int x = 0, y = 0;
+    switchPoint(party, x, y);
+    tap(x, y);
+    ASSERT_TRUE(untilState(party, PartyTime::STATE_CONFETTI, 100));
+    steps(1);
+    EXPECT_TRUE(shown(composite));
+    EXPECT_TRUE(shown(*composite.getBow()));
+}
+
 // The shell's touch notes earn the mingling badge once every character has been touched and the
 // best-party badge once every party thing has been too.
 TEST_F(PartyTimeTest, TouchingEveryoneAndEverythingEarnsThePartyBadges)

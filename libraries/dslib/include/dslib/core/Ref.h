@@ -23,7 +23,28 @@ public:
         acquire();
     }
 
+    // Moving hands the object and count over without touching the count, and leaves the source
+    // empty. Besides saving the count traffic of every swap and shuffle, this keeps an optimising
+    // compiler from seeing a copy-swap release a count it then increments (a false use-after-free).
+    Ref(Ref&& other) noexcept : m_object(other.m_object), m_count(other.m_count) {
+        other.m_object = nullptr;
+        other.m_count = nullptr;
+    }
+
     Ref& operator=(const Ref& other) { return assign(other); }
+
+    // The source is emptied before our own object is released, so moving from a handle that our
+    // object owns, or from ourselves, stays safe.
+    Ref& operator=(Ref&& other) noexcept {
+        T* object = other.m_object;
+        int32_t* count = other.m_count;
+        other.m_object = nullptr;
+        other.m_count = nullptr;
+        dereference();
+        m_object = object;
+        m_count = count;
+        return *this;
+    }
 
     template <class U, class = std::enable_if_t<std::is_convertible<U*, T*>::value>>
     Ref& operator=(const Ref<U>& other) {
