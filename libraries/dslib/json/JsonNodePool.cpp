@@ -7,7 +7,16 @@ namespace dslib {
 namespace Json {
 namespace pool {
 
+// GCC names AddressSanitizer with a macro, clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define DSLIB_JSON_POOL_ON_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DSLIB_JSON_POOL_ON_HEAP 1
+#endif
+#endif
+
+#if defined(DSLIB_JSON_POOL_ON_HEAP)
 
 void* take(std::size_t size) { return ::operator new(size); }
 void give(void* block, std::size_t) { ::operator delete(block); }
