@@ -42,6 +42,41 @@ def short(heading):
     return heading.split(":")[0].strip() if heading else "start"
 
 
+def split_scenes(frames, heading_of, opening):
+    """Scenes in the order their blocks first deliver an event; frames before the first go to the
+    block above it."""
+    scenes = [{"heading": opening, "first": 0, "frames": []}]
+    for record in frames:
+        events = record.get("events", [])
+        block = heading_of.get(events[0]) if events else None
+        if events and block != scenes[-1]["heading"]:
+            scenes.append({"heading": block, "first": record["frame"], "frames": []})
+        scenes[-1]["frames"].append(record)
+    return scenes
+
+
+def labelled(scenes):
+    """(label, scene) pairs: the heading up to the colon, repeats numbered."""
+    seen = {}
+    for scene in scenes:
+        name = short(scene["heading"])
+        seen[name] = seen.get(name, 0) + 1
+        yield (name if seen[name] == 1 else "%s (%d)" % (name, seen[name])), scene
+
+
+def steady_frames(scene_frames):
+    """The scene's steady frames: its longest stretch between inputs and fades (its main view), from
+    SETTLE frames in, without texture uploads."""
+    stretches = [[]]
+    for r in scene_frames:
+        if (r.get("events") or r.get("fading")) and stretches[-1]:
+            stretches.append([])
+        if not r.get("fading"):
+            stretches[-1].append(r)
+    longest = max(stretches, key=len)
+    return [r for r in longest[SETTLE:] if r.get("engine") and r.get("uploads", 0) == 0]
+
+
 def main(argv):
     if len(argv) < 3:
         print(__doc__, file=sys.stderr)
@@ -57,33 +92,12 @@ def main(argv):
             else:
                 frames.append(record)
 
-    # Scenes in the order their blocks first deliver an event; frames before the first go to "start".
-    scenes = [{"heading": opening, "first": 0, "frames": []}]
-    for record in frames:
-        events = record.get("events", [])
-        block = heading_of.get(events[0]) if events else None
-        if events and block != scenes[-1]["heading"]:
-            scenes.append({"heading": block, "first": record["frame"], "frames": []})
-        scenes[-1]["frames"].append(record)
-
     rows = []
-    seen = {}
-    for scene in scenes:
-        name = short(scene["heading"])
-        seen[name] = seen.get(name, 0) + 1
-        label = name if seen[name] == 1 else "%s (%d)" % (name, seen[name])
+    for label, scene in labelled(split_scenes(frames, heading_of, opening)):
         engine = [r for r in scene["frames"] if r.get("engine")]
         if not engine:
             continue
-        # The stretches between inputs and fades; the longest is the scene's main view.
-        stretches = [[]]
-        for r in scene["frames"]:
-            if (r.get("events") or r.get("fading")) and stretches[-1]:
-                stretches.append([])
-            if not r.get("fading"):
-                stretches[-1].append(r)
-        longest = max(stretches, key=len)
-        steady = [r for r in longest[SETTLE:] if r.get("engine") and r.get("uploads", 0) == 0]
+        steady = steady_frames(scene["frames"])
 
         def mean(key, rs):
             values = [r[key] for r in rs if r.get(key) is not None]

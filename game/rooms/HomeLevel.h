@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "dslib/core/math/Vector.h"
+#include "dslib/resource/ResourceData.h"
+#include "dslib/resource/ResourceRef.h"
 #include "dslib/ui/ButtonEvent.h"
 #include "game/rooms/GameLevelStandard.h"
 #include "game/rooms/HideAndSeekGame.h"
@@ -184,6 +186,9 @@ private:
     void interruptForTap();
     CVActor* assistant() const;
     static void narrate(char const* key, int delay = LINE_DELAY);
+    // The phone's art, looked up by name the first time and kept.
+    static dslib::ResourceRef<dslib::ResourceData, 0> const& phoneArt(dslib::ResourceRef<dslib::ResourceData, 0>& kept,
+                                                                      char const* name);
 
     PartyTimeIndicator* m_partyTimeIndicator = nullptr;
     OrletEvents::OrletEventsEnum m_arrivalEvent;
@@ -191,6 +196,8 @@ private:
     dslib::Object* m_awardConfirmation = nullptr;
     dslib::Object* m_awardSticker = nullptr;
     ScrollingButton* m_phoneButton = nullptr;
+    dslib::ResourceRef<dslib::ResourceData, 0> m_phoneButtonArt;
+    dslib::ResourceRef<dslib::ResourceData, 0> m_phoneRingingArt;
     ScrollingButton* m_ribbonRoundupButton = nullptr;
     ScrollingButton* m_mirrorButton = nullptr;
     ScrollingButton* m_butterflyBowsButton = nullptr;

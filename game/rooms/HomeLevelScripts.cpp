@@ -9,6 +9,7 @@
 #include "dslib/core/GlobalTable.h"
 #include "dslib/core/math/Math.h"
 #include "dslib/effects/FadeScaleEffects.h"
+#include "dslib/resource/ResourceManager.h"
 #include "dslib/scene/BaseGame.h"
 #include "dslib/ui/NewButton.h"
 #include "game/characters/CVActor.h"
@@ -310,13 +311,14 @@ void HomeLevel::playPhoneRinging()
     WrapAreaSpriteObject* sprite = m_phoneButton->getSprite();
     if (m_phoneRingTimer < PHONE_RING_TICKS) {
         if (sprite != nullptr && (sprite->getAnimationFlags() & dslib::NewSpriteObject::ANIM_PLAYING) == 0) {
-            sprite->setResource(PHONE_BUTTON_RESOURCE, true);
+            // Every frame while the still button shows: by handle, as a lookup by name allocates.
+            sprite->setResource(phoneArt(m_phoneButtonArt, PHONE_BUTTON_RESOURCE), true);
             sprite->playAnim(true, false);
         }
         return;
     }
     if (sprite != nullptr) {
-        sprite->setResource(PHONE_RINGING_RESOURCE, true);
+        sprite->setResource(phoneArt(m_phoneRingingArt, PHONE_RINGING_RESOURCE), true);
         sprite->playAnim(false, false);
     }
     m_phoneRingTimer = 0;
@@ -338,6 +340,14 @@ void HomeLevel::playPhoneRinging()
         m_phonePrompted = true;
     }
     SoundUtil::playSFX(PHONE_RING_SFX, PHONE_RING_VOLUME, true, false);
+}
+
+dslib::ResourceRef<dslib::ResourceData, 0> const& HomeLevel::phoneArt(dslib::ResourceRef<dslib::ResourceData, 0>& kept,
+                                                                     char const* name)
+{
+    dslib::ResourceManager* manager = theDSLib.m_pResourceManager;
+    if (!kept && manager != nullptr) kept = manager->get(name);
+    return kept;
 }
 
 void HomeLevel::checkInactivePhoneTap()

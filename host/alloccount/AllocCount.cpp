@@ -4,11 +4,20 @@
 // allocation function counts one by the object its caller lives in and hands the call to the C
 // library's own allocator. operator new is replaced too, so that its caller, not the C++ library,
 // decides the side.
+//
+// With BOWSHOP_ALLOC_TRACE=1 in the environment it also writes to stderr, for each allocation it
+// counts as not the driver's, the call chain as "object+offset" lines (for addr2line), and a mark at
+// each read of the count, so that a trace pairs with --frame-stats: the host reads the count before
+// and after each Update, so the allocations between the two marks of a pair are that frame's.
 #include <dlfcn.h>
+#include <execinfo.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -37,12 +46,53 @@ bool isDriver(const char* path) {
     return false;
 }
 
+// Read once, at the first allocation: getenv itself does not allocate.
+bool tracing() {
+    static const bool on = [] {
+        const char* value = std::getenv("BOWSHOP_ALLOC_TRACE");
+        return value && value[0] == '1';
+    }();
+    return on;
+}
+
+// Formatted on the stack and written whole: stdio could allocate, and lines must not interleave.
+void writeLine(const char* text, size_t length) {
+    while (length > 0) {
+        const ssize_t n = ::write(2, text, length);
+        if (n <= 0) return;
+        text += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+void traceAllocation(uint64_t ordinal) {
+    void* frames[24];
+    const int depth = backtrace(frames, 24);
+    char line[512];
+    int n = std::snprintf(line, sizeof line, "alloc %llu\n", static_cast<unsigned long long>(ordinal));
+    writeLine(line, static_cast<size_t>(n));
+    for (int i = 1; i < depth; ++i) {  // frame 0 is this library's own
+        Dl_info info;
+        if (dladdr(frames[i], &info) != 0 && info.dli_fname) {
+            const char* base = std::strrchr(info.dli_fname, '/');
+            // The return address less one: the call itself, not the line after it.
+            n = std::snprintf(line, sizeof line, "  %s+0x%lx\n", base ? base + 1 : info.dli_fname,
+                              static_cast<unsigned long>(reinterpret_cast<uintptr_t>(frames[i]) -
+                                                         reinterpret_cast<uintptr_t>(info.dli_fbase) - 1));
+        } else {
+            n = std::snprintf(line, sizeof line, "  %p\n", frames[i]);
+        }
+        if (n > 0) writeLine(line, static_cast<size_t>(n) < sizeof line ? static_cast<size_t>(n) : sizeof line - 1);
+    }
+}
+
 void count(void* caller) {
-    if (t_inside) return;  // dladdr's own needs are not the caller's
+    if (t_inside) return;  // dladdr's and the tracer's own needs are not the caller's
     t_inside = true;
     Dl_info info;
     const bool driver = dladdr(caller, &info) != 0 && info.dli_fname && isDriver(info.dli_fname);
-    (driver ? s_driver : s_ours).fetch_add(1, std::memory_order_relaxed);
+    const uint64_t ordinal = (driver ? s_driver : s_ours).fetch_add(1, std::memory_order_relaxed) + 1;
+    if (!driver && tracing()) traceAllocation(ordinal);
     t_inside = false;
 }
 
@@ -50,7 +100,15 @@ void count(void* caller) {
 
 #define BOWSHOP_EXPORT extern "C" __attribute__((visibility("default")))
 
-BOWSHOP_EXPORT uint64_t bowshop_allocation_count(void) { return s_ours.load(std::memory_order_relaxed); }
+BOWSHOP_EXPORT uint64_t bowshop_allocation_count(void) {
+    const uint64_t ours = s_ours.load(std::memory_order_relaxed);
+    if (tracing()) {
+        char line[48];
+        const int n = std::snprintf(line, sizeof line, "read %llu\n", static_cast<unsigned long long>(ours));
+        writeLine(line, static_cast<size_t>(n));
+    }
+    return ours;
+}
 BOWSHOP_EXPORT uint64_t bowshop_driver_allocation_count(void) { return s_driver.load(std::memory_order_relaxed); }
 
 BOWSHOP_EXPORT void* malloc(size_t size) {

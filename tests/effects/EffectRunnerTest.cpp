@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "EffectTestSupport.h"
+#include "dslib/effects/EffectStorage.h"
 #include "dslib/scene/RootObject.h"
+#include "support/AllocationCounter.h"
 
 using namespace effects_test;
 
@@ -277,4 +279,49 @@ TEST_F(EffectRunner, FinishListenerMayClearEffectsOrDestroyTheHost) {
             break;
         }
     }
+}
+
+namespace {
+
+// Effects of two sizes, to see that each size reuses its own blocks.
+struct QuietEffect : dslib::TemplateEffect<Host> {
+    QuietEffect(unsigned start, unsigned end) : dslib::TemplateEffect<Host>(start, end) {}
+};
+struct WideEffect : QuietEffect {
+    using QuietEffect::QuietEffect;
+    char payload[200] = {};
+};
+
+} // namespace
+
+// A scene starts effects on its events, again and again (a button's highlight, then a pause): once
+// the host has run them, the next round takes the ended effects' storage and list nodes, and
+// allocates nothing.
+TEST_F(EffectRunner, RepeatedEffectsReuseTheirStorage) {
+    auto round = [this] {
+        host->setEffect(new QuietEffect(0, 2));
+        host->pushEffect(new WideEffect(0, 3));
+        auto* pause = new QuietEffect(0, 1);
+        pause->setBlocking(true);
+        host->pushEffect(pause);
+        for (int i = 0; i < 8 && host->hasEffects(); ++i) {
+            walk();
+        }
+        EXPECT_FALSE(host->hasEffects());
+    };
+    round();
+    EXPECT_GE(dslib::effect_storage::keptBlocks(sizeof(QuietEffect)), 2u);
+    EXPECT_GE(dslib::effect_storage::keptBlocks(sizeof(WideEffect)), 1u);
+    // The same block comes back for the next effect of its size.
+    auto* first = new WideEffect(0, 0);
+    delete first;
+    auto* second = new WideEffect(0, 0);
+    EXPECT_EQ(static_cast<void*>(first), static_cast<void*>(second));
+    delete second;
+    if (!test_support::countAllocations()) GTEST_SKIP() << "no allocation counter in this build";
+    const uint64_t before = test_support::allocationsSoFar();
+    for (int i = 0; i < 3; ++i) {
+        round();
+    }
+    EXPECT_EQ(test_support::allocationsSoFar(), before);
 }

@@ -3,6 +3,7 @@
 #include "BuildPaths.h"
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <list>
@@ -16,6 +17,8 @@
 #include "dslib/resource/RdtResourceFactory.h"
 #include "dslib/resource/ResourceManager.h"
 #include "dslib/resource/SpriteResourceData.h"
+#include "sdk/crc32.h"
+#include "support/AllocationCounter.h"
 #include "support/MissingReports.h"
 #include "titlekit/rdt.h"
 
@@ -131,6 +134,37 @@ TEST_P(RdtFormTest, FindsEveryRecordAndReadsItsParameters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, RdtFormTest, ::testing::Values(RdtForm::Hash, RdtForm::Trie));
+
+// Parameter names are hashed whenever a sprite changes animation: case-blind, any length, and
+// without touching the heap.
+TEST(ParamsNameHashTest, LowersLettersOverAnyLengthWithoutAllocating) {
+    std::string longName;
+    for (int i = 0; i < 150; ++i) longName += static_cast<char>("AbZ_9x"[i % 6]);
+    std::string lowered = longName;
+    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const struct {
+        std::string name;
+        std::string expected;  // the bytes whose plain CRC-32 the hash must be
+    } cases[] = {
+        {"AttackBox", "attackbox"},
+        {"looping", "looping"},
+        {"", ""},
+        {longName.substr(0, 64), lowered.substr(0, 64)},  // exactly one piece
+        {longName, lowered},                              // several pieces and a short last one
+    };
+    const bool counting = test_support::countAllocations();
+    for (const auto& c : cases) {
+        uint32_t table[MATH_CRC32_TABLE_SIZE];
+        MATH_CRC32InitTable(table);
+        const uint32_t expected = MATH_CalcCRC32(table, c.expected.data(), static_cast<uint32_t>(c.expected.size()));
+        const uint64_t before = test_support::allocationsSoFar();
+        const uint32_t got = ParamsResourceData::hashName(c.name.c_str(), static_cast<unsigned>(c.name.size()));
+        EXPECT_EQ(got, expected) << c.name;
+        if (counting) {
+            EXPECT_EQ(test_support::allocationsSoFar(), before) << c.name;
+        }
+    }
+}
 
 TEST_F(RdtTest, TrieSpellsSharedPrefixesAsTheEngineReadsThem) {
     std::vector<RdtResource> r(2);

@@ -9,6 +9,7 @@
 #include "game/rooms/PartyTimeIndicator.h"
 #include "game/shell/ScrollingButton.h"
 #include "game/states/StoryCutsceneState.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -275,6 +276,29 @@ TEST_F(HomeScripts, NearThePhoneTheNarratorAsksOnceForItToBeAnswered)
     const size_t answered = mark();
     steps(2 * HomeLevel::PHONE_RING_TICKS);
     EXPECT_EQ(countOf(heardSince(answered), "CS_GEN_SFX_PHONE.ogg"), 0);
+}
+
+// With still (one-frame) button art the phone puts the button back every frame between rings; the
+// room's steady frames must not allocate for it.
+TEST_F(HomeScripts, BetweenRingsTheStillPhoneAllocatesNothing)
+{
+    if (!test_support::countAllocations()) GTEST_SKIP() << "no allocation counter in this build";
+    addSprites({HomeLevel::PHONE_BUTTON_RESOURCE}, 32, 32, 1);
+    knownRoom();
+    HomeLevel& level = enterHome(std::string(kLead) + "spawn type=87 x=1500 y=200 params=x|area/phone\n");
+    // Past the first ring and its 30-frame animation, back on the button.
+    steps(HomeLevel::PHONE_RING_TICKS + 40);
+    ASSERT_TRUE(shows(level.getPhoneButton()->getSprite(), HomeLevel::PHONE_BUTTON_RESOURCE));
+    const uint64_t before = test_support::allocationsSoFar();
+    steps(60);
+    EXPECT_EQ(test_support::allocationsSoFar() - before, 0u);
+    EXPECT_TRUE(shows(level.getPhoneButton()->getSprite(), HomeLevel::PHONE_BUTTON_RESOURCE));
+    bool rang = false;
+    for (unsigned i = 0; i < HomeLevel::PHONE_RING_TICKS && !rang; ++i) {
+        step();
+        rang = shows(level.getPhoneButton()->getSprite(), HomeLevel::PHONE_RINGING_RESOURCE);
+    }
+    EXPECT_TRUE(rang) << "and it still rings";
 }
 
 TEST_F(HomeScripts, WithAllOrdersDoneATapOnThePhoneCutsInOnceAndPointsToTheParty)

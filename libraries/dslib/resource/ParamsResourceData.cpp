@@ -19,13 +19,24 @@ ParamsResourceData::~ParamsResourceData()
 
 uint32_t ParamsResourceData::hashName(const char* name, unsigned length)
 {
-    std::vector<uint8_t> lowered(name, name + length);
-    for (uint8_t& c : lowered) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<uint8_t>(c + ('a' - 'A'));
-        }
+    // Lowered a piece at a time on the stack: a sprite's parameters are looked up by name whenever it
+    // changes animation, and that must not allocate.
+    if (sCRCINIT == 0) {
+        MATH_CRC32InitTable(Math::g_crc32Table);
     }
-    return sMATH_CalcCRC32(Math::g_crc32Table, lowered.data(), length);
+    u32 context;
+    MATH_CRC32Init(&context);
+    uint8_t lowered[64];
+    for (unsigned done = 0; done < length;) {
+        const unsigned piece = std::min(length - done, static_cast<unsigned>(sizeof lowered));
+        for (unsigned i = 0; i < piece; ++i) {
+            const uint8_t c = static_cast<uint8_t>(name[done + i]);
+            lowered[i] = (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + ('a' - 'A')) : c;
+        }
+        MATH_CRC32Update(Math::g_crc32Table, &context, lowered, piece);
+        done += piece;
+    }
+    return MATH_CRC32GetHash(&context);
 }
 
 unsigned ParamsResourceData::getTotalSize() const

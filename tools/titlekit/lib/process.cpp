@@ -65,6 +65,13 @@ ProgramRun runProgram(const std::vector<std::string>& argv) {
         }
     }
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+    // A spawn may succeed and leave a failed exec to the child, which then exits with 127 (as POSIX
+    // allows, and as under user-mode emulation): silent 127 is the missing program.
+    if (run.exitStatus == 127 && run.output.empty()) {
+        run.started = false;
+        run.notFound = true;
+        run.output = std::strerror(ENOENT);
+    }
     return run;
 }
 

@@ -2,8 +2,10 @@
 // the end frame, doStop() and a finish event once the end frame has passed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "dslib/effects/EffectStorage.h"
 #include "dslib/scene/Event.h"
 
 namespace dslib {
@@ -41,6 +43,11 @@ public:
             *m_pGoneFlag = true;
         }
     }
+
+    // Effects come and go with a scene's events: their storage is reused (see EffectStorage.h). The
+    // destructor is virtual, so delete hands over the size of the effect's own class.
+    static void* operator new(std::size_t size) { return effect_storage::take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { effect_storage::give(block, size); }
 
     virtual void init() {}
     virtual void deinit() {}

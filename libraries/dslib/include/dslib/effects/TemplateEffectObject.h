@@ -2,6 +2,7 @@
 // advances them once per frame. The lists own their effects.
 #pragma once
 
+#include <iterator>
 #include <list>
 
 #include "dslib/effects/TemplateEffect.h"
@@ -33,7 +34,7 @@ public:
         if (effect == nullptr || contains(m_queued, effect) || contains(m_running, effect)) {
             return;
         }
-        m_queued.push_back(effect);
+        queue(effect);
     }
 
     // Replaces every effect: queued ones are deleted, running ones end silently (the runner removes
@@ -44,7 +45,7 @@ public:
             running->setAlive(false);
         }
         if (effect != nullptr && !contains(m_running, effect)) {
-            m_queued.push_back(effect);
+            queue(effect);
         }
     }
 
@@ -129,6 +130,18 @@ private:
 
     void endWalk(Walk& walk) { m_pWalks = walk.outer; }
 
+    // List nodes of ended effects are kept for the next ones: starting an effect allocates nothing
+    // once the host has run as many at a time.
+    void queue(Effect* effect) {
+        if (m_spare.empty()) {
+            m_queued.push_back(effect);
+            return;
+        }
+        m_spare.front() = effect;
+        m_queued.splice(m_queued.end(), m_spare, m_spare.begin());
+    }
+    void retire(EffectList& list, typename EffectList::iterator it) { m_spare.splice(m_spare.begin(), list, it); }
+
     void unlinkRunning(typename EffectList::iterator it) {
         for (Walk* walk = m_pWalks; walk != nullptr; walk = walk->outer) {
             if (walk->next == it) {
@@ -139,7 +152,7 @@ private:
                 walk->current = nullptr;
             }
         }
-        m_running.erase(it);
+        retire(m_running, it);
     }
 
     void deleteQueued(void const* keep) {
@@ -149,7 +162,9 @@ private:
                 ++it;
                 continue;
             }
-            it = m_queued.erase(it);
+            auto next = std::next(it);
+            retire(m_queued, it);
+            it = next;
             markGone(effect);
             delete effect;
         }
@@ -182,6 +197,7 @@ private:
 
     EffectList m_running;
     EffectList m_queued;
+    EffectList m_spare;  // nodes only: their entries are stale
     Walk* m_pWalks = nullptr;
 };
 
