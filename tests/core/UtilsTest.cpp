@@ -39,6 +39,27 @@ TEST(GenerateHash, WrapsAsUnsigned32Bits)
     EXPECT_EQ(generateHash(text), static_cast<uint32_t>(h));
 }
 
+TEST(GenerateHash, EveryLengthMatchesTheByteByByteWalk)
+{
+    // The hash takes several bytes a round: every length, so that each leftover count is met, and
+    // the bytes around the capitals ('@', '[') and above 0x7F, which must not fold.
+    const std::string text = "@AZ[az`{ Menu_Item/0x\xC1\xFF\x80pOsItIoN-9\x01~ZZ@@[[";
+    for (std::size_t n = 0; n <= text.size(); ++n) {
+        uint32_t h = 5381u;
+        if (n > 0) {
+            h *= 33u;
+            for (std::size_t k = n - 1; k >= 1; --k) {
+                uint32_t c = static_cast<unsigned char>(text[k]);
+                if (c >= 'A' && c <= 'Z') {
+                    c += 32u;
+                }
+                h = h * 33u + c;
+            }
+        }
+        EXPECT_EQ(generateHash(text.data(), n), h) << n;
+    }
+}
+
 struct Num2StringCase {
     int n;
     int width;

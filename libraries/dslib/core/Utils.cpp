@@ -34,13 +34,20 @@ uint32_t generateHash(const char* bytes, std::size_t n)
     if (n == 0) {
         return 5381u;
     }
+    // Capitals count as their small letters (no branch: names mix both).
+    auto folded = [bytes](std::size_t k) {
+        uint32_t const c = static_cast<unsigned char>(bytes[k]);
+        return c + (static_cast<uint32_t>(c - 'A' < 26u) << 5);
+    };
     uint32_t h = 5381u * 33u;  // the terminator's round: its byte is 0
-    for (std::size_t k = n - 1; k >= 1; --k) {
-        uint32_t c = static_cast<unsigned char>(bytes[k]);
-        if (c >= 'A' && c <= 'Z') {
-            c += 32u;
-        }
-        h = h * 33u + c;
+    std::size_t k = n - 1;
+    // Four rounds at once, "× 33" spelt out: the same sum, without one long chain of products.
+    for (; k >= 4; k -= 4) {
+        h = h * (33u * 33u * 33u * 33u) + folded(k) * (33u * 33u * 33u) + folded(k - 1) * (33u * 33u) +
+            folded(k - 2) * 33u + folded(k - 3);
+    }
+    for (; k >= 1; --k) {
+        h = h * 33u + folded(k);
     }
     return h;
 }

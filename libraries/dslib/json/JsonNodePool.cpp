@@ -7,7 +7,16 @@ namespace dslib {
 namespace Json {
 namespace pool {
 
+// GCC names AddressSanitizer with a macro, clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define DSLIB_JSON_POOL_ON_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DSLIB_JSON_POOL_ON_HEAP 1
+#endif
+#endif
+
+#if defined(DSLIB_JSON_POOL_ON_HEAP)
 
 void* take(std::size_t size) { return ::operator new(size); }
 void give(void* block, std::size_t) { ::operator delete(block); }
@@ -31,9 +40,12 @@ struct Chunk {
     Chunk* next;
 };
 
-FreeBlock* s_free[kLists] = {};
+// The free lists are each thread's own, so that taking and giving a block takes no lock: the
+// engine parses on one thread, but a stray second one must not corrupt the lists. A block given
+// back on another thread than the one that took it simply joins that thread's lists.
+thread_local FreeBlock* t_free[kLists] = {};
+// The chunks of every thread, for the leak checker's sake; only getting a chunk takes the lock.
 Chunk* s_chunks = nullptr;
-// The engine parses on one thread; the lock keeps a stray second one from corrupting the lists.
 std::atomic_flag s_lock = ATOMIC_FLAG_INIT;
 
 struct Lock {
@@ -50,13 +62,16 @@ void refill(std::size_t list) {
     std::size_t const blockSize = (list + 1) * kStep;
     auto* bytes = static_cast<uint8_t*>(::operator new(kStep + blockSize * kBlocksPerChunk));
     auto* chunk = reinterpret_cast<Chunk*>(bytes);
-    chunk->next = s_chunks;
-    s_chunks = chunk;
+    {
+        Lock lock;
+        chunk->next = s_chunks;
+        s_chunks = chunk;
+    }
     uint8_t* first = bytes + kStep;
     for (std::size_t i = kBlocksPerChunk; i-- > 0;) {
         auto* block = reinterpret_cast<FreeBlock*>(first + i * blockSize);
-        block->next = s_free[list];
-        s_free[list] = block;
+        block->next = t_free[list];
+        t_free[list] = block;
     }
 }
 
@@ -64,12 +79,11 @@ void refill(std::size_t list) {
 
 void* take(std::size_t size) {
     std::size_t const list = listOf(size == 0 ? 1 : size);
-    Lock lock;
-    if (s_free[list] == nullptr) {
+    if (t_free[list] == nullptr) {
         refill(list);
     }
-    FreeBlock* block = s_free[list];
-    s_free[list] = block->next;
+    FreeBlock* block = t_free[list];
+    t_free[list] = block->next;
     return block;
 }
 
@@ -78,10 +92,9 @@ void give(void* block, std::size_t size) {
         return;
     }
     std::size_t const list = listOf(size == 0 ? 1 : size);
-    Lock lock;
     auto* freed = static_cast<FreeBlock*>(block);
-    freed->next = s_free[list];
-    s_free[list] = freed;
+    freed->next = t_free[list];
+    t_free[list] = freed;
 }
 
 #endif

@@ -14,7 +14,7 @@ namespace {
 char const kValueExpected[] = "Syntax error: value, object or array expected.";
 
 // Byte classes of the scanner's inner loops: one table read per byte instead of a chain of tests.
-enum : uint8_t { kSpace = 1, kStringStop = 2 };
+enum : uint8_t { kSpace = 1, kStringStop = 2, kNumber = 4 };
 
 struct ByteClasses {
     uint8_t of[256] = {};
@@ -25,6 +25,9 @@ struct ByteClasses {
         of[static_cast<uint8_t>('\n')] = kSpace;
         of[static_cast<uint8_t>('"')] = kStringStop;
         of[static_cast<uint8_t>('\\')] = kStringStop;
+        for (char const c : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '+', '-', '.', 'e', 'E'}) {
+            of[static_cast<uint8_t>(c)] = kNumber;
+        }
     }
 };
 
@@ -32,7 +35,54 @@ constexpr ByteClasses kClasses;
 
 inline uint8_t classOf(char c) { return kClasses.of[static_cast<uint8_t>(c)]; }
 
+// A string's plain bytes are passed over eight at a time. The high bit of each byte of the word
+// that is a quote or a backslash: exact byte by byte (no carry crosses from one byte to the next),
+// so the first one in memory is the lowest such byte on a little-endian machine, the highest on a
+// big-endian one.
+constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
+
+inline uint64_t zeroBytes(uint64_t word) { return ~(((word & kLows) + kLows) | word | kLows); }
+
+inline uint64_t stringStops(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    return zeroBytes(word ^ (kOnes * '"')) | zeroBytes(word ^ (kOnes * '\\'));
+}
+
+// The first n bytes (0 to 8) of a word read from memory, the others cleared.
+inline uint64_t firstBytes(uint64_t word, std::size_t n) {
+    if (n >= 8) {
+        return word;
+    }
+    if (n == 0) {
+        return 0;
+    }
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return word & (~0ull << (64 - 8 * n));
+#else
+    return word & ((1ull << (8 * n)) - 1);
+#endif
+}
+
+// The place in the word of the first byte that `stops` marks (stops is not 0).
+inline unsigned firstMarked(uint64_t stops) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return static_cast<unsigned>(__builtin_clzll(stops)) / 8;
+#else
+    return static_cast<unsigned>(__builtin_ctzll(stops)) / 8;
+#endif
+}
+
+inline bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+inline bool isNumberByte(char c) { return classOf(c) == kNumber; }
+
 } // namespace
+
+JsonReader::JsonReader() {
+    for (KnownName& known : m_knownNames) {
+        known.length = 0;
+    }
+}
 
 bool JsonReader::parse(std::string const& document, JsonValue& root) {
     m_document = document;
@@ -43,17 +93,26 @@ bool JsonReader::parse(char const* begin, char const* end, JsonValue& root) {
     m_begin = begin;
     m_end = end;
     m_current = begin;
-    m_plainStringEnd = nullptr;
     m_errors.clear();
-    m_nodes.clear();
+    m_values.clear();
+    m_keys.clear();
+    // Room for a menu's usual nesting, so that the stacks seldom grow while reading.
+    m_values.reserve(48);
+    m_keys.reserve(32);
     m_depth = 0;
-    m_nodes.push_back(&root);
     // Whatever follows the root value is not looked at.
-    return readValue();
+    bool const ok = readValue();
+    // A root that failed before anything was built (null) is left as it was.
+    if (ok || m_values.back().type() != nullValue) {
+        root = std::move(m_values.back());
+    }
+    m_values.clear();
+    return ok;
 }
 
 void JsonReader::skipSpaces() {
-    while (m_current != m_end && classOf(*m_current) == kSpace) {
+    // Blanks are all below '!': most calls meet a token at once and end at the first test.
+    while (m_current != m_end && static_cast<unsigned char>(*m_current) <= ' ' && classOf(*m_current) == kSpace) {
         ++m_current;
     }
 }
@@ -78,38 +137,54 @@ bool JsonReader::match(char const* pattern, int length) {
     return true;
 }
 
-bool JsonReader::readString() {
-    bool plain = true;
-    while (m_current != m_end) {
-        // Plain bytes are skipped in a tight loop: most of a menu's text is in strings.
-        while (m_current != m_end && classOf(*m_current) != kStringStop) {
-            ++m_current;
-        }
-        if (m_current == m_end) {
-            return false;
-        }
-        char const c = *m_current++;
-        if (c == '\\') {
-            plain = false;
-            if (m_current == m_end) {
-                return false;
+char const* JsonReader::scanString(char const* p, bool& escaped) const {
+    while (true) {
+        bool stopped = false;
+        while (m_end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            uint64_t const stops = stringStops(word);
+            if (stops != 0) {
+                p += firstMarked(stops);
+                stopped = true;
+                break;
             }
-            ++m_current;
-        } else {
-            // Decoding such a string is copying its bytes; the decoder knows it by this end.
-            m_plainStringEnd = plain ? m_current : nullptr;
-            return true;
+            p += 8;
         }
+        if (!stopped) {
+            // The last few bytes of the text.
+            while (p != m_end && classOf(*p) != kStringStop) {
+                ++p;
+            }
+            if (p == m_end) {
+                return nullptr;
+            }
+        }
+        if (*p == '"') {
+            return p;
+        }
+        // A backslash takes the byte after it into the string, whatever it is.
+        escaped = true;
+        if (m_end - p < 2) {
+            return nullptr;
+        }
+        p += 2;
     }
-    return false;
+}
+
+bool JsonReader::readString() {
+    bool escaped = false;
+    char const* const close = scanString(m_current, escaped);
+    if (close == nullptr) {
+        m_current = m_end;
+        return false;
+    }
+    m_current = close + 1;
+    return true;
 }
 
 void JsonReader::readNumber() {
-    while (m_current != m_end) {
-        char const c = *m_current;
-        if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E')) {
-            break;
-        }
+    while (m_current != m_end && isNumberByte(*m_current)) {
         ++m_current;
     }
 }
@@ -182,166 +257,254 @@ bool JsonReader::readToken(Token& token) {
     return ok;
 }
 
-bool JsonReader::readValue() {
+// The value at the current position is no value: the error is recorded at the token found there.
+bool JsonReader::valueExpected() {
+    m_values.emplace_back();
     Token token;
     readToken(token);
-    switch (token.type) {
-    case tokenObjectBegin:
-    case tokenArrayBegin: {
+    return addError(kValueExpected, token);
+}
+
+// Inlined into the object and array loops, with the number reader: most values are read there.
+__attribute__((always_inline)) inline bool JsonReader::readValue() {
+    skipSpaces();
+    if (m_current == m_end) {
+        return valueExpected();
+    }
+    switch (*m_current) {
+    case '{':
+    case '[': {
         if (m_depth >= kMaxDepth) {
+            m_values.emplace_back();
+            Token token{*m_current == '{' ? tokenObjectBegin : tokenArrayBegin, m_current, m_current + 1};
             return addError("Nesting too deep: more than 256 levels of objects and arrays.", token);
         }
         ++m_depth;
-        bool const ok = token.type == tokenObjectBegin ? readObject(token) : readArray(token);
+        bool const ok = *m_current++ == '{' ? readObject() : readArray();
         --m_depth;
         return ok;
     }
-    case tokenNumber:
-        return decodeNumber(token);
-    case tokenString:
-        return decodeString(token);
-    case tokenTrue:
-        currentValue() = JsonValue(true);
+    case '"':
+        return readStringValue();
+    case '-':
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
+        readNumberValue();
         return true;
-    case tokenFalse:
-        currentValue() = JsonValue(false);
-        return true;
-    case tokenNull:
-        currentValue() = JsonValue(nullValue);
-        return true;
+    case 't':
+        if (m_end - m_current >= 4 && std::memcmp(m_current, "true", 4) == 0) {
+            m_current += 4;
+            m_values.emplace_back(true);
+            return true;
+        }
+        return valueExpected();
+    case 'f':
+        if (m_end - m_current >= 5 && std::memcmp(m_current, "false", 5) == 0) {
+            m_current += 5;
+            m_values.emplace_back(false);
+            return true;
+        }
+        return valueExpected();
+    case 'n':
+        if (m_end - m_current >= 4 && std::memcmp(m_current, "null", 4) == 0) {
+            m_current += 4;
+            m_values.emplace_back(nullValue);
+            return true;
+        }
+        return valueExpected();
     default:
-        return addError(kValueExpected, token);
+        return valueExpected();
     }
 }
 
-bool JsonReader::readObject(Token& tokenStart) {
-    Token tokenName;
-    currentValue() = JsonValue(objectValue);
+bool JsonReader::addErrorAtNextToken(char const* message, TokenType skipUntilToken) {
+    Token token;
+    readToken(token);
+    return addErrorAndRecover(message, token, skipUntilToken);
+}
+
+void JsonReader::finishObject(std::size_t base) {
+    std::size_t const count = m_values.size() - base;
+    std::size_t const keyBase = m_keys.size() - count;
+    JsonValue object = JsonValue::makeObject(m_keys.data() + keyBase, m_values.data() + base, count);
+    m_keys.resize(keyBase);
+    m_values.resize(base); // the values moved out, all null now
+    m_values.push_back(std::move(object));
+}
+
+void JsonReader::finishArray(std::size_t base) {
+    JsonValue array = JsonValue::makeArray(m_values.data() + base, m_values.size() - base);
+    m_values.resize(base);
+    m_values.push_back(std::move(array));
+}
+
+// On every way out the object holds the members read so far: a failed parse leaves in the root
+// what was built before the error. A later member under a key already read is dropped when the
+// object is made; its value is read all the same, so that its syntax is checked.
+bool JsonReader::readObject() {
+    std::size_t const base = m_values.size();
     // An object end is accepted only while the last key is -1: before the first member, or (a
     // quirk kept for the menus' sake) after a member whose name was empty.
     int lastKey = -1;
     while (true) {
-        readToken(tokenName);
-        if (tokenName.type == tokenObjectEnd && lastKey == -1) {
+        skipSpaces();
+        if (m_current != m_end && *m_current == '}' && lastKey == -1) {
+            ++m_current;
+            finishObject(base);
             return true;
         }
-        if (tokenName.type != tokenString) {
-            break;
+        if (m_current == m_end || *m_current != '"') {
+            finishObject(base);
+            return addErrorAtNextToken("Missing '}' or object member name", tokenObjectEnd);
         }
+        Token name{tokenString, m_current, nullptr};
+        bool escaped = false;
+        char const* const close = scanString(m_current + 1, escaped);
+        if (close == nullptr) {
+            finishObject(base);
+            name.type = tokenError;
+            name.end = m_current = m_end;
+            return addErrorAndRecover("Missing '}' or object member name", name, tokenObjectEnd);
+        }
+        m_current = name.end = close + 1;
         int key = -1;
-        if (!decodeStringHash(tokenName, key)) {
+        if (!escaped) {
+            key = keyOf(name.start + 1, static_cast<std::size_t>(close - name.start) - 1);
+        } else if (!decodeStringHash(name, key)) {
+            finishObject(base);
             return recoverFromError(tokenObjectEnd);
         }
         lastKey = key;
-        Token colon;
-        if (!readToken(colon) || colon.type != tokenMemberSeparator) {
-            return addErrorAndRecover("Missing ':' after object member name", colon, tokenObjectEnd);
+        skipSpaces();
+        if (m_current == m_end || *m_current != ':') {
+            finishObject(base);
+            return addErrorAtNextToken("Missing ':' after object member name", tokenObjectEnd);
         }
-        JsonValue& member = currentValue().addMember(key);
-        m_nodes.push_back(&member);
-        bool const ok = readValue();
-        m_nodes.pop_back();
-        if (!ok) {
+        ++m_current;
+        m_keys.push_back(key);
+        if (!readValue()) {
+            finishObject(base);
             return recoverFromError(tokenObjectEnd);
         }
-        Token comma;
-        if (!readToken(comma) || (comma.type != tokenObjectEnd && comma.type != tokenArraySeparator)) {
-            return addErrorAndRecover("Missing ',' or '}' in object declaration", comma, tokenObjectEnd);
+        skipSpaces();
+        if (m_current != m_end && *m_current == ',') {
+            ++m_current;
+            continue;
         }
-        if (comma.type == tokenObjectEnd) {
+        if (m_current != m_end && *m_current == '}') {
+            ++m_current;
+            finishObject(base);
             return true;
         }
+        finishObject(base);
+        return addErrorAtNextToken("Missing ',' or '}' in object declaration", tokenObjectEnd);
     }
-    return addErrorAndRecover("Missing '}' or object member name", tokenName, tokenObjectEnd);
 }
 
-bool JsonReader::readArray(Token& tokenStart) {
-    currentValue() = JsonValue(arrayValue);
+bool JsonReader::readArray() {
     skipSpaces();
     if (m_current != m_end && *m_current == ']') {
         ++m_current;
+        m_values.emplace_back(arrayValue);
         return true;
     }
-    unsigned index = 0;
+    std::size_t const base = m_values.size();
     while (true) {
-        JsonValue& element = currentValue().addArrayElement(index++);
-        m_nodes.push_back(&element);
-        bool const ok = readValue();
-        m_nodes.pop_back();
-        if (!ok) {
+        if (!readValue()) {
+            finishArray(base);
             return recoverFromError(tokenArrayEnd);
         }
-        Token token;
-        readToken(token);
-        if (token.type == tokenArraySeparator) {
+        skipSpaces();
+        if (m_current != m_end && *m_current == ',') {
+            ++m_current;
             continue;
         }
-        if (token.type == tokenArrayEnd) {
+        if (m_current != m_end && *m_current == ']') {
+            ++m_current;
+            finishArray(base);
             return true;
         }
-        return addErrorAndRecover("Missing ',' or ']' in array declaration", token, tokenArrayEnd);
+        finishArray(base);
+        return addErrorAtNextToken("Missing ',' or ']' in array declaration", tokenArrayEnd);
     }
 }
 
-bool JsonReader::decodeNumber(Token& token) {
-    char const* p = token.start;
-    bool const negative = p != token.end && *p == '-';
+// A string without escapes is its bytes between the quotes, taken as they are.
+bool JsonReader::readStringValue() {
+    Token token{tokenString, m_current, nullptr};
+    bool escaped = false;
+    char const* const close = scanString(m_current + 1, escaped);
+    if (close == nullptr) {
+        m_values.emplace_back();
+        token.type = tokenError;
+        token.end = m_current = m_end;
+        return addError(kValueExpected, token);
+    }
+    m_current = token.end = close + 1;
+    if (!escaped) {
+        m_values.emplace_back(token.start + 1, static_cast<std::size_t>(close - token.start) - 1);
+        return true;
+    }
+    m_name.clear();
+    if (!decodeString(token, m_name)) {
+        m_values.emplace_back();
+        return false;
+    }
+    m_values.emplace_back(m_name.data(), m_name.size());
+    return true;
+}
+
+// The number token is read and decoded in one pass. Integers only: a fraction, an exponent, a '+'
+// or an inner '-' make the number unsupported, as does a magnitude that could overflow.
+__attribute__((always_inline)) inline void JsonReader::readNumberValue() {
+    char const* p = m_current;
+    bool const negative = *p == '-';
     if (negative) {
         ++p;
-    }
-    for (char const* q = p; q != token.end; ++q) {
-        if (*q < '0' || *q > '9') {
-            // A fraction, an exponent, a '+' or an inner '-'.
-            return decodeDouble(token);
-        }
     }
     // The largest magnitude divided by 10: a value at or above it before a further digit could
     // overflow, and is refused even where the result would still fit.
     uint32_t const threshold = negative ? 214748364u : 429496729u;
     uint32_t value = 0;
-    for (; p != token.end; ++p) {
+    bool supported = true;
+    // Eight digits stay below either limit: only later ones are checked.
+    char const* const unchecked = m_end - p > 8 ? p + 8 : m_end;
+    for (; p != unchecked && isDigit(*p); ++p) {
+        value = value * 10 + static_cast<uint32_t>(*p - '0');
+    }
+    for (; p != m_end && isDigit(*p); ++p) {
         if (value >= threshold) {
-            return decodeDouble(token);
+            supported = false;
         }
         value = value * 10 + static_cast<uint32_t>(*p - '0');
     }
-    if (negative) {
-        currentValue() = JsonValue(-static_cast<int>(value));
+    m_current = p;
+    if (p != m_end && isNumberByte(*p)) {
+        supported = false;
+        readNumber();
+    }
+    if (!supported) {
+        decodeDouble();
+    } else if (negative) {
+        m_values.emplace_back(-static_cast<int>(value));
     } else if (value <= static_cast<uint32_t>(JsonValue::maxInt)) {
-        currentValue() = JsonValue(static_cast<int>(value));
+        m_values.emplace_back(static_cast<int>(value));
     } else {
-        currentValue() = JsonValue(static_cast<unsigned>(value));
+        m_values.emplace_back(static_cast<unsigned>(value));
     }
-    return true;
 }
 
-bool JsonReader::decodeDouble(Token&) {
+void JsonReader::decodeDouble() {
     OSi_Printf("JsonReader::decodeDouble: not supported.\n");
-    currentValue() = JsonValue::makeReal(0);
-    return true;
-}
-
-// A string token without escapes is its bytes between the quotes, taken as they are. The scanner
-// marked the last plain string it read; any other token is looked through.
-bool JsonReader::isPlain(Token const& token) const {
-    if (token.end == m_plainStringEnd) {
-        return true;
-    }
-    size_t const length = static_cast<size_t>(token.end - token.start) - 2;
-    return std::memchr(token.start + 1, '\\', length) == nullptr;
-}
-
-bool JsonReader::decodeString(Token& token) {
-    if (isPlain(token)) {
-        currentValue() = JsonValue(std::string(token.start + 1, token.end - 1));
-        return true;
-    }
-    std::string decoded;
-    if (!decodeString(token, decoded)) {
-        return false;
-    }
-    currentValue() = JsonValue(std::move(decoded));
-    return true;
+    m_values.push_back(JsonValue::makeReal(0));
 }
 
 bool JsonReader::decodeString(Token& token, std::string& decoded) {
@@ -412,11 +575,6 @@ bool JsonReader::decodeString(Token& token, std::string& decoded) {
 }
 
 bool JsonReader::decodeStringHash(Token& token, int& hash) {
-    if (isPlain(token)) {
-        size_t const length = static_cast<size_t>(token.end - token.start) - 2;
-        hash = length == 0 ? -1 : static_cast<int>(generateHash(token.start + 1, length));
-        return true;
-    }
     m_name.clear();
     if (!decodeString(token, m_name)) {
         return false;
@@ -424,6 +582,36 @@ bool JsonReader::decodeStringHash(Token& token, int& hash) {
     // The empty name is key -1, not the hash of the empty text.
     hash = m_name.empty() ? -1 : static_cast<int>(generateHash(m_name));
     return true;
+}
+
+__attribute__((always_inline)) inline int JsonReader::keyOf(char const* name, std::size_t length) {
+    if (length == 0) {
+        // The empty name is key -1, not the hash of the empty text.
+        return -1;
+    }
+    // Both words are read whole, so sixteen bytes of text must follow the name's start.
+    if (length > 16 || m_end - name < 16) {
+        return static_cast<int>(generateHash(name, length));
+    }
+    uint64_t head;
+    uint64_t tail;
+    std::memcpy(&head, name, sizeof head);
+    std::memcpy(&tail, name + 8, sizeof tail);
+    head = firstBytes(head, length);
+    tail = length > 8 ? firstBytes(tail, length - 8) : 0;
+    uint64_t const mixed = (head ^ (tail * 31u) ^ length) * 0x9E3779B97F4A7C15ull;
+    // Pairs of entries: a name takes the first of its pair, and the one it displaces moves to the
+    // second, so that two names that share a pair do not keep pushing each other out.
+    static_assert(kKnownNames == 64, "the pair is the top five bits");
+    KnownName* const pair = &m_knownNames[(mixed >> 59) * 2];
+    for (int i = 0; i < 2; ++i) {
+        if (pair[i].length == length && pair[i].head == head && pair[i].tail == tail) {
+            return pair[i].key;
+        }
+    }
+    pair[1] = pair[0];
+    pair[0] = KnownName{head, tail, static_cast<uint32_t>(length), static_cast<int32_t>(generateHash(name, length))};
+    return pair[0].key;
 }
 
 bool JsonReader::decodeUnicodeEscapeSequence(Token& token, char const*& current, char const* end, unsigned& unicode) {
@@ -446,8 +634,6 @@ bool JsonReader::decodeUnicodeEscapeSequence(Token& token, char const*& current,
     }
     return true;
 }
-
-JsonValue& JsonReader::currentValue() { return *m_nodes.back(); }
 
 bool JsonReader::addError(std::string const& message, Token& token, char const* extra) {
     m_errors.push_back(ErrorInfo{token, message, extra});

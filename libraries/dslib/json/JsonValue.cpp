@@ -1,6 +1,9 @@
 #include "dslib/json/JsonValue.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
 #include <utility>
 
 #include "dslib/core/Utils.h"
@@ -33,6 +36,44 @@ std::pair<JsonMembers::iterator, bool> JsonMembers::emplace(int key, JsonValue&&
     return {m_items.emplace(at, key, std::move(value)), true};
 }
 
+void JsonMembers::assignRead(int const* keys, JsonValue* values, std::size_t count) {
+    m_items.clear();
+    m_items.reserve(count);
+    // Each member's key (sign bit flipped, so that unsigned order is the signed one) above its place
+    // in the reading: sorting these orders by key, and equal keys in reading order.
+    uint64_t local[32];
+    std::vector<uint64_t> heap;
+    uint64_t* order = local;
+    if (count > 32) {
+        heap.resize(count);
+        order = heap.data();
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        uint32_t const flipped = static_cast<uint32_t>(keys[i]) ^ 0x80000000u;
+        order[i] = (static_cast<uint64_t>(flipped) << 32) | static_cast<uint32_t>(i);
+    }
+    if (count <= 32) {
+        // A menu object's handful of members: an insertion sort, without std::sort's set-up.
+        for (std::size_t i = 1; i < count; ++i) {
+            uint64_t const item = order[i];
+            std::size_t j = i;
+            for (; j > 0 && order[j - 1] > item; --j) {
+                order[j] = order[j - 1];
+            }
+            order[j] = item;
+        }
+    } else {
+        std::sort(order, order + count);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        uint32_t const at = static_cast<uint32_t>(order[i]);
+        if (!m_items.empty() && m_items.back().first == keys[at]) {
+            continue; // a later duplicate
+        }
+        m_items.emplace_back(keys[at], std::move(values[at]));
+    }
+}
+
 JsonValue JsonValue::emptyVal(missingValue);
 JsonValue JsonValue::null(nullValue);
 
@@ -47,11 +88,36 @@ int hashOf(std::string const& name) {
 
 } // namespace
 
+JsonValue::Text* JsonValue::Text::make(char const* bytes, std::size_t size) {
+    if (size > std::numeric_limits<uint32_t>::max() - sizeof(Text)) {
+        throw std::bad_alloc();
+    }
+    std::size_t const total = sizeof(Text) + size;
+    void* block = total <= pool::kMaxBlock ? pool::take(total) : ::operator new(total);
+    Text* text = new (block) Text{static_cast<uint32_t>(size), static_cast<uint32_t>(size)};
+    if (size != 0) {
+        std::memcpy(text->bytes(), bytes, size);
+    }
+    return text;
+}
+
+void JsonValue::Text::free(Text* text) noexcept {
+    if (text == nullptr) {
+        return;
+    }
+    std::size_t const total = sizeof(Text) + text->capacity;
+    if (total <= pool::kMaxBlock) {
+        pool::give(text, total);
+    } else {
+        ::operator delete(text);
+    }
+}
+
 JsonValue::JsonValue(JsonValueType type) : m_type(type) {
     m_value.realValue = 0;
     switch (type) {
     case stringValue:
-        m_value.string = poolNew<std::string>();
+        m_value.string = Text::make(nullptr, 0);
         break;
     case arrayValue:
         m_value.array = poolNew<Array>();
@@ -67,12 +133,13 @@ JsonValue::JsonValue(JsonValueType type) : m_type(type) {
     }
 }
 
-JsonValue::JsonValue(int value) : JsonValue(intValue) { m_value.intValue = value; }
-JsonValue::JsonValue(unsigned value) : JsonValue(uintValue) { m_value.uintValue = value; }
-JsonValue::JsonValue(bool value) : JsonValue(booleanValue) { m_value.boolValue = value; }
 JsonValue::JsonValue(char const* text) : JsonValue(std::string(text != nullptr ? text : "")) {}
-JsonValue::JsonValue(std::string const& text) : m_type(stringValue) { m_value.string = poolNew<std::string>(text); }
-JsonValue::JsonValue(std::string&& text) : m_type(stringValue) { m_value.string = poolNew<std::string>(std::move(text)); }
+JsonValue::JsonValue(std::string const& text) : JsonValue(text.data(), text.size()) {}
+JsonValue::JsonValue(std::string&& text) : JsonValue(text.data(), text.size()) {}
+JsonValue::JsonValue(char const* bytes, std::size_t length) : m_type(stringValue) {
+    m_value.realValue = 0;
+    m_value.string = Text::make(bytes, length);
+}
 
 JsonValue JsonValue::makeReal(int64_t value) {
     JsonValue v(realValue);
@@ -86,11 +153,27 @@ JsonValue JsonValue::makeHash(int hash) {
     return v;
 }
 
+JsonValue JsonValue::makeArray(JsonValue* values, std::size_t count) {
+    JsonValue v(arrayValue);
+    Array& array = *v.m_value.array;
+    array.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        array.emplace_back(std::move(values[i]));
+    }
+    return v;
+}
+
+JsonValue JsonValue::makeObject(int const* keys, JsonValue* values, std::size_t count) {
+    JsonValue v(objectValue);
+    v.m_value.members->assignRead(keys, values, count);
+    return v;
+}
+
 JsonValue::JsonValue(JsonValue const& other) : m_type(other.m_type) {
     m_value.realValue = 0;
     switch (m_type) {
     case stringValue:
-        m_value.string = poolNew<std::string>(*other.m_value.string);
+        m_value.string = Text::make(other.m_value.string->bytes(), other.m_value.string->size);
         break;
     case arrayValue:
         m_value.array = poolNew<Array>(*other.m_value.array);
@@ -102,15 +185,6 @@ JsonValue::JsonValue(JsonValue const& other) : m_type(other.m_type) {
         m_value = other.m_value;
         break;
     }
-}
-
-JsonValue::JsonValue(JsonValue&& other) noexcept : m_value(other.m_value), m_type(other.m_type) {
-    if (&other == &emptyVal) {
-        // emptyVal keeps its (payload-free) state: this is a plain copy of it.
-        return;
-    }
-    other.m_type = nullValue;
-    other.m_value.realValue = 0;
 }
 
 // What both assignments check first: nothing happens on self-assignment or when writing emptyVal.
@@ -149,8 +223,6 @@ JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
     return *this;
 }
 
-JsonValue::~JsonValue() { release(); }
-
 void JsonValue::constNullWarning(JsonValue const&) {}
 
 // The one exchange step of every assignment. The assignments never let it write emptyVal, so that
@@ -172,7 +244,7 @@ void JsonValue::destroy() noexcept {
 void JsonValue::release() noexcept {
     switch (m_type) {
     case stringValue:
-        poolDelete(m_value.string);
+        Text::free(m_value.string);
         break;
     case arrayValue:
         poolDelete(m_value.array);
@@ -194,7 +266,7 @@ void JsonValue::clear() {
         m_value.realValue = 0;
         break;
     case stringValue:
-        m_value.string->clear();
+        m_value.string->size = 0;
         break;
     case arrayValue:
         m_value.array->clear();
@@ -236,7 +308,7 @@ bool JsonValue::asBool() const {
     case realValue:
         return m_value.realValue != 0;
     case stringValue:
-        return !m_value.string->empty();
+        return m_value.string->size != 0;
     case booleanValue:
         return m_value.boolValue;
     case arrayValue:
@@ -251,7 +323,7 @@ bool JsonValue::asBool() const {
 std::string JsonValue::asString() const {
     switch (m_type) {
     case stringValue:
-        return *m_value.string;
+        return std::string(m_value.string->bytes(), m_value.string->size);
     case booleanValue:
         return m_value.boolValue ? "true" : "false";
     default:
@@ -277,7 +349,7 @@ int64_t JsonValue::asDouble() const {
 int JsonValue::asStringHash() const {
     switch (m_type) {
     case stringValue:
-        return hashOf(*m_value.string);
+        return static_cast<int>(generateHash(m_value.string->bytes(), m_value.string->size));
     case hashValue:
         return m_value.hash;
     default:
@@ -292,7 +364,7 @@ unsigned JsonValue::size() const {
     case objectValue:
         return static_cast<unsigned>(m_value.members->size());
     case stringValue:
-        return static_cast<unsigned>(m_value.string->size());
+        return m_value.string->size;
     default:
         return 0;
     }
@@ -301,7 +373,7 @@ unsigned JsonValue::size() const {
 bool JsonValue::empty() const {
     switch (m_type) {
     case stringValue:
-        return m_value.string->empty();
+        return m_value.string->size == 0;
     case arrayValue:
         return m_value.array->empty();
     case objectValue:
@@ -425,7 +497,7 @@ bool JsonValue::isConvertibleTo(JsonValueType target) const {
         number = m_value.boolValue ? 1 : 0;
         break;
     case stringValue:
-        return target == stringValue || target == nullValue || m_value.string->empty();
+        return target == stringValue || target == nullValue || m_value.string->size == 0;
     case arrayValue:
         return target == arrayValue || target == nullValue || m_value.array->empty();
     case objectValue:
@@ -467,7 +539,8 @@ bool JsonValue::operator==(JsonValue const& other) const {
     case realValue:
         return m_value.realValue == other.m_value.realValue;
     case stringValue:
-        return *m_value.string == *other.m_value.string;
+        return m_value.string->size == other.m_value.string->size &&
+               std::memcmp(m_value.string->bytes(), other.m_value.string->bytes(), m_value.string->size) == 0;
     case booleanValue:
         return m_value.boolValue == other.m_value.boolValue;
     case arrayValue:

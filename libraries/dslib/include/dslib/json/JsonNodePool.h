@@ -1,6 +1,7 @@
 // Storage for the JSON values' small parts (member-tree nodes, strings, arrays and member tables).
 // A menu is thousands of such parts, made and freed together; taking them from per-size free lists
-// instead of the general heap is most of what parsing a menu costs. Blocks go back to their list,
+// instead of the general heap is most of what parsing a menu costs. Each thread has its own lists
+// (no lock on the way), and blocks go back to the lists of the thread that frees them,
 // never to the heap: the lists hold at most what the largest set of live values needed. Built with
 // AddressSanitizer, every block comes from the heap as usual, so that its checks still see them.
 #pragma once

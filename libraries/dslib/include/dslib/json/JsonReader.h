@@ -3,8 +3,10 @@
 // member names reduced to their generateHash on the fly (a later duplicate is checked and dropped).
 #pragma once
 
+#include <cstddef>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dslib/json/JsonValue.h"
@@ -46,7 +48,7 @@ public:
     // and a hostile file must not exhaust the stack).
     static constexpr unsigned kMaxDepth = 256;
 
-    JsonReader() = default;
+    JsonReader();
     ~JsonReader() = default;
     JsonReader(JsonReader const&) = delete;
     JsonReader& operator=(JsonReader const&) = delete;
@@ -64,36 +66,61 @@ public:
     std::list<ErrorInfo> const& getErrors() const { return m_errors; }
 
 private:
+    // The value readers work straight on the bytes; tokens are made only where an error is
+    // recorded and while recovering from one. Each value reader pushes exactly one value on the
+    // value stack, whether it succeeds or not: what it built, else null.
     void skipSpaces();
     char getNextChar();
     bool match(char const* pattern, int length);
+    // From just after an opening quote: the closing quote, or null when the text ends first;
+    // escaped tells whether a backslash was met on the way.
+    char const* scanString(char const* from, bool& escaped) const;
     bool readString();
     void readNumber();
     bool readToken(Token& token);
     bool readValue();
-    bool readObject(Token& token);
-    bool readArray(Token& token);
-    bool decodeNumber(Token& token);
-    bool decodeDouble(Token& token);
-    bool decodeString(Token& token);
+    bool readObject();
+    bool readArray();
+    bool readStringValue();
+    void readNumberValue();
+    void decodeDouble();
     bool decodeString(Token& token, std::string& decoded);
     bool decodeStringHash(Token& token, int& hash);
-    bool isPlain(Token const& token) const;
+    // The key of a name without escapes, given by its bytes.
+    int keyOf(char const* name, std::size_t length);
     bool decodeUnicodeEscapeSequence(Token& token, char const*& current, char const* end, unsigned& unicode);
-    JsonValue& currentValue();
+    bool valueExpected();
+    // Replaces the members or elements read since `base` by the object or array they make.
+    void finishObject(std::size_t base);
+    void finishArray(std::size_t base);
     bool addError(std::string const& message, Token& token, char const* extra = nullptr);
     bool recoverFromError(TokenType skipUntilToken);
     bool addErrorAndRecover(std::string const& message, Token& token, TokenType skipUntilToken);
+    // Reads the token at the current position and records the error at it.
+    bool addErrorAtNextToken(char const* message, TokenType skipUntilToken);
     bool expectToken(TokenType type, Token& token, char const* message);
 
-    std::vector<JsonValue*> m_nodes;
+    // The member values and elements of the objects and arrays being read, innermost last, and the
+    // keys of those members: each object or array is made in one piece when it closes, instead of
+    // growing member by member.
+    std::vector<JsonValue> m_values;
+    std::vector<int> m_keys;
+    // The keys of names met lately, found by the names' bytes (up to 16 of them, read as two
+    // words): a menu repeats a dozen names hundreds of times, and each is hashed once.
+    struct KnownName {
+        uint64_t head;
+        uint64_t tail;
+        uint32_t length; // 0: the entry is free
+        int32_t key;
+    };
+    static constexpr unsigned kKnownNames = 64;
+    KnownName m_knownNames[kKnownNames];
     std::list<ErrorInfo> m_errors;
     std::string m_document;
-    std::string m_name; // member names are decoded here and only their hash is kept
+    std::string m_name; // escaped names and strings are decoded here
     char const* m_begin = nullptr;
     char const* m_end = nullptr;
     char const* m_current = nullptr;
-    char const* m_plainStringEnd = nullptr; // the end of the last string read without escapes
     unsigned m_depth = 0;
 };
 

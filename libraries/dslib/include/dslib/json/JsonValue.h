@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dslib/json/JsonNodePool.h"
@@ -42,21 +44,47 @@ public:
     static const uint32_t maxUInt = 4294967295u;
 
     JsonValue(JsonValueType type = nullValue);
-    JsonValue(int value);
-    JsonValue(unsigned value);
-    JsonValue(bool value);
+    JsonValue(int value) : m_type(intValue) {
+        m_value.realValue = 0;
+        m_value.intValue = value;
+    }
+    JsonValue(unsigned value) : m_type(uintValue) {
+        m_value.realValue = 0;
+        m_value.uintValue = value;
+    }
+    JsonValue(bool value) : m_type(booleanValue) {
+        m_value.realValue = 0;
+        m_value.boolValue = value;
+    }
     JsonValue(char const* text);
     JsonValue(std::string const& text);
     JsonValue(std::string&& text);
+    // A string of the given bytes (a reader takes them straight from the text).
+    JsonValue(char const* bytes, std::size_t length);
     static JsonValue makeReal(int64_t value);
     static JsonValue makeHash(int hash);
+    // An array of the given values, moved in at once (one block, no growth).
+    static JsonValue makeArray(JsonValue* values, std::size_t count);
+    // An object of the given members (keys[i] names values[i]), in the order they were read: moved
+    // in by key, and of members sharing a key only the first is kept (as addMember does).
+    static JsonValue makeObject(int const* keys, JsonValue* values, std::size_t count);
 
     JsonValue(JsonValue const& other);
-    JsonValue(JsonValue&& other) noexcept;
+    JsonValue(JsonValue&& other) noexcept : m_value(other.m_value), m_type(other.m_type) {
+        // emptyVal keeps its (payload-free) state: this is a plain copy of it.
+        if (&other != &emptyVal) {
+            other.m_type = nullValue;
+            other.m_value.realValue = 0;
+        }
+    }
     // Copy and swap. Assigning into emptyVal changes nothing (constNullWarning is called instead).
     JsonValue& operator=(JsonValue const& other);
     JsonValue& operator=(JsonValue&& other) noexcept;
-    ~JsonValue();
+    ~JsonValue() {
+        if (m_type == stringValue || m_type == arrayValue || m_type == objectValue) {
+            release();
+        }
+    }
 
     // Called when an assignment involves emptyVal; does nothing.
     static void constNullWarning(JsonValue const& value);
@@ -117,12 +145,22 @@ private:
     // Frees the payload and leaves the value as it is (for the destructor and the assignments).
     void release() noexcept;
 
+    // A string's bytes with their length, in one block of the pool (a menu's texts are short).
+    struct Text {
+        uint32_t size;
+        uint32_t capacity;
+        char* bytes() { return reinterpret_cast<char*>(this + 1); }
+        char const* bytes() const { return reinterpret_cast<char const*>(this + 1); }
+        static Text* make(char const* bytes, std::size_t size);
+        static void free(Text* text) noexcept;
+    };
+
     union Payload {
         int32_t intValue;
         uint32_t uintValue;
         int64_t realValue;
         bool boolValue;
-        std::string* string;
+        Text* string;
         Array* array;
         Members* members;
         int32_t hash;
@@ -153,6 +191,10 @@ public:
     std::size_t count(int key) const { return find(key) != end() ? 1 : 0; }
     // Inserts at the key's place; an existing key keeps its value (second is false).
     std::pair<iterator, bool> emplace(int key, JsonValue&& value);
+    // Takes the given members (keys[i] names values[i]), in the order they were read, in place of the
+    // present ones: ordered by key, and of members sharing a key only the first is kept. The given
+    // values are left moved from.
+    void assignRead(int const* keys, JsonValue* values, std::size_t count);
     iterator erase(const_iterator at) { return m_items.erase(at); }
 
     bool operator==(JsonMembers const& other) const { return m_items == other.m_items; }
