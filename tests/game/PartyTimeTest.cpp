@@ -19,6 +19,15 @@ using game::PartyTime;
 class PartyTimeTest : public party_test::PartyRoomFixture {
 protected:
     PartyTime& enterParty() { return enter<PartyTime>(mode(PartyState::PARTY_TIME)); }
+    // A saved custom outfit, so that party time shows the assistant's composite figure.
+    void dressTheAssistant()
+    {
+        save::OrletCustomOutfitData outfit;
+        outfit.items[0] = save::OutfitItemData{0, 1, 2, 0, {0, 0}};
+        outfit.items[1] = save::OutfitItemData{1, 0, 3, 0, {0, 0}};
+        outfit.items[2] = save::OutfitItemData{2, 2, 1, 0, {0, 0}};
+        save().setOrletOutfit(outfit);
+    }
     bool untilState(PartyTime& party, unsigned state, unsigned limit = 3000)
     {
         return until([&] { return party.getState() == state; }, limit);
@@ -269,11 +278,7 @@ TEST_F(PartyTimeTest, TheTouchRecordNeedsEveryCharacterAndThing)
 // spawned first) and must be touched as well as the five characters of ids 2..6.
 TEST_F(PartyTimeTest, TheCompositeCountsInTheTouchRecord)
 {
-    save::OrletCustomOutfitData outfit;
-    outfit.items[0] = save::OutfitItemData{0, 1, 2, 0, {0, 0}};
-    outfit.items[1] = save::OutfitItemData{1, 0, 3, 0, {0, 0}};
-    outfit.items[2] = save::OutfitItemData{2, 2, 1, 0, {0, 0}};
-    save().setOrletOutfit(outfit);
+    dressTheAssistant();
     PartyTime& party = enterParty();
     ASSERT_TRUE(party.getOrletComposite());
     ASSERT_EQ(party.getPartyCharacters().size(), 5u);
@@ -290,11 +295,7 @@ TEST_F(PartyTimeTest, TheCompositeCountsInTheTouchRecord)
 // piece with her, and the lights bring her back with the guests.
 TEST_F(PartyTimeTest, TheCompositeHidesInTheDarkAndComesBackWithTheGuests)
 {
-    save::OrletCustomOutfitData outfit;
-    outfit.items[0] = save::OutfitItemData{0, 1, 2, 0, {0, 0}};
-    outfit.items[1] = save::OutfitItemData{1, 0, 3, 0, {0, 0}};
-    outfit.items[2] = save::OutfitItemData{2, 2, 1, 0, {0, 0}};
-    save().setOrletOutfit(outfit);
+    dressTheAssistant();
     PartyTime& party = enterParty();
     ASSERT_TRUE(party.getOrletComposite());
     const game::OrletComposite& composite = *party.getOrletComposite();

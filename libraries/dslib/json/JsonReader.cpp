@@ -265,6 +265,16 @@ bool JsonReader::valueExpected() {
     return addError(kValueExpected, token);
 }
 
+template <class Value>
+inline bool JsonReader::readLiteral(char const* word, std::size_t length, Value value) {
+    if (static_cast<std::size_t>(m_end - m_current) >= length && std::memcmp(m_current, word, length) == 0) {
+        m_current += length;
+        m_values.emplace_back(value);
+        return true;
+    }
+    return valueExpected();
+}
+
 // Inlined into the object and array loops, with the number reader: most values are read there.
 __attribute__((always_inline)) inline bool JsonReader::readValue() {
     skipSpaces();
@@ -300,26 +310,11 @@ __attribute__((always_inline)) inline bool JsonReader::readValue() {
         readNumberValue();
         return true;
     case 't':
-        if (m_end - m_current >= 4 && std::memcmp(m_current, "true", 4) == 0) {
-            m_current += 4;
-            m_values.emplace_back(true);
-            return true;
-        }
-        return valueExpected();
+        return readLiteral("true", 4, true);
     case 'f':
-        if (m_end - m_current >= 5 && std::memcmp(m_current, "false", 5) == 0) {
-            m_current += 5;
-            m_values.emplace_back(false);
-            return true;
-        }
-        return valueExpected();
+        return readLiteral("false", 5, false);
     case 'n':
-        if (m_end - m_current >= 4 && std::memcmp(m_current, "null", 4) == 0) {
-            m_current += 4;
-            m_values.emplace_back(nullValue);
-            return true;
-        }
-        return valueExpected();
+        return readLiteral("null", 4, nullValue);
     default:
         return valueExpected();
     }

@@ -90,6 +90,9 @@ private:
     int keyOf(char const* name, std::size_t length);
     bool decodeUnicodeEscapeSequence(Token& token, char const*& current, char const* end, unsigned& unicode);
     bool valueExpected();
+    // true, false or null: the word whole, or the error of a missing value.
+    template <class Value>
+    bool readLiteral(char const* word, std::size_t length, Value value);
     // Replaces the members or elements read since `base` by the object or array they make.
     void finishObject(std::size_t base);
     void finishArray(std::size_t base);
