@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "dslib/core/GlobalTable.h"
+#include "dslib/core/SpareNodes.h"
 #include "dslib/effects/EffectStorage.h"
 #include "dslib/input/Input.h"
 #include "dslib/resource/ResourceManager.h"
@@ -232,12 +233,7 @@ void Cutscene::queueSegment(Segment* segment)
             break;
         }
     }
-    if (m_spareNodes.empty()) {
-        m_queue.push_back(segment);
-    } else {
-        m_queue.splice(m_queue.end(), m_spareNodes, m_spareNodes.begin());
-        m_queue.back() = segment;
-    }
+    dslib::pushBackReusing(m_queue, m_spareNodes) = segment;
     if (m_queue.size() == 1) {
         segment->start(segment);
     }
@@ -249,7 +245,7 @@ void Cutscene::deleteFrontSegment()
         return;
     }
     Segment* front = m_queue.front();
-    m_spareNodes.splice(m_spareNodes.end(), m_queue, m_queue.begin());
+    dslib::retireNode(m_queue, m_queue.begin(), m_spareNodes);
     delete front;
 }
 

@@ -1,5 +1,7 @@
 #include "dslib/sound/CarvSound.h"
 
+#include "dslib/core/SpareNodes.h"
+
 #include "Kelm/AudioMPI.h"
 #include "Kelm/KernelMPI.h"
 #include "SystemData.h"
@@ -136,12 +138,9 @@ void CarvSound::queueVO(const char* name, bool interrupt) {
         m_voiceHandle = playSoundInternal(name, kVoiceVolume, kVoicePriority, false);
         m_voiceName = name;  // also when the start failed
     } else {
-        if (m_spareVoiceNames.empty()) {
-            m_voiceQueue.emplace_back().reserve(kVoiceNameCapacity);
-        } else {
-            m_voiceQueue.splice(m_voiceQueue.end(), m_spareVoiceNames, m_spareVoiceNames.begin());
-        }
-        m_voiceQueue.back().assign(name);
+        std::string& queued = dslib::pushBackReusing(m_voiceQueue, m_spareVoiceNames);
+        if (queued.capacity() < kVoiceNameCapacity) queued.reserve(kVoiceNameCapacity);
+        queued.assign(name);
     }
 }
 
@@ -187,7 +186,7 @@ void CarvSound::update() {
     // The next clip starts in the update that notices the end, so no silent frame lies between them.
     if (m_voiceHandle == kNoHandle && !m_voiceQueue.empty()) {
         m_voiceName.assign(m_voiceQueue.front());
-        m_spareVoiceNames.splice(m_spareVoiceNames.end(), m_voiceQueue, m_voiceQueue.begin());
+        dslib::retireNode(m_voiceQueue, m_voiceQueue.begin(), m_spareVoiceNames);
         m_voiceHandle = playSoundInternal(m_voiceName.c_str(), kQueuedVoiceVolume, kVoicePriority, false);
     }
 }

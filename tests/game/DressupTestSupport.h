@@ -250,14 +250,12 @@ protected:
     // One frame with a touch at (x, y): a new touch, or the held touch moved there.
     void touchFrame(int x, int y)
     {
-        DSLIBI_Touch touch{x, y, DSLIBI_TOUCH_DOWN};
-        DSLIBI_RegisterTouches(1, &touch, 0);
+        hudtest::stylusDown(x, y);
         frame();
     }
     void releaseFrame(int x, int y)
     {
-        DSLIBI_Touch touch{x, y, DSLIBI_TOUCH_UP};
-        DSLIBI_RegisterTouches(1, &touch, 1);
+        hudtest::stylusUp(x, y);
         frame();
     }
 

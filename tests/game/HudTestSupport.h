@@ -13,6 +13,7 @@
 #include "dslib/json/JsonObjectFactory.h"
 #include "dslib/scene/NewSpriteObject.h"
 #include "dslib/ui/NewButton.h"
+#include "dslibi/dslibi.h"
 #include "game/shell/GameImpl.h"
 #include "game/shell/Globals.h"
 #include "game/shell/Player.h"
@@ -24,6 +25,19 @@
 namespace hudtest {
 
 using sprite_test::px;
+
+// The stylus at the screen point for the next update: down (a new touch, or the held one moved
+// there) or lifted.
+inline void stylusDown(int x, int y)
+{
+    DSLIBI_Touch touch{x, y, DSLIBI_TOUCH_DOWN};
+    DSLIBI_RegisterTouches(1, &touch, 0);
+}
+inline void stylusUp(int x, int y)
+{
+    DSLIBI_Touch touch{x, y, DSLIBI_TOUCH_UP};
+    DSLIBI_RegisterTouches(1, &touch, 1);
+}
 
 class HudFixture : public gametest::GameLoopFixture {
 protected:

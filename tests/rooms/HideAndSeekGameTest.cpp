@@ -99,11 +99,9 @@ protected:
     }
     void playTapAt(int x, int y)
     {
-        DSLIBI_Touch down{x, y, DSLIBI_TOUCH_DOWN};
-        DSLIBI_RegisterTouches(1, &down, 0);
+        hudtest::stylusDown(x, y);
         play(1);
-        DSLIBI_Touch up{x, y, DSLIBI_TOUCH_UP};
-        DSLIBI_RegisterTouches(1, &up, 1);
+        hudtest::stylusUp(x, y);
         play(1);
     }
     // Frames until the game takes input again.

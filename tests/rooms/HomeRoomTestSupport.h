@@ -162,14 +162,12 @@ protected:
     }
     void touchDown(int x, int y)
     {
-        DSLIBI_Touch touch{x, y, DSLIBI_TOUCH_DOWN};
-        DSLIBI_RegisterTouches(1, &touch, 0);
+        hudtest::stylusDown(x, y);
         step();
     }
     void lift(int x, int y)
     {
-        DSLIBI_Touch touch{x, y, DSLIBI_TOUCH_UP};
-        DSLIBI_RegisterTouches(1, &touch, 1);
+        hudtest::stylusUp(x, y);
         step();
     }
 

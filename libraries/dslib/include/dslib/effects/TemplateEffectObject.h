@@ -5,6 +5,7 @@
 #include <iterator>
 #include <list>
 
+#include "dslib/core/SpareNodes.h"
 #include "dslib/effects/TemplateEffect.h"
 
 namespace dslib {
@@ -132,15 +133,8 @@ private:
 
     // List nodes of ended effects are kept for the next ones: starting an effect allocates nothing
     // once the host has run as many at a time.
-    void queue(Effect* effect) {
-        if (m_spare.empty()) {
-            m_queued.push_back(effect);
-            return;
-        }
-        m_spare.front() = effect;
-        m_queued.splice(m_queued.end(), m_spare, m_spare.begin());
-    }
-    void retire(EffectList& list, typename EffectList::iterator it) { m_spare.splice(m_spare.begin(), list, it); }
+    void queue(Effect* effect) { pushBackReusing(m_queued, m_spare) = effect; }
+    void retire(EffectList& list, typename EffectList::iterator it) { retireNode(list, it, m_spare); }
 
     void unlinkRunning(typename EffectList::iterator it) {
         for (Walk* walk = m_pWalks; walk != nullptr; walk = walk->outer) {

@@ -1,0 +1,31 @@
+// Lists whose entries come and go every few frames (effects, a scene's segments, queued voice
+// names) keep the nodes of entries that left in a second, spare list, and take them back for the
+// next entries: a steady scene then allocates no list nodes. A spare node's value is stale (for
+// strings, its storage is kept too).
+#pragma once
+
+#include <list>
+
+namespace dslib {
+
+// A node at the back of list, from spare when it has one; its value is whatever it held before.
+template <class T, class Allocator>
+T& pushBackReusing(std::list<T, Allocator>& list, std::list<T, Allocator>& spare)
+{
+    if (spare.empty()) {
+        list.emplace_back();
+    } else {
+        list.splice(list.end(), spare, spare.begin());
+    }
+    return list.back();
+}
+
+// Moves the node at it from list to spare (iterators to it stay valid, now in spare).
+template <class T, class Allocator>
+void retireNode(std::list<T, Allocator>& list, typename std::list<T, Allocator>::iterator it,
+                std::list<T, Allocator>& spare)
+{
+    spare.splice(spare.end(), list, it);
+}
+
+}  // namespace dslib
