@@ -136,7 +136,7 @@ bool CVActor::isTimeOutEnabled() const
     return handler != nullptr && handler->isTimeOutEnabled();
 }
 
-void CVActor::say(std::string key, unsigned talkState, int delay)
+void CVActor::say(std::string_view key, unsigned talkState, int delay)
 {
     if (ics::Cutscene* cutscene = sequencer()) {
         cutscene->dialog(this, key, talkState, ics::WAIT, delay, STATE_TALK_IN);

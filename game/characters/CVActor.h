@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "dslib/core/math/Vector.h"
 #include "game/characters/GameActor2D.h"
@@ -59,7 +60,7 @@ public:
     virtual void setState(unsigned state);
     // Queues on the sequencer: the talk-in animation played out, then the line in talkState; with a
     // positive delay a wait of that many frames first when the sequencer already plays.
-    virtual void say(std::string key, unsigned talkState, int delay);
+    virtual void say(std::string_view key, unsigned talkState, int delay);
 
     void initCVActor(const AnimationMapData* rows, GenericStateHandler* handler, unsigned stateCount,
                      unsigned rowCount);

@@ -1,5 +1,6 @@
 #include "game/cutscenes/Cutscene.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "dslib/core/GlobalTable.h"
@@ -30,10 +31,29 @@ constexpr unsigned kCharacterExtraState = 4;
 constexpr unsigned kAllBits = 0xFFFFFFFFu;
 constexpr unsigned char kSFXVolume = 80;
 
-std::string withExtension(std::string const& name)
-{
-    return name + ".ogg";
-}
+// A base and a number, as characters pick among their numbered lines: on the stack, as the key a
+// segment keeps is, unless it is longer than a title's keys ever are.
+class NumberedKey {
+public:
+    NumberedKey(std::string_view base, unsigned number)
+    {
+        const int length = std::snprintf(m_text, sizeof m_text, "%.*s%u", static_cast<int>(base.size()), base.data(), number);
+        if (length >= 0 && static_cast<size_t>(length) < sizeof m_text) {
+            m_key = std::string_view(m_text, static_cast<size_t>(length));
+        } else {
+            m_long.append(base).append(std::to_string(number));
+            m_key = m_long;
+        }
+    }
+    NumberedKey(NumberedKey const&) = delete;
+    NumberedKey& operator=(NumberedKey const&) = delete;
+    operator std::string_view() const { return m_key; }
+
+private:
+    char m_text[ClipKey::kInlineKey + 1];
+    std::string m_long;
+    std::string_view m_key;
+};
 
 bool isWaiting(WaitOrNot wait)
 {
@@ -62,14 +82,27 @@ Cutscene::BeginSegment::BeginSegment()
 {
 }
 
-void* Cutscene::Segment::operator new(size_t size) { return dslib::effect_storage::take(size); }
+// Every kind of segment takes a block of one size, so that the blocks kept for one kind serve all.
+constexpr size_t kSegmentBlock = 176;
+static_assert(sizeof(Cutscene::SoundSegment) <= kSegmentBlock && sizeof(Cutscene::SpriteAnimSegment) <= kSegmentBlock &&
+                  sizeof(Cutscene::CharacterDialogStateSegment) <= kSegmentBlock &&
+                  sizeof(Cutscene::ActorDialogSegment) <= kSegmentBlock && sizeof(Cutscene::CallbackSegment) <= kSegmentBlock,
+              "a segment outgrew its block");
+// A scene's longest script (the party room's sticker demonstration) queues about 25 segments; with
+// that many blocks and list nodes kept from the start, no script grows them while it plays.
+constexpr size_t kKeptSegments = 32;
+
+void* Cutscene::Segment::operator new(size_t size)
+{
+    return dslib::effect_storage::take(size <= kSegmentBlock ? kSegmentBlock : size);
+}
 
 void Cutscene::Segment::operator delete(void* block, size_t size) noexcept
 {
-    dslib::effect_storage::give(block, size);
+    dslib::effect_storage::give(block, size <= kSegmentBlock ? kSegmentBlock : size);
 }
 
-Cutscene::SoundSegment::SoundSegment(SegmentType type, std::string const& name, WaitOrNot wait)
+Cutscene::SoundSegment::SoundSegment(SegmentType type, std::string_view name, WaitOrNot wait)
     : Segment(type, type == SEG_DIALOG && isWaiting(wait) ? &Cutscene::isVOComplete : &Cutscene::noWait,
               type == SEG_DIALOG ? &Cutscene::startDialogSegment : &Cutscene::startSFXSegment, &Cutscene::noAction),
       name(name)
@@ -77,7 +110,7 @@ Cutscene::SoundSegment::SoundSegment(SegmentType type, std::string const& name, 
 }
 
 Cutscene::CharacterDialogStateSegment::CharacterDialogStateSegment(cscharacter::CutsceneCharacter& character,
-                                                                   std::string const& voKey, unsigned state,
+                                                                   std::string_view voKey, unsigned state,
                                                                    WaitOrNot wait)
     : CharacterSegment(SEG_CHARACTER_DIALOG_STATE,
                        isWaiting(wait) ? &Cutscene::isCharacterTalkComplete : &Cutscene::noWait,
@@ -96,7 +129,7 @@ Cutscene::CharacterAnimSegment::CharacterAnimSegment(cscharacter::CutsceneCharac
 {
 }
 
-Cutscene::ActorDialogSegment::ActorDialogSegment(CVActor* actor, std::string const& voKey, unsigned talkState,
+Cutscene::ActorDialogSegment::ActorDialogSegment(CVActor* actor, std::string_view voKey, unsigned talkState,
                                                  WaitOrNot wait)
     : ActorSegment(SEG_ACTOR_DIALOG, isWaiting(wait) ? &Cutscene::isVOComplete : &Cutscene::noWait,
                    &Cutscene::startActorDialogSegment, &Cutscene::noAction, actor),
@@ -155,6 +188,8 @@ Cutscene::CallbackSegment::CallbackSegment(void (*fn)(void*), void* data, bool (
 
 Cutscene::Cutscene() : m_cutsceneLength(2000)
 {
+    dslib::effect_storage::reserve(kSegmentBlock, kKeptSegments);
+    m_spareNodes.resize(kKeptSegments, nullptr);
     ms_delayRemaining = 0;
     ms_callEndMajorCutsceneOnQueueEmpty = false;
 }
@@ -276,20 +311,20 @@ void Cutscene::begin()
     queueSegment(new BeginSegment());
 }
 
-void Cutscene::dialog(std::string const& key, WaitOrNot wait, int delay)
+void Cutscene::dialog(std::string_view key, WaitOrNot wait, int delay)
 {
     queueLeadingDelay(delay);
     queueSegment(new SoundSegment(SEG_DIALOG, key, wait));
 }
 
-void Cutscene::dialog(cscharacter::CutsceneCharacter& character, std::string const& key, unsigned state,
+void Cutscene::dialog(cscharacter::CutsceneCharacter& character, std::string_view key, unsigned state,
                       WaitOrNot wait, int delay)
 {
     queueLeadingDelay(delay);
     queueSegment(new CharacterDialogStateSegment(character, key, state, wait));
 }
 
-void Cutscene::dialog(CVActor* actor, std::string const& key, unsigned talkState, WaitOrNot wait, int delay,
+void Cutscene::dialog(CVActor* actor, std::string_view key, unsigned talkState, WaitOrNot wait, int delay,
                       unsigned preState)
 {
     if (actor == nullptr) {
@@ -358,7 +393,7 @@ void Cutscene::delay(int ticks)
     }
 }
 
-void Cutscene::playSFX(std::string const& name)
+void Cutscene::playSFX(std::string_view name)
 {
     queueSegment(new SoundSegment(SEG_SFX, name, DONT_WAIT));
 }
@@ -384,23 +419,23 @@ unsigned Cutscene::chooseRandomVOIndex(unsigned* last, unsigned n)
     return pick;
 }
 
-void Cutscene::chooseAndPlayVO(cscharacter::CutsceneCharacter& character, std::string const& base, unsigned* last,
+void Cutscene::chooseAndPlayVO(cscharacter::CutsceneCharacter& character, std::string_view base, unsigned* last,
                                unsigned n)
 {
     if (last == nullptr) {
         return;
     }
     unsigned const pick = chooseRandomVOIndex(last, n < 2 ? 2 : n);
-    character.say(base + std::to_string(pick + 1), kCharacterTalkInState, WAIT, 20);
+    character.say(NumberedKey(base, pick + 1), kCharacterTalkInState, WAIT, 20);
 }
 
-void Cutscene::chooseAndPlayVO(CVActor& actor, std::string const& base, unsigned* last, unsigned n)
+void Cutscene::chooseAndPlayVO(CVActor& actor, std::string_view base, unsigned* last, unsigned n)
 {
     if (last == nullptr) {
         return;
     }
     unsigned const pick = chooseRandomVOIndex(last, n < 2 ? 2 : n);
-    actor.say(base + std::to_string(pick + 1), kActorTalkState, 0);
+    actor.say(NumberedKey(base, pick + 1), kActorTalkState, 0);
 }
 
 void Cutscene::chooseAndPlayVO(cscharacter::CutsceneCharacter& character, unsigned* last, std::string const& k0,
@@ -510,14 +545,14 @@ void Cutscene::endBeginSegment(Segment const* segment)
 void Cutscene::startDialogSegment(Segment const* segment)
 {
     if (auto const* line = as<SoundSegment>(segment, SEG_DIALOG)) {
-        SoundUtil::queueVO(withExtension(line->name).c_str(), false);
+        SoundUtil::queueVO(line->name.fileName(), false);
     }
 }
 
 void Cutscene::startSFXSegment(Segment const* segment)
 {
     if (auto const* effect = as<SoundSegment>(segment, SEG_SFX)) {
-        SoundUtil::playSFX(withExtension(effect->name).c_str(), kSFXVolume, true, false);
+        SoundUtil::playSFX(effect->name.fileName(), kSFXVolume, true, false);
     }
 }
 
@@ -528,11 +563,11 @@ void Cutscene::startCharacterDialogStateSegment(Segment const* segment)
         return;
     }
     cscharacter::CutsceneCharacter& character = talk->character;
-    character.setVOKey(talk->voKey);
+    character.setVOKey(talk->voKey.key());
     character.goToState(talk->state);
     // The talk state queues its own line when entered; the extra state leaves it to the sequencer.
     if (talk->state == kCharacterExtraState) {
-        SoundUtil::queueVO(withExtension(talk->voKey).c_str(), true);
+        SoundUtil::queueVO(talk->voKey.fileName(), true);
     }
 }
 
@@ -561,7 +596,7 @@ void Cutscene::startActorDialogSegment(Segment const* segment)
 {
     if (auto const* talk = as<ActorDialogSegment>(segment, SEG_ACTOR_DIALOG)) {
         playAnim(talk->actor, talk->talkState);
-        SoundUtil::queueVO(withExtension(talk->voKey).c_str(), false);
+        SoundUtil::queueVO(talk->voKey.fileName(), false);
     }
 }
 

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <string_view>
 
 #include "dslib/core/math/Vector.h"
 #include "dslib/resource/ResourceData.h"
 #include "dslib/resource/ResourceRef.h"
+#include "game/cutscenes/ClipKey.h"
 
 namespace dslib {
 class NewSpriteObject;
@@ -81,8 +83,8 @@ public:
     };
 
     struct SoundSegment : Segment {
-        SoundSegment(SegmentType type, std::string const& name, WaitOrNot wait);
-        std::string name;  // without extension
+        SoundSegment(SegmentType type, std::string_view name, WaitOrNot wait);
+        ClipKey name;
     };
 
     struct CharacterSegment : Segment {
@@ -93,9 +95,9 @@ public:
     };
 
     struct CharacterDialogStateSegment : CharacterSegment {
-        CharacterDialogStateSegment(cscharacter::CutsceneCharacter& character, std::string const& voKey,
+        CharacterDialogStateSegment(cscharacter::CutsceneCharacter& character, std::string_view voKey,
                                     unsigned state, WaitOrNot wait);
-        std::string voKey;
+        ClipKey voKey;
         uint32_t state;
     };
 
@@ -111,8 +113,8 @@ public:
     };
 
     struct ActorDialogSegment : ActorSegment {
-        ActorDialogSegment(CVActor* actor, std::string const& voKey, unsigned talkState, WaitOrNot wait);
-        std::string voKey;
+        ActorDialogSegment(CVActor* actor, std::string_view voKey, unsigned talkState, WaitOrNot wait);
+        ClipKey voKey;
         uint32_t talkState;
     };
 
@@ -169,10 +171,10 @@ public:
     void touch(dslib::Object const*) {}
 
     void begin();
-    void dialog(std::string const& key, WaitOrNot wait, int delay);
-    void dialog(cscharacter::CutsceneCharacter& character, std::string const& key, unsigned state, WaitOrNot wait,
+    void dialog(std::string_view key, WaitOrNot wait, int delay);
+    void dialog(cscharacter::CutsceneCharacter& character, std::string_view key, unsigned state, WaitOrNot wait,
                 int delay);
-    void dialog(CVActor* actor, std::string const& key, unsigned talkState, WaitOrNot wait, int delay,
+    void dialog(CVActor* actor, std::string_view key, unsigned talkState, WaitOrNot wait, int delay,
                 unsigned preState);
     void anim(CVActor* actor, unsigned state, WaitOrNot wait);
     // State -1 stands for talk (6).
@@ -186,15 +188,15 @@ public:
     void setVisible(dslib::Object* object, bool visible);
     void setPosition(dslib::Object* object, dslib::basic_sVector<int> const& position);
     void delay(int ticks);
-    void playSFX(std::string const& name);
+    void playSFX(std::string_view name);
     void callback(void (*fn)(void*), void* data, bool (*isDone)(void*));
 
     // A pick in 0..n-1 that differs from *last (for n of 2 or more), stored in *last.
     static unsigned chooseRandomVOIndex(unsigned* last, unsigned n);
     // The character says base + a number from 1 to n, never the one it said last.
-    void chooseAndPlayVO(cscharacter::CutsceneCharacter& character, std::string const& base, unsigned* last,
+    void chooseAndPlayVO(cscharacter::CutsceneCharacter& character, std::string_view base, unsigned* last,
                          unsigned n);
-    void chooseAndPlayVO(CVActor& actor, std::string const& base, unsigned* last, unsigned n);
+    void chooseAndPlayVO(CVActor& actor, std::string_view base, unsigned* last, unsigned n);
     // Candidates k0, k1 and then k2..k4 up to the first empty one.
     void chooseAndPlayVO(cscharacter::CutsceneCharacter& character, unsigned* last, std::string const& k0,
                          std::string const& k1, std::string const& k2, std::string const& k3,

@@ -95,7 +95,7 @@ void CutsceneCharacter::exitCurState(ssmachine::ExitRequestType request)
     }
 }
 
-void CutsceneCharacter::say(std::string const& key, unsigned state, ics::WaitOrNot wait, int delay)
+void CutsceneCharacter::say(std::string_view key, unsigned state, ics::WaitOrNot wait, int delay)
 {
     if (ics::Cutscene* cutscene = the.m_pCutscene) {
         cutscene->dialog(*this, key, state, wait, delay);

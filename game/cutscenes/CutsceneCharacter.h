@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dslib/core/Ref.h"
@@ -60,7 +61,7 @@ public:
     void exitCurState(ssmachine::ExitRequestType request);
 
     // Queued on the global sequencer. Ordinary lines pass talk-in (2) and wait.
-    void say(std::string const& key, unsigned state, ics::WaitOrNot wait, int delay);
+    void say(std::string_view key, unsigned state, ics::WaitOrNot wait, int delay);
     // Queues nothing for a state the machine does not know.
     void act(unsigned state, ics::WaitOrNot wait);
     void sayWithNext(unsigned state);
@@ -95,7 +96,7 @@ public:
     std::string const& getName() const { return name; }
     std::string const& getSubDirName() const { return subDirName; }
     std::string const& getVOKey() const { return voKey; }
-    void setVOKey(std::string const& key) { voKey = key; }
+    void setVOKey(std::string_view key) { voKey = key; }
     bool getRandomTalk() const { return randomTalk; }
     void setRandomTalk(bool random) { randomTalk = random; }
     ssmachine::SimpleStateMachine* getStateMachine() const { return stateMachine.get(); }

@@ -103,7 +103,7 @@ unsigned char CarvSound::getMusicVolume() const {
 uint32_t CarvSound::playSFX(const char* name, unsigned char volume, bool highPriority, bool loop) {
     const uint32_t handle =
         playSoundInternal(name, volume, highPriority ? kHighSfxPriority : kSfxPriority, loop);
-    if (handle != kNoHandle) m_sfxHandles.push_front(handle);
+    if (handle != kNoHandle) dslib::pushFrontReusing(m_sfxHandles, m_spareSfxHandles) = handle;
     return handle;
 }
 
@@ -117,17 +117,17 @@ void CarvSound::stopSFX(uint32_t handle) {
     if (s_audioMPI->IsAudioPlaying(handle)) s_audioMPI->StopAudio(handle, 0);
     for (auto it = m_sfxHandles.begin(); it != m_sfxHandles.end(); ++it) {
         if (*it == handle) {
-            m_sfxHandles.erase(it);
+            dslib::retireNode(m_sfxHandles, it, m_spareSfxHandles);
             break;
         }
     }
 }
 
 void CarvSound::stopAllSFX() {
-    while (!m_sfxHandles.empty()) {
-        s_audioMPI->StopAudio(m_sfxHandles.front(), 0);
-        m_sfxHandles.pop_front();
+    for (const uint32_t handle : m_sfxHandles) {
+        s_audioMPI->StopAudio(handle, 0);
     }
+    m_spareSfxHandles.splice(m_spareSfxHandles.end(), m_sfxHandles);
 }
 
 void CarvSound::queueVO(const char* name, bool interrupt) {
@@ -177,11 +177,8 @@ void CarvSound::update() {
         m_voiceHandle = kNoHandle;
     }
     for (auto it = m_sfxHandles.begin(); it != m_sfxHandles.end();) {
-        if (s_audioMPI->IsAudioPlaying(*it)) {
-            ++it;
-        } else {
-            it = m_sfxHandles.erase(it);
-        }
+        const auto at = it++;
+        if (!s_audioMPI->IsAudioPlaying(*at)) dslib::retireNode(m_sfxHandles, at, m_spareSfxHandles);
     }
     // The next clip starts in the update that notices the end, so no silent frame lies between them.
     if (m_voiceHandle == kNoHandle && !m_voiceQueue.empty()) {

@@ -30,9 +30,9 @@ template <class Kind>
 class Speaking : public Kind {
 public:
     using Kind::Kind;
-    void say(std::string key, unsigned talkState, int delay) override
+    void say(std::string_view key, unsigned talkState, int delay) override
     {
-        lines.push_back(key);
+        lines.emplace_back(key);
         EXPECT_EQ(talkState, 6u);
         EXPECT_EQ(delay, 0);
     }

@@ -325,3 +325,22 @@ TEST_F(EffectRunner, RepeatedEffectsReuseTheirStorage) {
     }
     EXPECT_EQ(test_support::allocationsSoFar(), before);
 }
+
+// Storage kept ahead of time: a scene that will hold many effects at once takes them from the heap
+// when it is built, not while it plays; a second, smaller reserve keeps what is there.
+TEST(EffectStorage, ReserveKeepsAtLeastTheBlocksAskedForAndTheyServeTheNextEffects) {
+    constexpr std::size_t kOddSize = 424;  // a size class no effect of the tests uses
+    dslib::effect_storage::reserve(kOddSize, 5);
+    EXPECT_GE(dslib::effect_storage::keptBlocks(kOddSize), 5u);
+    const std::size_t kept = dslib::effect_storage::keptBlocks(kOddSize);
+    dslib::effect_storage::reserve(kOddSize, 2);
+    EXPECT_EQ(dslib::effect_storage::keptBlocks(kOddSize), kept);
+    dslib::effect_storage::reserve(600, 3);  // beyond the largest kept size: nothing to keep
+    EXPECT_EQ(dslib::effect_storage::keptBlocks(600), 0u);
+    if (!test_support::countAllocations()) GTEST_SKIP() << "no allocation counter in this build";
+    const uint64_t before = test_support::allocationsSoFar();
+    void* blocks[5];
+    for (void*& block : blocks) block = dslib::effect_storage::take(kOddSize);
+    EXPECT_EQ(test_support::allocationsSoFar(), before);
+    for (void* block : blocks) dslib::effect_storage::give(block, kOddSize);
+}

@@ -172,13 +172,13 @@ std::vector<std::string> ButterflyStage::script() const
             out.push_back("begin");
             break;
         case Seq::SEG_DIALOG:
-            out.push_back("line " + static_cast<Seq::SoundSegment const*>(s)->name);
+            out.push_back(std::string("line ").append(static_cast<Seq::SoundSegment const*>(s)->name.key()));
             break;
         case Seq::SEG_SFX:
-            out.push_back("sfx " + static_cast<Seq::SoundSegment const*>(s)->name);
+            out.push_back(std::string("sfx ").append(static_cast<Seq::SoundSegment const*>(s)->name.key()));
             break;
         case Seq::SEG_CHARACTER_DIALOG_STATE:
-            out.push_back("say " + static_cast<Seq::CharacterDialogStateSegment const*>(s)->voKey);
+            out.push_back(std::string("say ").append(static_cast<Seq::CharacterDialogStateSegment const*>(s)->voKey.key()));
             break;
         case Seq::SEG_DELAY:
             out.push_back("pause " + std::to_string(static_cast<Seq::DelaySegment const*>(s)->ticks));

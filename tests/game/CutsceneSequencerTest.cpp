@@ -61,6 +61,92 @@ TEST_F(Sequencer, SegmentsAndTheirQueueNodesAreReusedFromLineToLine)
     EXPECT_EQ(called, 3) << "a terminated callback does not run";
 }
 
+// Lines and sounds keep their keys inline: once a clip has been heard (its path is looked up and
+// kept the first time), saying it again allocates nothing, also with keys past the standard
+// string's own room.
+TEST_F(Sequencer, LinesOnceHeardAllocateNothingWhenSaidAgain)
+{
+    if (!test_support::countAllocations()) GTEST_SKIP() << "no allocation counter in this build";
+    clip("CS_PARTYPREP_ORLET_CHOCOFOUNTAIN.ogg", 3);
+    clip("PARTYPREP_NA_INTRO3.ogg", 3);
+    // As in play: no sound trace (a test's trace writes every call).
+    standin::Settings quiet = standin::Settings::current();
+    quiet.tracePath.clear();
+    standin::Settings::set(quiet);
+    auto scene = [&] {
+        seq().dialog("CS_PARTYPREP_ORLET_CHOCOFOUNTAIN", WAIT, 0);
+        seq().playSFX("PARTYPREP_NA_INTRO3");
+        seq().dialog("PARTYPREP_NA_INTRO3", WAIT, 5);
+        EXPECT_LE(stepsUntilIdle(200), 200u);
+    };
+    scene();
+    scene();
+    const uint64_t before = test_support::allocationsSoFar();
+    scene();
+    scene();
+    EXPECT_EQ(test_support::allocationsSoFar() - before, 0u);
+}
+
+// The longest script a scene queues at once (about 25 segments) fits in what a new sequencer keeps
+// from the start, so a first playing allocates nothing for segments or queue nodes either.
+TEST_F(Sequencer, ANewSequencerKeepsRoomForALongScript)
+{
+    if (!test_support::countAllocations()) GTEST_SKIP() << "no allocation counter in this build";
+    game::ics::Cutscene fresh;
+    int called = 0;
+    const uint64_t before = test_support::allocationsSoFar();
+    for (int i = 0; i < 16; ++i) {
+        fresh.delay(1);
+        fresh.callback(&bump, &called, nullptr);
+    }
+    const uint64_t allocations = test_support::allocationsSoFar() - before;
+    fresh.terminate();
+    EXPECT_EQ(allocations, 0u);
+}
+
+// Keys fit inline up to the room kept for them and go to the heap beyond it; either way the key
+// and its file name read back whole.
+TEST(ClipKey, KeepsTheKeyAndItsFileNameInlineOrOnTheHeap)
+{
+    for (const size_t length : {size_t(0), size_t(1), size_t(15), size_t(16), game::ics::ClipKey::kInlineKey,
+                                game::ics::ClipKey::kInlineKey + 1, size_t(300)}) {
+        SCOPED_TRACE(length);
+        std::string key(length, 'K');
+        if (length > 0) key.back() = 'Z';
+        const game::ics::ClipKey clip(key);
+        EXPECT_EQ(clip.key(), key);
+        EXPECT_EQ(std::string(clip.fileName()), key + ".ogg");
+        EXPECT_EQ(clip.empty(), length == 0);
+        EXPECT_TRUE(clip == key);
+    }
+}
+
+// A character's numbered line: the base and a pick other than the last, also for a base longer
+// than the room a key has inline.
+TEST_F(Sequencer, ANumberedLineIsTheBaseAndAPickOtherThanTheLast)
+{
+    std::unique_ptr<game::CVActor> actor(makeActor());
+    const std::string longBase(game::ics::ClipKey::kInlineKey + 10, 'L');
+    struct Case {
+        std::string base;
+        unsigned last;
+        std::string key;
+        unsigned lastAfter;
+    };
+    for (const Case& c : {Case{"BOB_", 0, "BOB_2", 1}, Case{"BOB_", 1, "BOB_1", 0}, Case{longBase, 1, longBase + "1", 0}}) {
+        SCOPED_TRACE(c.key);
+        unsigned last = c.last;
+        seq().chooseAndPlayVO(*actor, c.base, &last, 2);
+        ASSERT_FALSE(seq().getQueue().empty());
+        const auto* talk = static_cast<const Seq::ActorDialogSegment*>(seq().getQueue().back());
+        ASSERT_EQ(talk->type, Seq::SEG_ACTOR_DIALOG);
+        EXPECT_EQ(talk->voKey.key(), c.key);
+        EXPECT_EQ(std::string(talk->voKey.fileName()), c.key + ".ogg");
+        EXPECT_EQ(last, c.lastAfter);
+        seq().terminate();
+    }
+}
+
 TEST_F(Sequencer, AFirstSegmentStartsInTheQueueingCallAndALeadingDelayGoesOnlyBeforeABusyQueue)
 {
     clip("LINE_A.ogg", 200);

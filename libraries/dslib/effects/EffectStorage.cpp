@@ -78,6 +78,14 @@ void give(void* block, std::size_t size) noexcept {
     BOWSHOP_POISON(kept + 1, blockSize(c) - sizeof(FreeBlock));
 }
 
+void reserve(std::size_t size, std::size_t count) {
+    const std::size_t c = classOf(size);
+    if (c == kClasses || s_closed) return;
+    for (std::size_t kept = keptBlocks(size); kept < count; ++kept) {
+        give(::operator new(blockSize(c)), size);
+    }
+}
+
 std::size_t keptBlocks(std::size_t size) {
     const std::size_t c = classOf(size);
     if (c == kClasses) return 0;

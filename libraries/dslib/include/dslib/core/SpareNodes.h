@@ -20,6 +20,18 @@ T& pushBackReusing(std::list<T, Allocator>& list, std::list<T, Allocator>& spare
     return list.back();
 }
 
+// The same at the front of list.
+template <class T, class Allocator>
+T& pushFrontReusing(std::list<T, Allocator>& list, std::list<T, Allocator>& spare)
+{
+    if (spare.empty()) {
+        list.emplace_front();
+    } else {
+        list.splice(list.begin(), spare, spare.begin());
+    }
+    return list.front();
+}
+
 // Moves the node at it from list to spare (iterators to it stay valid, now in spare).
 template <class T, class Allocator>
 void retireNode(std::list<T, Allocator>& list, typename std::list<T, Allocator>::iterator it,

@@ -14,6 +14,9 @@ namespace effect_storage {
 void* take(std::size_t size);
 // Keeps the block (taken with this size) for the next effect of its size.
 void give(void* block, std::size_t size) noexcept;
+// Keeps at least count blocks of size's class, taken from the heap now, so that a scene that will
+// hold that many at once allocates none while it plays.
+void reserve(std::size_t size, std::size_t count);
 // Kept blocks of the size class of size, for tests.
 std::size_t keptBlocks(std::size_t size);
 

@@ -59,6 +59,8 @@ private:
     // Nodes of names that left the queue, with their storage, for the next names queued.
     std::list<std::string> m_spareVoiceNames;
     std::list<uint32_t> m_sfxHandles;  // newest first
+    // Nodes of effects that ended, for the next ones: scenes play effects all the time.
+    std::list<uint32_t> m_spareSfxHandles;
     // A copy, not the caller's pointer: a name built on the fly would otherwise dangle.
     std::string m_musicName;
     bool m_hasMusicName = false;
