@@ -7,9 +7,12 @@ start alike ("home room: ...", "home room: ...") are separate rows; the table na
 heading up to the colon, and numbers repeats.
 
 A steady frame is an engine frame of the scene's longest stretch without input and without a fade
-(a wipe, the start-up logos' fades), at least 60 frames into that stretch, that uploads no texture:
-the scene's main view has settled and nothing new is loaded. Draws, binds, state changes and allocations are means over the steady frames; CPU time is
-over all engine frames of the scene (mean) and its worst frame.
+(a wipe, the start-up logos' fades), at least 60 frames into that stretch, that loads nothing: no
+texture upload, no resource the engine creates on a cache miss, no clip probed from its file. The
+scene's main view has settled and nothing is read in for the first time (which allocates by its
+nature). Files without a load figure read as loading nothing. Draws, binds, state changes and
+allocations are means over the steady frames; CPU time is over all engine frames of the scene (mean)
+and its worst frame.
 
 usage: report.py SCRIPT STATS.jsonl [--json OUT.json]
 """
@@ -64,9 +67,17 @@ def labelled(scenes):
         yield (name if seen[name] == 1 else "%s (%d)" % (name, seen[name])), scene
 
 
+# The figures of a frame that reads data in for the first time; an older file lacks some (read as 0).
+LOADS = ("uploads", "resource_loads", "clip_probes")
+
+
+def loads(record):
+    return sum(record.get(key) or 0 for key in LOADS)
+
+
 def steady_frames(scene_frames):
     """The scene's steady frames: its longest stretch between inputs and fades (its main view), from
-    SETTLE frames in, without texture uploads."""
+    SETTLE frames in, without loads (texture uploads, resources created, clips probed)."""
     stretches = [[]]
     for r in scene_frames:
         if (r.get("events") or r.get("fading")) and stretches[-1]:
@@ -74,7 +85,7 @@ def steady_frames(scene_frames):
         if not r.get("fading"):
             stretches[-1].append(r)
     longest = max(stretches, key=len)
-    return [r for r in longest[SETTLE:] if r.get("engine") and r.get("uploads", 0) == 0]
+    return [r for r in longest[SETTLE:] if r.get("engine") and loads(r) == 0]
 
 
 def main(argv):

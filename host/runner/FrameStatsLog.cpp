@@ -62,6 +62,7 @@ void FrameStatsLog::beforeUpdate() {
     if (!m_out) return;
     m_allocations = allocationCount();
     m_driverAllocations = driverAllocationCount();
+    m_clipProbes = standin::FrameStats::clipProbes();
     m_cpu = now(CLOCK_THREAD_CPUTIME_ID);
 }
 
@@ -71,6 +72,7 @@ void FrameStatsLog::afterUpdate(uint64_t frame) {
     const timespec cpu = now(CLOCK_THREAD_CPUTIME_ID);
     const uint64_t allocations = allocationCount() - m_allocations;
     const uint64_t driverAllocations = driverAllocationCount() - m_driverAllocations;
+    const uint32_t clipProbes = standin::FrameStats::clipProbes() - m_clipProbes;
     const uint64_t swaps = standin::HostBridge::swapCount();
     if (!m_startupWritten && swaps != m_swaps) {
         std::fprintf(m_out, "{\"startup\":{\"wall_ms\":%.2f,\"cpu_ms\":%.2f,\"first_frame\":%llu}}\n",
@@ -88,9 +90,13 @@ void FrameStatsLog::afterUpdate(uint64_t frame) {
     std::fprintf(m_out, ",\"engine\":%s,\"cpu_us\":%.1f", engine ? "true" : "false", millisBetween(m_cpu, cpu) * 1e3);
     if (engine) {
         const standin::FrameCounts c = standin::FrameStats::last();
-        std::fprintf(m_out, ",\"draws\":%u,\"binds\":%u,\"states\":%u,\"uploads\":%u,\"clears\":%u,\"fading\":%s",
-                     c.draws, c.textureBinds, c.stateChanges, c.textureUploads, c.clears, c.fading ? "true" : "false");
+        std::fprintf(m_out,
+                     ",\"draws\":%u,\"binds\":%u,\"states\":%u,\"uploads\":%u,\"clears\":%u,\"fading\":%s"
+                     ",\"resource_loads\":%u",
+                     c.draws, c.textureBinds, c.stateChanges, c.textureUploads, c.clears, c.fading ? "true" : "false",
+                     c.resourceLoads);
     }
+    std::fprintf(m_out, ",\"clip_probes\":%u", clipProbes);
     if (m_countsAllocations) {
         std::fprintf(m_out, ",\"allocs\":%llu", static_cast<unsigned long long>(allocations));
     } else {

@@ -12,6 +12,7 @@
 #include "dslib/gfx/GLDispatch.h"
 #include "dslib/gfx/StateCache.h"
 #include "dslib/json/JsonObjectFactory.h"
+#include "dslib/resource/ResourceManager.h"
 #include "dslib/scene/BaseGame.h"
 #include "game/shell/Trinklet.h"
 
@@ -47,8 +48,9 @@ void copyPath(char* out, const Glib::ustring& path)
     out[DSLIBI_PATH_MAX - 1] = '\0';
 }
 
-// Hands the GL work of the engine frame just run to the platform, which shows it to the host.
-void reportFrameCounts(uint32_t clears)
+// Hands the GL work of the engine frame just run, and the resources it created, to the platform,
+// which shows them to the host.
+void reportFrameCounts(uint32_t clears, uint32_t resourceLoads)
 {
     const dslib::gl::Counters& gl = dslib::gl::counters();
     standin::FrameCounts counts;
@@ -57,6 +59,7 @@ void reportFrameCounts(uint32_t clears)
     counts.stateChanges = gl.stateChanges;
     counts.textureUploads = gl.textureUploads;
     counts.clears = clears;
+    counts.resourceLoads = resourceLoads;
     counts.fading = g_screenBrightness != 0;
     standin::FrameStats::report(counts);
 }
@@ -171,6 +174,9 @@ void ZoApp::Update()
         return;
     s_lastTime = now;
     mpi.DebugOut(5, "[ZoApp] Update()\n");
+    // Loads count over the whole engine frame, not from the batcher's start as the GL counts do: a state
+    // change before the drawing reads data in as much as the drawing does.
+    const uint32_t created = dslib::ResourceManager::createdCount();
 
     if (newState_ && newStateRequested_) {
         m_stateHandler->Request(newStateRequested_, nullptr);
@@ -194,7 +200,7 @@ void ZoApp::Update()
         NCT_FrameBufferClearedToBlack();
     const uint32_t clears = dslib::gl::clearCalls();
     NCT_RunFrame();
-    reportFrameCounts(dslib::gl::clearCalls() - clears);
+    reportFrameCounts(dslib::gl::clearCalls() - clears, dslib::ResourceManager::createdCount() - created);
     graphics->swapBuffer();
     mpi.DebugOut(5, "[ZoApp] Update() End\n");
 }

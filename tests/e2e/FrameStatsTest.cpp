@@ -1,5 +1,5 @@
 // bowshop-host --frame-stats over the sample title's menu: the figures scripts/bench frames reads, and
-// what the frame budget holds the settled title menu to.
+// what the frame budget holds the settled title menu to (loading nothing included).
 #include "HostProcess.h"
 
 #include <gtest/gtest.h>
@@ -32,14 +32,21 @@ TEST(FrameStats, TheSettledTitleMenuDrawsOncePerTextureAndClearsOnce) {
     EXPECT_EQ(field(lines[0], "first_frame"), 0);
 
     int engineFrames = 0;
+    long resourceLoads = 0;
+    long clipProbes = 0;
     for (size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         ASSERT_EQ(field(line, "frame"), static_cast<long>(i - 1)) << line;
+        ASSERT_GE(field(line, "clip_probes"), 0) << "the stand-in's probes count in every Update: " << line;
+        clipProbes += field(line, "clip_probes");
         if (!flag(line, "engine")) {
             EXPECT_EQ(field(line, "draws"), -1) << "no GL figures without an engine frame: " << line;
+            EXPECT_EQ(field(line, "resource_loads"), -1) << line;
             continue;
         }
         ++engineFrames;
+        ASSERT_GE(field(line, "resource_loads"), 0) << line;
+        resourceLoads += field(line, "resource_loads");
         EXPECT_EQ(field(line, "clears"), 0) << "the host's clear is the only one: " << line;
         EXPECT_NE(line.find("\"fading\":"), std::string::npos) << line;
         EXPECT_GE(field(line, "allocs"), 0) << "the sanitizer's hook counts allocations: " << line;
@@ -49,9 +56,14 @@ TEST(FrameStats, TheSettledTitleMenuDrawsOncePerTextureAndClearsOnce) {
             EXPECT_GT(field(line, "draws"), 0) << line;
             EXPECT_EQ(field(line, "draws"), field(line, "binds")) << line;
             EXPECT_EQ(field(line, "uploads"), 0) << line;
+            EXPECT_EQ(field(line, "resource_loads"), 0) << line;
+            EXPECT_EQ(field(line, "clip_probes"), 0) << line;
         }
     }
     EXPECT_EQ(engineFrames, 720 - 29) << "every host frame after the warm-up runs the engine";
+    // The way to the menu reads its sprites and starts its first clips in engine frames.
+    EXPECT_GT(resourceLoads, 0);
+    EXPECT_GT(clipProbes, 0);
 }
 
 }  // namespace

@@ -92,11 +92,14 @@ TEST_F(ResourceManagerTest, HitsMissesAndThePlaceholder) {
     auto* factory = new FakeFactory(counters, {"/sprites/foo", "/tools/broken"});
     m.appendFactory(factory);
 
+    const uint32_t created = ResourceManager::createdCount();
     Handle first = m.getNonSafeNormalized("/sprites/foo");
     ASSERT_TRUE(first);
+    EXPECT_EQ(ResourceManager::createdCount(), created + 1) << "a miss that creates is a load";
     Handle again = m.getNonSafeNormalized("/sprites/foo");
     EXPECT_EQ(first, again);
     EXPECT_EQ(factory->asked.size(), 1u) << "a hit asks no factory";
+    EXPECT_EQ(ResourceManager::createdCount(), created + 1) << "a hit loads nothing";
     EXPECT_EQ(first.getLoader()->getName(), "/sprites/foo");
     EXPECT_EQ(first.getLoader()->getHash(), m.generateHash("/sprites/foo"));
     EXPECT_EQ(first.getLoader()->getHandleCount(), 3u) << "two handles and the cache slot";
@@ -104,6 +107,7 @@ TEST_F(ResourceManagerTest, HitsMissesAndThePlaceholder) {
     test_support::MissingReports reports;
     EXPECT_FALSE(m.getNonSafe("sprites/none"));
     EXPECT_EQ(m.getCount(), 1) << "a miss caches nothing";
+    EXPECT_EQ(ResourceManager::createdCount(), created + 1) << "nor counts as a load";
     EXPECT_TRUE(reports.items().empty()) << "the non-safe lookup is a probe: its caller decides";
     Handle placeholder = m.get("sprites/none");
     EXPECT_EQ(placeholder, m.getBroken());
@@ -276,8 +280,12 @@ TEST_F(ResourceManagerTest, CleaningSweepsOnlyEntriesTheCacheAloneHolds) {
     EXPECT_EQ(m.getCount(), 31) << "held entries and the last one stay";
     EXPECT_EQ(counters.loadersDeleted, 34);
     EXPECT_EQ(m.getCleaningCursor(), 0u);
+    const uint32_t created = ResourceManager::createdCount();
     for (const Handle& h : held) EXPECT_EQ(m.getNonSafeNormalized(h.getLoader()->getName()), h);
     EXPECT_EQ(m.getNonSafeNormalized("/last"), last);
+    EXPECT_EQ(ResourceManager::createdCount(), created);
+    m.getNonSafeNormalized("/free0");
+    EXPECT_EQ(ResourceManager::createdCount(), created + 1) << "a dropped entry is read in again";
 }
 
 TEST_F(ResourceManagerTest, AFullTableHandsOutUncachedLoaders) {

@@ -1,6 +1,7 @@
 #include "Kelm/AudioMPI.h"
 #include "StandinTestSupport.h"
 #include "standin/AudioPlayback.h"
+#include "standin/FrameStats.h"
 
 #include "support/AllocationCounter.h"
 
@@ -66,20 +67,26 @@ TEST_F(AudioTest, ClipLengthsFromWavHeaderAndVorbisStream) {
     EXPECT_EQ(decoded.sampleRate, 8000);
 }
 
-// A clip played again is not probed again, unless its file changed in between.
+// A clip played again is not probed again, unless its file changed in between; the frame statistics
+// count the probes that go to the file as loads.
 TEST_F(AudioTest, ProbesAreKeptUntilTheFileChanges) {
+    const uint32_t probes = standin::FrameStats::clipProbes();
     standin::ClipInfo info;
     ASSERT_TRUE(standin::probeClip(ogg, info));
     EXPECT_EQ(info.lengthNanos, 1500 * kMs);
+    EXPECT_EQ(standin::FrameStats::clipProbes(), probes + 1);
     ASSERT_TRUE(standin::probeClip(ogg, info));
     EXPECT_EQ(info.lengthNanos, 1500 * kMs);
+    EXPECT_EQ(standin::FrameStats::clipProbes(), probes + 1) << "a kept probe reads no file";
     standin_test::writeOgg(ogg, 22050, 11025);  // replaced: 0.5 s
     ASSERT_TRUE(standin::probeClip(ogg, info));
     EXPECT_EQ(info.lengthNanos, 500 * kMs);
+    EXPECT_EQ(standin::FrameStats::clipProbes(), probes + 2);
     writeFile(ogg, "OggS but cut");
     EXPECT_FALSE(standin::probeClip(ogg, info)) << "a damaged replacement is not taken for the old clip";
     std::remove(ogg.c_str());
     EXPECT_FALSE(standin::probeClip(ogg, info));
+    EXPECT_EQ(standin::FrameStats::clipProbes(), probes + 4) << "a bad clip is tried every time";
 }
 
 namespace {

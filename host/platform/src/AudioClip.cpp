@@ -1,4 +1,5 @@
 #include "standin/AudioPlayback.h"
+#include "standin/FrameStats.h"
 
 #include "ClipFile.h"
 #include "Kelm/DebugMPI.h"
@@ -298,6 +299,8 @@ bool probeClip(const std::string& path, ClipInfo& info) {
             return true;
         }
     }
+    // A load, like a texture upload: the file is opened and read, which a kept probe spares.
+    FrameStats::clipProbed();
     if (!probeUncached(path, info)) {
         return false;
     }

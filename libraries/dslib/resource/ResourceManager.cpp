@@ -82,6 +82,7 @@ ResourceRef<ResourceData, 0> ResourceManager::getNonSafeNormalized(const std::st
     for (ResourceFactory* factory : m_factories) {
         ResourceRef<ResourceData, 0> handle = factory->create(path);
         if (handle) {
+            ++s_created;
             handle.getLoader()->setName(path);
             handle.getLoader()->setHash(hash);
             add(hash, handle);

@@ -67,6 +67,9 @@ public:
     const std::list<ResourceFactory*>& getFactories() const { return m_factories; }
 
     int getCount() const { return m_count; }
+    // Resources the factories created on cache misses, through any manager, since start. A frame that
+    // creates one reads data in: the frame statistics keep such frames apart from steady ones.
+    static uint32_t createdCount() { return s_created; }
     unsigned getCleaningCursor() const { return m_cleaningCursor; }
     const ResourceRef<ResourceData, 0>& getSlot(int index) const { return m_slots[index & kSlotMask]; }
 
@@ -76,6 +79,8 @@ public:
 private:
     // Frees slot `hole` and moves later entries of its probe run back so every entry stays reachable.
     void closeHole(int hole);
+
+    static inline uint32_t s_created = 0;
 
     int32_t m_count = 0;
     uint32_t m_cleaningCursor = 0;
