@@ -10,7 +10,8 @@
 // "fading" says a brightness fade (a wipe) covered the picture. "engine" is false for a host frame
 // whose Update ran no engine frame (warm-up, pacing, suspended); such a frame has no GL figures and no
 // "resource_loads". Loads are data read in for the first time, which allocates by its nature, as texture
-// uploads do: "resource_loads" counts the resources the engine created because its cache lacked them,
+// uploads do: "resource_loads" counts the resources the engine created because its cache lacked them
+// and the sprite frames it decompressed for the first time,
 // "clip_probes" the clips the stand-in's audio opened to probe (a clip probed before and unchanged is
 // not opened again). "allocs" is null when no allocation counter is loaded; "driver_allocs", the GL
 // driver's own, appears when the counter can tell them apart (the preloaded one).

@@ -13,6 +13,7 @@
 #include "dslib/gfx/StateCache.h"
 #include "dslib/json/JsonObjectFactory.h"
 #include "dslib/resource/ResourceManager.h"
+#include "dslib/resource/SpriteResourceData.h"
 #include "dslib/scene/BaseGame.h"
 #include "game/shell/Trinklet.h"
 
@@ -46,6 +47,12 @@ void copyPath(char* out, const Glib::ustring& path)
 {
     std::strncpy(out, path.c_str(), DSLIBI_PATH_MAX - 1);
     out[DSLIBI_PATH_MAX - 1] = '\0';
+}
+
+// Resources created and sprite frames first decompressed, since start.
+uint32_t resourceLoadCount()
+{
+    return dslib::ResourceManager::createdCount() + dslib::SpriteResourceData::geometryDecodeCount();
 }
 
 // Hands the GL work of the engine frame just run, and the resources it created, to the platform,
@@ -176,7 +183,7 @@ void ZoApp::Update()
     mpi.DebugOut(5, "[ZoApp] Update()\n");
     // Loads count over the whole engine frame, not from the batcher's start as the GL counts do: a state
     // change before the drawing reads data in as much as the drawing does.
-    const uint32_t created = dslib::ResourceManager::createdCount();
+    const uint32_t loads = resourceLoadCount();
 
     if (newState_ && newStateRequested_) {
         m_stateHandler->Request(newStateRequested_, nullptr);
@@ -200,7 +207,7 @@ void ZoApp::Update()
         NCT_FrameBufferClearedToBlack();
     const uint32_t clears = dslib::gl::clearCalls();
     NCT_RunFrame();
-    reportFrameCounts(dslib::gl::clearCalls() - clears, dslib::ResourceManager::createdCount() - created);
+    reportFrameCounts(dslib::gl::clearCalls() - clears, resourceLoadCount() - loads);
     graphics->swapBuffer();
     mpi.DebugOut(5, "[ZoApp] Update() End\n");
 }

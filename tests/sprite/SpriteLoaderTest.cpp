@@ -91,7 +91,9 @@ TEST_F(SpriteLoaderTest, RecordGivesFramesBoundToSharedBlocksAndItsParameters)
         EXPECT_EQ(table.refCount(data->frame(0)->textureKey), 2u) << "one reference per frame";
         EXPECT_EQ(table.refCount(data->frame(1)->textureKey), 1u);
 
-        // Drawn width 100 - 1 in a texture 128 wide; 5 x 1 pixels get an 8 x 8 texture.
+        // Drawn width 100 - 1 in a texture 128 wide; 5 x 1 pixels get an 8 x 8 texture. Each frame
+        // is decompressed for its geometry once, however often it is asked.
+        const uint32_t decodes = SpriteResourceData::geometryDecodeCount();
         EXPECT_EQ(data->getSize(0).x, 99 << 12);
         EXPECT_EQ(data->getSize(0).y, 2 << 12);
         EXPECT_EQ(data->getDataSize(0).x, 128 << 12);
@@ -102,6 +104,7 @@ TEST_F(SpriteLoaderTest, RecordGivesFramesBoundToSharedBlocksAndItsParameters)
         EXPECT_EQ(data->getSize(1).x, 5 << 12);
         EXPECT_EQ(data->getDataSize(1).x, 8 << 12);
         EXPECT_EQ(data->getDataSize(1).y, 8 << 12);
+        EXPECT_EQ(SpriteResourceData::geometryDecodeCount() - decodes, 2u);
         std::unique_ptr<uint8_t[]> texture(data->getDecompressedData(1));
         ASSERT_NE(texture, nullptr);
         EXPECT_EQ(0, std::memcmp(texture.get(), picture(5, 1, 3).rgba.data(), 5 * 4)) << "frame 1 is bound to its own block";

@@ -87,6 +87,7 @@ void SpriteResourceData::ensureGeometry(unsigned i) const
     if (f == nullptr || (f->flags & FRAME_GEOMETRY) != 0) {
         return;
     }
+    ++ms_geometryDecodes;
     delete[] const_cast<SpriteResourceData*>(this)->getDecompressedData(i);
 }
 

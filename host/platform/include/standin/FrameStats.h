@@ -15,7 +15,8 @@ struct FrameCounts {
     uint32_t stateChanges = 0;    // enables, disables, client arrays, blend functions, binds
     uint32_t textureUploads = 0;  // texture images uploaded
     uint32_t clears = 0;          // the module's own clears of the frame buffer
-    uint32_t resourceLoads = 0;   // resources the engine created because its cache lacked them
+    uint32_t resourceLoads = 0;   // resources the engine created because its cache lacked them, and
+                                  // sprite frames first decompressed
     bool fading = false;          // a brightness fade covered the picture (a wipe, the start-up)
 };
 

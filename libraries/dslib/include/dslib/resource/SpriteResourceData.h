@@ -72,10 +72,15 @@ public:
     Frame* frame(unsigned i) { return i < m_frameCount ? &m_frames[i] : nullptr; }
     uint16_t getFrameCount() const { return m_frameCount; }
     uint32_t getFormat() const { return m_format; }
+    // Frames decoded only to learn their geometry, since start: a frame's first use decompresses it,
+    // which the frame statistics count as reading data in.
+    static uint32_t geometryDecodeCount() { return ms_geometryDecodes; }
 
 private:
     // Decodes the frame's geometry when it is not yet known.
     void ensureGeometry(unsigned i) const;
+
+    static inline uint32_t ms_geometryDecodes = 0;
 };
 
 // While the level is not 0, loading a sprite and choosing a frame upload no texture.
