@@ -21,6 +21,14 @@ public:
     static std::string getStickerButtonResourceName(unsigned id);
     // stickers/sticker7; the bare prefix for an id outside 1 to 36.
     static std::string getStickerResourceName(unsigned id);
+    // The same name written over `out`, which keeps its storage when large enough.
+    static void buildStickerResourceName(unsigned id, std::string& out);
+    // The longest resource name, the longest id's.
+    static constexpr unsigned kLongestResourceName = 18;
+
+private:
+    // Appends what getStickerName gives.
+    static void appendStickerName(unsigned id, std::string& out);
 };
 
 }  // namespace game

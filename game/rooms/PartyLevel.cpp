@@ -98,6 +98,7 @@ void forwardPan(CameraLeadObject::VirtualButton button, dslib::ButtonState::Type
 
 StickerObject::StickerObject(uint32_t id) : WrapAreaSpriteObject(Handle(), TYPE_BILLBOARD, true), m_id(id)
 {
+    m_resourceName.reserve(StickerDefs::kLongestResourceName);
     setId(id);
     setPriority(kStickerPriority);
 }
@@ -107,7 +108,36 @@ StickerObject::~StickerObject() = default;
 void StickerObject::setId(uint32_t id)
 {
     if (id < kFirstId || id > kLastId) return;
-    setResource(StickerDefs::getStickerResourceName(id), true);
+    StickerDefs::buildStickerResourceName(id, m_resourceName);
+    setResource(m_resourceName, true);
+}
+
+namespace {
+
+constexpr uint32_t kTouchState = dslib::Object::FLAG_TOUCHING | dslib::Object::FLAG_WAS_TOUCHING |
+                                 dslib::Object::FLAG_DRAGGING | dslib::Object::FLAG_WAS_DRAGGING;
+
+}  // namespace
+
+void StickerObject::putAway()
+{
+    setVisible(false);
+    setActive(false);
+    lowerFlags(kTouchState);
+}
+
+void StickerObject::reuseAs(uint32_t id)
+{
+    m_id = id;
+    lowerFlags(kTouchState);
+    // Shown before the image is set, as a new sticker is, so the image is uploaded at once as well.
+    setActive(true);
+    setVisible(true);
+    if (id < kFirstId || id > kLastId) {
+        setResource(Handle(), false);
+    } else {
+        setId(id);
+    }
 }
 
 PartyBGSpriteObject::PartyBGSpriteObject(const dslib::SpawnObject* spawn, int, Handle const& resource, Type type,
@@ -140,6 +170,9 @@ PartyLevel::PartyLevel(Hud* hud)
       m_stylus(resourceAt(g_isPimlox ? STYLUS_MAVE_SPRITE_RESOURCE : STYLUS_SPRITE_RESOURCE),
                dslib::NewSpriteObject::TYPE_BILLBOARD, true)
 {
+    // No more than this many are placed: the lists never grow while stickers come and go.
+    m_stickers.reserve(kMaxStickers);
+    m_spareStickers.reserve(kMaxStickers);
     m_cover.setCameraIndices(1, 1);
     if (getWorldRoot() != nullptr) getWorldRoot()->add(&m_cover);
     m_cover.setVisible(false);
@@ -172,6 +205,8 @@ PartyLevel::~PartyLevel()
     m_decorSprites.clear();
     for (StickerObject* sticker : m_stickers) dslib::Object::letGo(sticker);
     m_stickers.clear();
+    for (StickerObject* sticker : m_spareStickers) dslib::Object::letGo(sticker);
+    m_spareStickers.clear();
     // A cutscene may have left all input off.
     if (dslib::Input* input = theDSLib.m_pInput) {
         if (!input->isEnabled(dslib::ALL_SOURCES, dslib::ALL)) input->enable(dslib::ALL_SOURCES, dslib::ALL);
@@ -344,11 +379,23 @@ void PartyLevel::updateBonusDance()
 
 StickerObject* PartyLevel::spawnSticker(uint32_t id, dslib::basic_sVector<int> const& position)
 {
-    auto* sticker = new StickerObject(id);
+    StickerObject* sticker = nullptr;
+    if (!m_spareStickers.empty()) {
+        sticker = m_spareStickers.back();
+        m_spareStickers.pop_back();
+        sticker->reuseAs(id);
+    } else {
+        sticker = new StickerObject(id);
+    }
     sticker->setPosition(position);
     sticker->setCameraIndices(1, 1);
     m_stickers.push_back(sticker);
-    if (getWorldRoot() != nullptr) getWorldRoot()->add(sticker);
+    if (dslib::Object* parent = sticker->getParent()) {
+        // Drawn among its equals where a new one would be.
+        parent->placeAsNewest(sticker);
+    } else if (getWorldRoot() != nullptr) {
+        getWorldRoot()->add(sticker);
+    }
     return sticker;
 }
 
@@ -357,7 +404,8 @@ void PartyLevel::removeSticker(StickerObject* sticker)
     auto found = std::find(m_stickers.begin(), m_stickers.end(), sticker);
     if (found == m_stickers.end()) return;
     m_stickers.erase(found);
-    dslib::Object::letGo(sticker);
+    sticker->putAway();
+    m_spareStickers.push_back(sticker);
 }
 
 void PartyLevel::saveStickers()

@@ -38,8 +38,16 @@ public:
     void setId(uint32_t id);
     uint32_t getId() const { return m_id; }
 
+    // Hidden, still and out of touch while the level keeps it for a later sticker.
+    void putAway();
+    // Back as a freshly built sticker of that id would be, shown and without any touch state; the
+    // position and camera are the placer's to set.
+    void reuseAs(uint32_t id);
+
 private:
     uint32_t m_id;
+    // Kept so that changing the image does not build a new name.
+    std::string m_resourceName;
 };
 
 // One panel of the room's wallpaper, drawn in the chosen theme.
@@ -81,8 +89,10 @@ public:
     // The mode's next inactivity prompt; none here.
     virtual const char* getInactivityPromptFileName() { return nullptr; }
 
-    // A sticker at a 20.12 level position, added to the level's objects and listed last.
+    // A sticker at a 20.12 level position, added to the level's objects and listed last. A sticker
+    // removed before is taken again when there is one.
     StickerObject* spawnSticker(uint32_t id, dslib::basic_sVector<int> const& position);
+    // The sticker leaves the list and is put away for the next spawn.
     void removeSticker(StickerObject* sticker);
     // Write the decoration into the save slot (not to the file).
     void saveStickers();
@@ -125,6 +135,9 @@ private:
     std::vector<PartyBGSpriteObject*> m_wallpaper;
     std::vector<dslib::NewSpriteObject*> m_decorSprites;
     std::vector<StickerObject*> m_stickers;
+    // Removed stickers, hidden in the world root until spawnSticker shows them again: placing and
+    // removing stickers allocates nothing once as many have been made.
+    std::vector<StickerObject*> m_spareStickers;
     dslib::Ref<OrletComposite> m_orletComposite;
     dslib::NewSpriteObject m_cover;
     dslib::NewSpriteObject m_stylus;

@@ -2,9 +2,9 @@
 // stickers placed, dragged, counted and erased, themes, looks and wallpaper, hints and prompts, and
 // the outro that saves the decoration and goes home.
 #include "PartyRoomTestSupport.h"
+#include "support/AllocationCounter.h"
 
 #include <algorithm>
-
 
 #include "dslib/ui/NewButton.h"
 #include "dslib/ui/NewCheckbox.h"
@@ -294,6 +294,98 @@ TEST_F(PartyDecoTest, TheEraserTakesOneStickerPerTapOldestFirstAndNeverADecorati
     EXPECT_EQ(deco.getStickers().size(), 1u) << "a tap on bare wall erases nothing";
     tapLevel(326, 166);
     EXPECT_TRUE(deco.getStickers().empty());
+}
+
+// An erased sticker waits hidden in the room for the next one, which it becomes without allocating:
+// shown, untouched, on the room camera and drawn in front of the stickers before it, as a new one is.
+TEST_F(PartyDecoTest, AnErasedStickerBecomesTheNextOneWithoutAllocating)
+{
+    if (!test_support::countAllocations()) GTEST_SKIP() << "no allocation counter in this build";
+    PartyDeco& deco = decorating();
+    // As in play: no sound trace (a test's trace writes every call).
+    standin::Settings quiet = standin::Settings::current();
+    quiet.tracePath.clear();
+    standin::Settings::set(quiet);
+    dslib::Object& root = *deco.getWorldRoot();
+    auto before = [&](dslib::Object const* a, dslib::Object const* b) {
+        const auto& children = root.getChildren();
+        return std::distance(children.begin(), std::find(children.begin(), children.end(), a)) <
+               std::distance(children.begin(), std::find(children.begin(), children.end(), b));
+    };
+
+    game::StickerObject* first = deco.spawnSticker(5, basic_sVector<int>(px(320), px(160), 0));
+    game::StickerObject* second = deco.spawnSticker(6, basic_sVector<int>(px(400), px(160), 0));
+    ASSERT_TRUE(before(second, first)) << "the newest sticker is drawn first among them";
+    first->raiseFlags(dslib::Object::FLAG_TOUCHING | dslib::Object::FLAG_WAS_TOUCHING);
+    first->setCameraIndices(0, 0);
+    deco.removeSticker(first);
+    EXPECT_EQ(deco.getStickers(), std::vector<game::StickerObject*>{second});
+    steps(2);
+    EXPECT_EQ(first->getParent(), &root) << "kept in the room, neither drawn nor touched";
+    EXPECT_FALSE(root.isChildVisible(first));
+    EXPECT_FALSE(root.isChildTouchable(first));
+    EXPECT_FALSE(first->getFlags() & dslib::Object::FLAG_ACTIVE);
+    deco.saveStickers();
+    EXPECT_EQ(save().getNumStickersPlaced(), 1u) << "nor saved";
+
+    const uint64_t allocations = test_support::allocationsSoFar();
+    game::StickerObject* again = deco.spawnSticker(5, basic_sVector<int>(px(300), px(100), 0));
+    EXPECT_EQ(test_support::allocationsSoFar() - allocations, 0u);
+    ASSERT_EQ(again, first);
+    EXPECT_EQ(deco.getStickers(), (std::vector<game::StickerObject*>{second, again}));
+    EXPECT_TRUE(root.isChildVisible(again));
+    EXPECT_TRUE(again->getFlags() & dslib::Object::FLAG_ACTIVE);
+    EXPECT_FALSE(again->getFlags() & dslib::Object::FLAG_TOUCH_MASK);
+    EXPECT_EQ(again->getFirstCameraIndex(), 1);
+    EXPECT_EQ(again->getSwappedCameraIndex(), 1);
+    EXPECT_EQ(pixelsOf(again), basic_sVector<int>(300, 100, 0));
+    EXPECT_TRUE(before(again, second));
+    EXPECT_TRUE(shows(again, "stickers/sticker5"));
+
+    deco.removeSticker(again);
+    game::StickerObject* other = deco.spawnSticker(7, basic_sVector<int>(px(200), px(90), 0));
+    ASSERT_EQ(other, first);
+    EXPECT_EQ(other->getId(), 7u);
+    EXPECT_TRUE(shows(other, "stickers/sticker7"));
+    EXPECT_TRUE(before(other, second));
+}
+
+TEST_F(PartyDecoTest, AStickerPlacedAgainIsDraggedErasedAndSavedLikeANewOne)
+{
+    PartyDeco& deco = decorating();
+    pickSticker(deco, 2);
+    tapLevel(380, 150);
+    ASSERT_EQ(deco.getStickers().size(), 1u);
+    game::StickerObject* placed = deco.getStickers()[0];
+    tapControl(deco.getDecoHud()->getEraser());
+    tapLevel(383, 153);
+    ASSERT_TRUE(deco.getStickers().empty());
+
+    pickSticker(deco, 1);
+    ASSERT_EQ(deco.getDecoHud()->m_selectedStickerId, 2u);
+    int x = 0, y = 0;
+    screenPoint(330, 120, x, y);
+    touchDown(x, y);
+    ASSERT_EQ(deco.getStickers().size(), 1u);
+    EXPECT_EQ(deco.getStickers()[0], placed) << "the erased one comes back";
+    EXPECT_EQ(placed->getId(), 2u);
+    EXPECT_TRUE(shows(placed, "stickers/sticker2"));
+    EXPECT_EQ(deco.getPendingSticker(), placed);
+    touchDown(x + 10, y + 20);
+    lift(x + 10, y + 20);
+    const basic_sVector<int> dropped = pixelsOf(placed);
+    EXPECT_NEAR(dropped.x, 340, 1);
+    EXPECT_EQ(dropped.y, 140);
+
+    deco.saveStickers();
+    ASSERT_EQ(save().getNumStickersPlaced(), 1u);
+    EXPECT_EQ(save().getStickerData(0)->stickerId, 2u);
+    EXPECT_EQ(save().getStickerData(0)->x, dropped.x);
+    EXPECT_EQ(save().getStickerData(0)->y, dropped.y);
+
+    tapControl(deco.getDecoHud()->getEraser());
+    tapLevel(dropped.x + 3, dropped.y + 3);
+    EXPECT_TRUE(deco.getStickers().empty()) << "and the eraser finds it";
 }
 
 TEST_F(PartyDecoTest, TapsCycleThemesAndLooksWithTheAssistantsComment)

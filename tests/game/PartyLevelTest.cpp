@@ -240,7 +240,7 @@ TEST_F(PartyLevelTest, StickersLeaveInOrderAndADamagedCountStopsAtTheSlotsRecord
     game::StickerObject* first = level->getStickers()[0];
     level->removeSticker(first);
     EXPECT_EQ(level->getStickers(), kept);
-    EXPECT_TRUE(first->getFlags() & dslib::Object::FLAG_REMOVE) << "a parented sticker goes with the next update";
+    EXPECT_FALSE(shown(first)) << "put away for the next sticker";
     level->removeSticker(first);
     EXPECT_EQ(level->getStickers().size(), kept.size()) << "a sticker no longer listed changes nothing";
     level->saveStickers();

@@ -76,6 +76,7 @@ TEST(GameDataTables, StickerNamesOneToThirtySix)
         EXPECT_EQ(name, "sticker" + std::to_string(id));
         EXPECT_EQ(StickerDefs::getStickerButtonResourceName(id), "ui/stickers/" + name);
         EXPECT_EQ(StickerDefs::getStickerResourceName(id), "stickers/" + name);
+        EXPECT_LE(StickerDefs::getStickerResourceName(id).size(), StickerDefs::kLongestResourceName);
         seen.insert(name);
     }
     EXPECT_EQ(seen.size(), 36u);

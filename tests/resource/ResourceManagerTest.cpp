@@ -9,10 +9,13 @@
 
 #include "ResourceTestSupport.h"
 #include "dslib/core/Utils.h"
+#include "dslib/core/file/FileMan.h"
+#include "dslib/resource/FileResourceFactory.h"
 #include "dslib/resource/BinaryResourceData.h"
 #include "dslib/resource/ParamsResourceData.h"
 #include "dslib/resource/ResourceFactory.h"
 #include "dslib/resource/ResourceManager.h"
+#include "support/AllocationCounter.h"
 #include "support/MissingReports.h"
 
 namespace {
@@ -142,6 +145,80 @@ TEST_F(ResourceManagerTest, AsksTheLanguageCandidateFirstAndFactoriesInOrder) {
     ASSERT_TRUE(m.getNonSafe("sprites/foo"));
     EXPECT_EQ(third->asked.size(), 2u);
     EXPECT_EQ(m.getCount(), 1);
+}
+
+// Cached under either candidate or not found at all, a name looked up again allocates nothing. The
+// names are longer than a string keeps inline, so only reused storage spares the allocations.
+TEST_F(ResourceManagerTest, RepeatedLookupsAllocateNothing) {
+    if (!test_support::countAllocations()) GTEST_SKIP() << "no allocation counter in this build";
+    const std::vector<uint8_t> bytes{1, 2, 3, 4};
+    dslib::FileMan& files = *theDSLib.m_pFileMan;
+    files.registerRamFile("/stickers/english/localised_one.bin", bytes.data(), 4);
+    files.registerRamFile("/stickers/localised_one.bin", bytes.data(), 4);
+    files.registerRamFile("/stickers/plain_only_in_memory.bin", bytes.data(), 4);
+    ResourceManager m;
+    m.appendFactory(new dslib::FileResourceFactory());
+    const struct {
+        const char* name;
+        const char* cachedAs;
+    } cases[] = {
+        {"Stickers/Localised_One.bin", "/stickers/english/localised_one.bin"},
+        {"stickers/plain_only_in_memory.bin", "/stickers/plain_only_in_memory.bin"},
+        {"stickers/nowhere_at_all_to_be_found.bin", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        const Handle first = m.getNonSafe(name);
+        ASSERT_EQ(bool(first), c.cachedAs != nullptr);
+        if (first) {
+            EXPECT_EQ(first.getLoader()->getName(), c.cachedAs);
+        }
+        const int cached = m.getCount();
+        const uint64_t before = test_support::allocationsSoFar();
+        for (int i = 0; i < 3; ++i) {
+            const Handle again = m.getNonSafe(name);
+            EXPECT_EQ(again, first);
+        }
+        EXPECT_EQ(test_support::allocationsSoFar() - before, 0u);
+        EXPECT_EQ(m.getCount(), cached);
+    }
+}
+
+// A factory may look names up while the lookup that asked it still walks its candidates, to any depth.
+TEST_F(ResourceManagerTest, NestedLookupsKeepTheOuterCandidates) {
+    constexpr int kDeepest = int(dslib::NormalizedPathCandidates::kKeptLevels) + 3;
+    class NestingFactory : public dslib::ResourceFactory {
+    public:
+        NestingFactory(ResourceManager& m, Counters& c) : ResourceFactory("nesting"), m_m(m), m_c(c) {}
+        Handle create(const std::string& path) override {
+            asked.push_back(path);
+            const std::string languagePrefix = "/level/english/";
+            if (path.compare(0, languagePrefix.size(), languagePrefix) == 0) {
+                const int depth = std::stoi(path.substr(languagePrefix.size()));
+                if (depth < kDeepest) {
+                    EXPECT_TRUE(m_m.getNonSafe("level/" + std::to_string(depth + 1)));
+                }
+                return Handle();
+            }
+            return Handle(new CountedLoader(m_c));
+        }
+        std::vector<std::string> asked;
+
+    private:
+        ResourceManager& m_m;
+        Counters& m_c;
+    };
+    ResourceManager m;
+    auto* factory = new NestingFactory(m, counters);
+    m.appendFactory(factory);
+    const Handle outer = m.getNonSafe("Level/0");
+    ASSERT_TRUE(outer);
+    EXPECT_EQ(outer.getLoader()->getName(), "/level/0");
+    std::vector<std::string> want;
+    for (int depth = 0; depth <= kDeepest; ++depth) want.push_back("/level/english/" + std::to_string(depth));
+    for (int depth = kDeepest; depth >= 0; --depth) want.push_back("/level/" + std::to_string(depth));
+    EXPECT_EQ(factory->asked, want);
 }
 
 TEST_F(ResourceManagerTest, SameHomeSlotProbesBackByEightyNine) {

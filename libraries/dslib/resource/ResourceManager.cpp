@@ -63,7 +63,8 @@ ResourceRef<ResourceData, 0> ResourceManager::get(const std::string& name)
 
 ResourceRef<ResourceData, 0> ResourceManager::getNonSafe(const std::string& name)
 {
-    for (const std::string& path : getNormalizedPaths(name.c_str(), static_cast<unsigned>(name.size()))) {
+    const NormalizedPathCandidates candidates(name.c_str(), static_cast<unsigned>(name.size()));
+    for (const std::string& path : candidates) {
         ResourceRef<ResourceData, 0> handle = getNonSafeNormalized(path);
         if (handle) {
             return handle;

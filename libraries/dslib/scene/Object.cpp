@@ -291,7 +291,22 @@ void Object::add(Object* child) {
     if (child == nullptr || child == this || child->m_pParent != nullptr) {
         return;
     }
-    int const p = child->m_priority;
+    m_children.insert(placeFor(child->m_priority), child);
+    child->setParent(this);
+    child->invalidateWorldPosition();
+}
+
+void Object::placeAsNewest(Object* child) {
+    if (child == nullptr || child->m_pParent != this) {
+        return;
+    }
+    auto const node = std::find(m_children.begin(), m_children.end(), child);
+    // The child itself is stepped over as one of its equals, so the place is the one add() finds.
+    m_children.splice(placeFor(child->m_priority), m_children, node);
+    child->invalidateWorldPosition();
+}
+
+Object::ChildList::iterator Object::placeFor(int p) {
     ChildList::iterator at;
     if (p >= 0) {
         // From the back, step over every child not greater than p, priorities compared as unsigned
@@ -308,9 +323,7 @@ void Object::add(Object* child) {
         // Negative priorities stand at the front in ascending order, the newest last among equals.
         at = std::find_if(m_children.begin(), m_children.end(), [p](Object* c) { return c->m_priority > p; });
     }
-    m_children.insert(at, child);
-    child->setParent(this);
-    child->invalidateWorldPosition();
+    return at;
 }
 
 void Object::remove(Object* child) {

@@ -28,6 +28,21 @@ std::list<std::string> getNormalizedPaths(const char* path, unsigned length) {
     return buildNormalizedPaths(path, length, currentLanguagePrefix());
 }
 
+namespace {
+
+std::string sKeptCandidates[NormalizedPathCandidates::kKeptLevels][2];
+unsigned sCandidateDepth = 0;
+
+}  // namespace
+
+NormalizedPathCandidates::NormalizedPathCandidates(const char* path, unsigned length)
+    : m_paths(sCandidateDepth < kKeptLevels ? sKeptCandidates[sCandidateDepth] : m_own) {
+    ++sCandidateDepth;
+    m_count = buildNormalizedPaths(path, length, currentLanguagePrefix(), m_paths[0], m_paths[1]) ? 2 : 0;
+}
+
+NormalizedPathCandidates::~NormalizedPathCandidates() { --sCandidateDepth; }
+
 FileMan::FileMan() {}
 
 FileMan::~FileMan() {
@@ -99,14 +114,16 @@ bool FileMan::unregisterArchive(const std::string& path) {
 }
 
 bool FileMan::has(const std::string& path) const {
-    for (const std::string& candidate : getNormalizedPaths(path.c_str(), static_cast<unsigned>(path.size()))) {
+    const NormalizedPathCandidates candidates(path.c_str(), static_cast<unsigned>(path.size()));
+    for (const std::string& candidate : candidates) {
         if (hasNormalized(candidate)) return true;
     }
     return false;
 }
 
 Ref<File> FileMan::get(const std::string& path) const {
-    for (const std::string& candidate : getNormalizedPaths(path.c_str(), static_cast<unsigned>(path.size()))) {
+    const NormalizedPathCandidates candidates(path.c_str(), static_cast<unsigned>(path.size()));
+    for (const std::string& candidate : candidates) {
         Ref<File> file = getNormalized(candidate);
         if (file) return file;
     }
@@ -114,7 +131,8 @@ Ref<File> FileMan::get(const std::string& path) const {
 }
 
 bool FileMan::getSize(const std::string& path, unsigned& size) const {
-    for (const std::string& candidate : getNormalizedPaths(path.c_str(), static_cast<unsigned>(path.size()))) {
+    const NormalizedPathCandidates candidates(path.c_str(), static_cast<unsigned>(path.size()));
+    for (const std::string& candidate : candidates) {
         if (getSizeNormalized(candidate, size)) return true;
     }
     return false;
@@ -129,7 +147,7 @@ bool FileMan::hasNormalized(const std::string& path) const {
     for (const auto& archive : m_romArchives) {
         if (archive.second.has(path, hash)) return true;
     }
-    return RomFile(path).exists();
+    return RomFile::existsAt(path);
 }
 
 Ref<File> FileMan::findNormalized(const std::string& path) const {
@@ -144,10 +162,10 @@ Ref<File> FileMan::findNormalized(const std::string& path) const {
         Ref<File> file = archive.second.get(path, hash);
         if (file) return file;
     }
-    RomFile* disk = new RomFile(path);
-    if (disk->exists()) return Ref<File>(disk);
-    delete disk;
-    return Ref<File>();
+    // Most misses end here (every lookup tries the language's variant first): asked without a file
+    // object, they allocate nothing.
+    if (!RomFile::existsAt(path)) return Ref<File>();
+    return Ref<File>(new RomFile(path));
 }
 
 Ref<File> FileMan::getNormalized(const std::string& path) const {

@@ -34,20 +34,35 @@ const char* currentLanguagePrefix() {
 
 void overrideLanguagePrefix(const char* prefix) { sOverride = prefix; }
 
-std::list<std::string> buildNormalizedPaths(const char* path, unsigned length, const char* prefix) {
-    std::list<std::string> candidates;
-    if (!path || length == 0) return candidates;
-    std::string normalized = "/";
+bool buildNormalizedPaths(const char* path, unsigned length, const char* prefix, std::string& language,
+                          std::string& plain) {
+    language.clear();
+    plain.clear();
+    if (!path || length == 0) return false;
+    // assign and append only: strings that already hold such a path keep their storage.
+    plain.assign(1, '/');
     const char* p = path;
     const char* end = path + length;
     if (p < end && *p == '/') ++p;
     for (; p < end && *p; ++p) {
         const char c = *p;
-        normalized += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+        plain.push_back((c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c);
     }
-    const size_t nameStart = normalized.rfind('/') + 1;
-    candidates.push_back(normalized.substr(0, nameStart) + prefix + normalized.substr(nameStart));
-    candidates.push_back(normalized);
+    const size_t nameStart = plain.rfind('/') + 1;
+    language.assign(plain, 0, nameStart);
+    language.append(prefix);
+    language.append(plain, nameStart, std::string::npos);
+    return true;
+}
+
+std::list<std::string> buildNormalizedPaths(const char* path, unsigned length, const char* prefix) {
+    std::list<std::string> candidates;
+    std::string language;
+    std::string plain;
+    if (buildNormalizedPaths(path, length, prefix, language, plain)) {
+        candidates.push_back(std::move(language));
+        candidates.push_back(std::move(plain));
+    }
     return candidates;
 }
 

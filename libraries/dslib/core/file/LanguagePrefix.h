@@ -14,5 +14,9 @@ void overrideLanguagePrefix(const char* prefix);
 
 // The two candidates of `path` (at most `length` bytes of it) for one prefix.
 std::list<std::string> buildNormalizedPaths(const char* path, unsigned length, const char* prefix);
+// The same two candidates written into the caller's strings; false, with both emptied, when there are
+// none. Strings already large enough are not reallocated.
+bool buildNormalizedPaths(const char* path, unsigned length, const char* prefix, std::string& language,
+                          std::string& plain);
 
 }  // namespace dslib

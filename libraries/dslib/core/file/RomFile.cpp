@@ -7,13 +7,17 @@
 namespace dslib {
 
 bool RomFile::leavesRoot(const std::string& relativePath) {
+    return leavesRoot(relativePath.data(), relativePath.size());
+}
+
+bool RomFile::leavesRoot(const char* relativePath, size_t size) {
     long depth = 0;
     size_t begin = 0;
-    while (begin <= relativePath.size()) {
-        size_t end = relativePath.find('/', begin);
-        if (end == std::string::npos) end = relativePath.size();
+    while (begin <= size) {
+        const void* slash = std::memchr(relativePath + begin, '/', size - begin);
+        const size_t end = slash ? size_t(static_cast<const char*>(slash) - relativePath) : size;
         const size_t length = end - begin;
-        if (length == 2 && relativePath.compare(begin, 2, "..") == 0) {
+        if (length == 2 && relativePath[begin] == '.' && relativePath[begin + 1] == '.') {
             if (--depth < 0) return true;
         } else if (length > 0 && !(length == 1 && relativePath[begin] == '.')) {
             ++depth;
@@ -23,17 +27,25 @@ bool RomFile::leavesRoot(const std::string& relativePath) {
     return false;
 }
 
-RomFile::RomFile(const std::string& path) {
-    std::memset(&m_info, 0, sizeof m_info);
-    m_info.fd = -1;
-    const std::string relative = (!path.empty() && path[0] == '/') ? path.substr(1) : path;
+bool RomFile::initInfo(const std::string& path, DSLIBI_FileInfo& info) {
+    std::memset(&info, 0, sizeof info);
+    info.fd = -1;
+    const size_t skip = (!path.empty() && path[0] == '/') ? 1 : 0;
+    const char* relative = path.c_str() + skip;
     // Paths come from data files; one that climbs out of the title's folder must not reach the disk.
-    if (leavesRoot(relative)) {
+    if (leavesRoot(relative, path.size() - skip)) {
         DSLIB_FILE_DEBUG("FileMan: %s leaves the title folder; not opened\n", path.c_str());
-        return;
+        return false;
     }
-    setFlag(FLAG_EXISTS, DSLIBI_InitFileInfo(relative.c_str(), &m_info, 0) != 0);
+    return DSLIBI_InitFileInfo(relative, &info, 0) != 0;
 }
+
+bool RomFile::existsAt(const std::string& path) {
+    DSLIBI_FileInfo info;
+    return initInfo(path, info);
+}
+
+RomFile::RomFile(const std::string& path) { setFlag(FLAG_EXISTS, initInfo(path, m_info)); }
 
 RomFile::RomFile(const DSLIBI_FileInfo& info) : m_info(info) {
     m_info.path[sizeof m_info.path - 1] = '\0';

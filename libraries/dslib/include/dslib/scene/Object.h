@@ -111,6 +111,10 @@ public:
     // deletes it at its next update; without one it is deleted at once. Null does nothing.
     static void letGo(Object* object);
 
+    // Moves a child of this object to the place add() would give it now, as if it had just been
+    // added, keeping its list node: nothing is allocated.
+    void placeAsNewest(Object* child);
+
     // Step 3 of the frame's input dispatch: each object of the hits list, in order, gets touch()
     // while touching or was-touching, then becomes the dragged object and gets drag() while
     // dragging or was-dragging (so the last such object stays the dragged one). Objects destroyed
@@ -147,6 +151,9 @@ public:
     }
 
 protected:
+    // Where add() puts a child of that priority.
+    ChildList::iterator placeFor(int priority);
+
     // (box - pivot) x scale + at, corner by corner, each 20.12 product rounded half up; the box is
     // not reordered when a negative scale swaps its corners.
     static basic_sBox<int> placeBox(basic_sBox<int> const& box, basic_Vector<int> const& pivot,

@@ -20,6 +20,28 @@ std::string getOneNormalizedPath(const char* path);
 // Empty for a null path or a zero length.
 std::list<std::string> getNormalizedPaths(const char* path, unsigned length);
 
+// The same candidates for one lookup, in strings kept from one lookup to the next: a lookup whose
+// paths fit the strings an earlier one grew allocates nothing. Lookups nest (a factory creating a
+// resource looks up the ones it needs while the outer lookup still reads its candidates), so each
+// nesting level has its own strings; levels past the kept ones use strings of their own.
+class NormalizedPathCandidates {
+public:
+    NormalizedPathCandidates(const char* path, unsigned length);
+    ~NormalizedPathCandidates();
+    NormalizedPathCandidates(const NormalizedPathCandidates&) = delete;
+    NormalizedPathCandidates& operator=(const NormalizedPathCandidates&) = delete;
+
+    const std::string* begin() const { return m_paths; }
+    const std::string* end() const { return m_paths + m_count; }
+
+    static constexpr unsigned kKeptLevels = 8;
+
+private:
+    std::string m_own[2];
+    std::string* m_paths;
+    unsigned m_count;
+};
+
 class FileMan {
 public:
     struct RamFileEntry {

@@ -27,9 +27,14 @@ public:
 
     // True when the path's ".." segments would lead out of the folder it is relative to.
     static bool leavesRoot(const std::string& relativePath);
+    static bool leavesRoot(const char* relativePath, size_t length);
+    // Whether RomFile(path) would exist, asked without making one.
+    static bool existsAt(const std::string& path);
 
 private:
     explicit RomFile(const DSLIBI_FileInfo& info);
+    // Fills the record for the path; true when the file exists.
+    static bool initInfo(const std::string& path, DSLIBI_FileInfo& info);
 
     DSLIBI_FileInfo m_info;
 };
