@@ -173,6 +173,14 @@ PartyLevel::PartyLevel(Hud* hud)
     // No more than this many are placed: the lists never grow while stickers come and go.
     m_stickers.reserve(kMaxStickers);
     m_spareStickers.reserve(kMaxStickers);
+    // The visit's first stickers (the demonstration's two, or the first placed or loaded) take objects
+    // made with the room, not in the frame in which they appear.
+    for (unsigned i = 0; i < kPreparedStickers; ++i) {
+        auto* sticker = new StickerObject(StickerObject::kFirstId);
+        sticker->putAway();
+        m_spareStickers.push_back(sticker);
+        if (getWorldRoot() != nullptr) getWorldRoot()->add(sticker);
+    }
     m_cover.setCameraIndices(1, 1);
     if (getWorldRoot() != nullptr) getWorldRoot()->add(&m_cover);
     m_cover.setVisible(false);

@@ -77,6 +77,7 @@ public:
     static constexpr const char* STYLUS_MAVE_SPRITE_RESOURCE = "ui/tutorials/MAVE/StylusTap";
     static constexpr int CAMERA_LEAD_SPEED = 10240;
     static constexpr unsigned kMaxStickers = 50;
+    static constexpr unsigned kPreparedStickers = 2;
     static constexpr uint32_t kInactivityPromptTicks = 600;
 
     // The mode's HUD becomes the level's; without one the pan arrows are simply not wired.

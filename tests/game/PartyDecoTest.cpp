@@ -298,6 +298,29 @@ TEST_F(PartyDecoTest, TheEraserTakesOneStickerPerTapOldestFirstAndNeverADecorati
 
 // An erased sticker waits hidden in the room for the next one, which it becomes without allocating:
 // shown, untouched, on the room camera and drawn in front of the stickers before it, as a new one is.
+// The visit's first stickers (the demonstration's two) take objects made with the room: placing them
+// allocates nothing, and they show as new ones do.
+TEST_F(PartyDecoTest, TheFirstStickersOfAVisitTakeObjectsMadeWithTheRoom)
+{
+    if (!test_support::countAllocations()) GTEST_SKIP() << "no allocation counter in this build";
+    PartyDeco& deco = decorating();
+    standin::Settings quiet = standin::Settings::current();
+    quiet.tracePath.clear();
+    standin::Settings::set(quiet);
+    dslib::Object& root = *deco.getWorldRoot();
+    const uint64_t allocations = test_support::allocationsSoFar();
+    for (unsigned i = 0; i < game::PartyLevel::kPreparedStickers; ++i) {
+        deco.spawnSticker(game::StickerObject::kFirstId, basic_sVector<int>(px(300 + 40 * int(i)), px(100), 0));
+    }
+    EXPECT_EQ(test_support::allocationsSoFar() - allocations, 0u);
+    ASSERT_EQ(deco.getStickers().size(), size_t(game::PartyLevel::kPreparedStickers));
+    for (game::StickerObject* sticker : deco.getStickers()) {
+        EXPECT_TRUE(root.isChildVisible(sticker));
+        EXPECT_TRUE(sticker->getFlags() & dslib::Object::FLAG_ACTIVE);
+        EXPECT_TRUE(shows(sticker, "stickers/sticker1"));
+    }
+}
+
 TEST_F(PartyDecoTest, AnErasedStickerBecomesTheNextOneWithoutAllocating)
 {
     if (!test_support::countAllocations()) GTEST_SKIP() << "no allocation counter in this build";
