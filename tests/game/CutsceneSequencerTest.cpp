@@ -69,10 +69,7 @@ TEST_F(Sequencer, LinesOnceHeardAllocateNothingWhenSaidAgain)
     if (!test_support::countAllocations()) GTEST_SKIP() << "no allocation counter in this build";
     clip("CS_PARTYPREP_ORLET_CHOCOFOUNTAIN.ogg", 3);
     clip("PARTYPREP_NA_INTRO3.ogg", 3);
-    // As in play: no sound trace (a test's trace writes every call).
-    standin::Settings quiet = standin::Settings::current();
-    quiet.tracePath.clear();
-    standin::Settings::set(quiet);
+    gametest::stopSoundTrace();
     auto scene = [&] {
         seq().dialog("CS_PARTYPREP_ORLET_CHOCOFOUNTAIN", WAIT, 0);
         seq().playSFX("PARTYPREP_NA_INTRO3");

@@ -33,6 +33,15 @@ constexpr unsigned kFileSize = 2804;
 uint32_t wordAt(const std::vector<uint8_t>& bytes, size_t offset);
 uint32_t crc32Of(const uint8_t* data, size_t size);
 
+// As in play, no sound trace from here on (a test's trace writes every call, which allocates): for
+// tests that count allocations.
+inline void stopSoundTrace()
+{
+    standin::Settings quiet = standin::Settings::current();
+    quiet.tracePath.clear();
+    standin::Settings::set(quiet);
+}
+
 // A fresh data folder (also the trace folder) and settings of player 1, grade 1, no developer
 // switch. The global object holds this test's save and badge tracker while it runs.
 class SaveFixture : public ::testing::Test {

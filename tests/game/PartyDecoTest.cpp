@@ -296,17 +296,13 @@ TEST_F(PartyDecoTest, TheEraserTakesOneStickerPerTapOldestFirstAndNeverADecorati
     EXPECT_TRUE(deco.getStickers().empty());
 }
 
-// An erased sticker waits hidden in the room for the next one, which it becomes without allocating:
-// shown, untouched, on the room camera and drawn in front of the stickers before it, as a new one is.
 // The visit's first stickers (the demonstration's two) take objects made with the room: placing them
 // allocates nothing, and they show as new ones do.
 TEST_F(PartyDecoTest, TheFirstStickersOfAVisitTakeObjectsMadeWithTheRoom)
 {
     if (!test_support::countAllocations()) GTEST_SKIP() << "no allocation counter in this build";
     PartyDeco& deco = decorating();
-    standin::Settings quiet = standin::Settings::current();
-    quiet.tracePath.clear();
-    standin::Settings::set(quiet);
+    gametest::stopSoundTrace();
     dslib::Object& root = *deco.getWorldRoot();
     const uint64_t allocations = test_support::allocationsSoFar();
     for (unsigned i = 0; i < game::PartyLevel::kPreparedStickers; ++i) {
@@ -321,14 +317,13 @@ TEST_F(PartyDecoTest, TheFirstStickersOfAVisitTakeObjectsMadeWithTheRoom)
     }
 }
 
+// An erased sticker waits hidden in the room for the next one, which it becomes without allocating:
+// shown, untouched, on the room camera and drawn in front of the stickers before it, as a new one is.
 TEST_F(PartyDecoTest, AnErasedStickerBecomesTheNextOneWithoutAllocating)
 {
     if (!test_support::countAllocations()) GTEST_SKIP() << "no allocation counter in this build";
     PartyDeco& deco = decorating();
-    // As in play: no sound trace (a test's trace writes every call).
-    standin::Settings quiet = standin::Settings::current();
-    quiet.tracePath.clear();
-    standin::Settings::set(quiet);
+    gametest::stopSoundTrace();
     dslib::Object& root = *deco.getWorldRoot();
     auto before = [&](dslib::Object const* a, dslib::Object const* b) {
         const auto& children = root.getChildren();

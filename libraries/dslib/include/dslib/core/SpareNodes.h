@@ -4,32 +4,33 @@
 // strings, its storage is kept too).
 #pragma once
 
+#include <iterator>
 #include <list>
 
 namespace dslib {
 
-// A node at the back of list, from spare when it has one; its value is whatever it held before.
+// A node before pos in list, from spare when it has one; its value is whatever it held before.
+template <class T, class Allocator>
+T& insertReusing(std::list<T, Allocator>& list, typename std::list<T, Allocator>::iterator pos,
+                 std::list<T, Allocator>& spare)
+{
+    if (spare.empty()) {
+        return *list.emplace(pos);
+    }
+    list.splice(pos, spare, spare.begin());
+    return *std::prev(pos);
+}
+
 template <class T, class Allocator>
 T& pushBackReusing(std::list<T, Allocator>& list, std::list<T, Allocator>& spare)
 {
-    if (spare.empty()) {
-        list.emplace_back();
-    } else {
-        list.splice(list.end(), spare, spare.begin());
-    }
-    return list.back();
+    return insertReusing(list, list.end(), spare);
 }
 
-// The same at the front of list.
 template <class T, class Allocator>
 T& pushFrontReusing(std::list<T, Allocator>& list, std::list<T, Allocator>& spare)
 {
-    if (spare.empty()) {
-        list.emplace_front();
-    } else {
-        list.splice(list.begin(), spare, spare.begin());
-    }
-    return list.front();
+    return insertReusing(list, list.begin(), spare);
 }
 
 // Moves the node at it from list to spare (iterators to it stay valid, now in spare).
