@@ -12,6 +12,7 @@
 #include <cstring>
 #include <set>
 #include <vector>
+#include <vector>
 
 using namespace Carvossa::Kelm;
 using standin::Clock;
@@ -87,6 +88,22 @@ TEST_F(AudioTest, ProbesAreKeptUntilTheFileChanges) {
     std::remove(ogg.c_str());
     EXPECT_FALSE(standin::probeClip(ogg, info));
     EXPECT_EQ(standin::FrameStats::clipProbes(), probes + 4) << "a bad clip is tried every time";
+}
+
+// A title has more clips than the table of kept probes: once it is full, a new clip takes the oldest
+// one's place, and every other kept clip is still found without reading its file.
+TEST_F(AudioTest, AFullTableOfKeptProbesStillKeepsTheNewestClips) {
+    constexpr int kClips = 300;  // more than the table holds
+    std::vector<std::string> clips;
+    for (int i = 0; i < kClips; ++i) {
+        clips.push_back(m_folder.path() + "many" + std::to_string(i) + ".wav");
+        writeFile(clips.back(), makeWav(8000, 80));
+    }
+    standin::ClipInfo info;
+    for (const std::string& clip : clips) ASSERT_TRUE(standin::probeClip(clip, info));
+    const uint32_t probes = standin::FrameStats::clipProbes();
+    for (int i = kClips - 200; i < kClips; ++i) ASSERT_TRUE(standin::probeClip(clips[i], info));
+    EXPECT_EQ(standin::FrameStats::clipProbes(), probes) << "the newest 200 clips are all kept";
 }
 
 namespace {

@@ -232,6 +232,9 @@ struct KeptProbe {
 std::mutex s_probesMutex;
 KeptProbe s_probes[kKeptProbes];
 size_t s_probeCount = 0;
+// Once the table is full, the slot the next new clip takes (the oldest kept); every kept probe
+// stays findable.
+size_t s_nextProbeSlot = 0;
 
 KeptProbe* findProbe(const std::string& path, size_t hash) {
     for (size_t i = 0; i < s_probeCount; ++i) {
@@ -310,10 +313,12 @@ bool probeClip(const std::string& path, ClipInfo& info) {
         std::lock_guard<std::mutex> lock(s_probesMutex);
         KeptProbe* slot = findProbe(path, hash);
         if (slot == nullptr) {
-            if (s_probeCount >= kKeptProbes) {
-                s_probeCount = 0;
+            if (s_probeCount < kKeptProbes) {
+                slot = &s_probes[s_probeCount++];
+            } else {
+                slot = &s_probes[s_nextProbeSlot];
+                s_nextProbeSlot = (s_nextProbeSlot + 1) % kKeptProbes;
             }
-            slot = &s_probes[s_probeCount++];
             slot->hash = hash;
             std::memcpy(slot->path, path.c_str(), path.size() + 1);
         }
