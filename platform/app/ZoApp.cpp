@@ -5,12 +5,12 @@
 #include "platform/app/cvutils.h"
 #include "platform/frame/Nitro.h"
 
+#include "dslibi/HostExtras.h"
 #include "dslibi/dslibi.h"
 
 #include "dslib/core/GlobalTable.h"
 #include "dslib/core/Utils.h"
 #include "dslib/gfx/GLDispatch.h"
-#include "dslib/gfx/StateCache.h"
 #include "dslib/json/JsonObjectFactory.h"
 #include "dslib/resource/ResourceManager.h"
 #include "dslib/resource/SpriteResourceData.h"
@@ -22,8 +22,6 @@
 #include "LogFile.h"
 #include "QRX.h"
 #include "SystemData.h"
-#include "standin/Clock.h"
-#include "standin/FrameStats.h"
 
 #include <cstring>
 #include <ctime>
@@ -55,12 +53,12 @@ uint32_t resourceLoadCount()
     return dslib::ResourceManager::createdCount() + dslib::SpriteResourceData::geometryDecodeCount();
 }
 
-// Hands the GL work of the engine frame just run, and the resources it created, to the platform,
-// which shows them to the host.
+// Hands the GL work of the engine frame just run, and the resources it created, to a host that
+// shows them.
 void reportFrameCounts(uint32_t clears, uint32_t resourceLoads)
 {
     const dslib::gl::Counters& gl = dslib::gl::counters();
-    standin::FrameCounts counts;
+    BowshopHostFrameCounts counts;
     counts.draws = gl.draws;
     counts.textureBinds = gl.textureBinds;
     counts.stateChanges = gl.stateChanges;
@@ -68,14 +66,14 @@ void reportFrameCounts(uint32_t clears, uint32_t resourceLoads)
     counts.clears = clears;
     counts.resourceLoads = resourceLoads;
     counts.fading = g_screenBrightness != 0;
-    standin::FrameStats::report(counts);
+    hostextras::reportFrame(counts);
 }
 
 }  // namespace
 
 ZoApp::ZoApp(void*) : mpi(1024), m_partNumber("000-000000"), m_packageVersion("0.0.0.0")
 {
-    s_lastTime = standin::Clock::monotonic();
+    s_lastTime = hostextras::monotonic();
 }
 
 ZoApp::~ZoApp() = default;
@@ -124,13 +122,6 @@ void ZoApp::Enter()
     const tVect2 size = {320 << 16, 240 << 16};
     const tColorRGBA white = {255, 255, 255, 255};
     CGraphics2D::Instance()->init(size, white, 2, 14);
-    m_clearsToBlack = false;
-    // The application's context is changed by the engine alone, through its state cache: once the
-    // cache and GL agree, the per-frame view set-up can leave alone what is already in force.
-    if (CGraphics2D::Instance()->isInitialised()) {
-        statecache_InitGLESCache();
-        statecache_SetTrusted(true);
-    }
 
     Carvossa::Kelm::CButtonMPI buttons;
     buttons.SetTouchRate(50);
@@ -176,7 +167,7 @@ void ZoApp::Update()
 
     // Never sleeps: a host frame that comes too early returns at once. A new whole second always
     // runs, however little time has passed.
-    const timespec now = standin::Clock::monotonic();
+    const timespec now = hostextras::monotonic();
     if (now.tv_sec == s_lastTime.tv_sec && now.tv_nsec - s_lastTime.tv_nsec <= kMinFrameGapNs)
         return;
     s_lastTime = now;
@@ -194,17 +185,7 @@ void ZoApp::Update()
     mpi.DebugOut(5, "[ZoApp] Update() mid\n");
     m_stateHandler->Run();
     CGraphics2D* graphics = CGraphics2D::Instance();
-    // Engine frames start on black: the host's clear gives it, so the frame clears only once. The
-    // warm-up frames before keep the white the application started with.
-    if (!m_clearsToBlack && graphics->isInitialised()) {
-        const tVect2 size = {320 << 16, 240 << 16};
-        const tColorRGBA black = {0, 0, 0, 255};
-        graphics->init(size, black, 2, 14);
-        m_clearsToBlack = true;
-    }
     graphics->clearBuffer();
-    if (m_clearsToBlack)
-        NCT_FrameBufferClearedToBlack();
     const uint32_t clears = dslib::gl::clearCalls();
     NCT_RunFrame();
     reportFrameCounts(dslib::gl::clearCalls() - clears, resourceLoadCount() - loads);
@@ -224,13 +205,12 @@ void ZoApp::Resume()
     mpi.DebugOut(4, "[ZoApp] Resume\n");
     if (m_stateHandler && m_stateHandler->GetCurrentState())
         m_stateHandler->GetCurrentState()->Resume();
-    s_lastTime = standin::Clock::monotonic();
+    s_lastTime = hostextras::monotonic();
 }
 
 void ZoApp::Exit()
 {
     mpi.DebugOut(4, "[ZoApp] Exit()\n");
-    statecache_SetTrusted(false);
     mpi.DebugOut(4, "[ZoApp] calling BaseGame.exitGame()\n");
     if (theDSLib.m_pBaseGame)
         theDSLib.m_pBaseGame->exitGame();

@@ -43,5 +43,4 @@ private:
     Glib::ustring m_packageVersion;
     uint8_t m_logDataVersion = 0;
     uint32_t m_playerId = 0;
-    bool m_clearsToBlack = false;  // the host's clear colour is the engine frame's black
 };

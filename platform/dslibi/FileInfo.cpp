@@ -47,8 +47,11 @@ bool readWhole(int fd, unsigned char* buffer, size_t length)
 
 int openForReading(DSLIBI_FileInfo* record)
 {
-    // Read-only: a reader has no business holding the file open for writing.
-    const int fd = open(record->path, O_RDONLY | O_CLOEXEC);
+    // Read-write where the file allows it, so that a write through the record lands in place; a
+    // read-only file (the title's, on a device) still opens for reading.
+    int fd = open(record->path, O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        fd = open(record->path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         record->valid = 0;
         return 0;
@@ -98,7 +101,8 @@ int openForWriting(DSLIBI_FileInfo* record)
         return 0;
     }
     if (oldLength > 0 && std::fwrite(old, 1, oldLength, stream) != oldLength) {
-        fabortAtomic(stream);
+        // The stream is in error, so the platform drops the new file instead of committing it.
+        fcloseAtomic(stream);
         std::free(old);
         record->valid = 0;
         return 0;

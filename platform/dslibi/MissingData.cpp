@@ -1,7 +1,8 @@
-// The platform layer's missing-data report: hands each item to the platform's record of them.
+// The platform layer's missing-data report: hands each item to the host's record of them, when the
+// host keeps one.
 #include "dslibi/dslibi.h"
 
-#include "standin/MissingData.h"
+#include "dslibi/HostExtras.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ extern "C" {
 void DSLIBI_ReportMissingData(int kind, const char* name, const char* reason)
 {
     const char* kindName = kind >= 0 && kind < DSLIBI_DATA_KIND_COUNT ? kKindNames[kind] : "file";
-    standin::MissingData::report(kindName, name, reason);
+    hostextras::reportMissingData(kindName, name, reason);
 }
 
 }  // extern "C"

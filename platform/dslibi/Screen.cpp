@@ -57,12 +57,9 @@ void DSLIBI_SetupGraphicsView(void)
     dslib::gl::MatrixMode(GL_MODELVIEW);
     dslib::gl::LoadIdentity();
 
-    // Every frame sets the view up, so a reset that forced each state would send the driver the
-    // same states every frame; a trusted cache sends only what differs.
-    if (statecache_IsTrusted())
-        statecache_ApplyGLESDefaults();
-    else
-        statecache_InitGLESCache();
+    // The platform may draw between the module's frames, and a context may come back from a pause
+    // changed: the cache starts every drawing pass from states it has set itself.
+    statecache_InitGLESCache();
     dslib::gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     dslib::gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 

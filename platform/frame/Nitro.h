@@ -8,6 +8,3 @@ void NitroStartUp();
 void NitroMain();
 // One engine frame, then the brightness fade over it. Needs NitroMain.
 void NCT_RunFrame();
-// Tells the next NCT_RunFrame that the frame buffer's colour and depth were just cleared to opaque
-// black, as it would clear them itself, so that it spares the second clear of the same pixels.
-void NCT_FrameBufferClearedToBlack();

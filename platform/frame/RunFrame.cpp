@@ -13,23 +13,10 @@
 
 #include <GLES/gl.h>
 
-namespace {
-bool s_clearedToBlack = false;
-}  // namespace
-
-void NCT_FrameBufferClearedToBlack()
-{
-    s_clearedToBlack = true;
-}
-
 void NCT_RunFrame()
 {
-    // A clear costs a pass over the whole frame buffer; one already made to the same colour is enough.
-    if (!s_clearedToBlack) {
-        dslib::gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        dslib::gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    s_clearedToBlack = false;
+    dslib::gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    dslib::gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (theDSLib.m_pBaseGame)
         theDSLib.m_pBaseGame->run();

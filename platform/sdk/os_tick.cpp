@@ -1,7 +1,7 @@
-// The SDK's time base over the time-of-day clock of the platform's clock seam.
+// The SDK's time base over the time-of-day clock.
 #include "sdk/os.h"
 
-#include "standin/Clock.h"
+#include "dslibi/HostExtras.h"
 
 u64 DSLIBI_TickCount = 0;
 OSTimeOfDay DSLIBI_TickCurrent = {0, 0};
@@ -10,7 +10,7 @@ OSTimeOfDay DSLIBI_TickBase = {0, 0};
 namespace {
 
 OSTimeOfDay readTimeOfDay() {
-    const uint64_t micros = standin::Clock::timeOfDayMicros();
+    const uint64_t micros = hostextras::timeOfDayMicros();
     OSTimeOfDay t;
     t.seconds = static_cast<s64>(micros / 1000000u);
     t.microseconds = static_cast<s64>(micros % 1000000u);

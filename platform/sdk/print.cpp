@@ -3,7 +3,7 @@
 #include "sdk/gles11.h"
 
 #include "Kelm/DebugMPI.h"
-#include "standin/Halt.h"
+#include "dslibi/HostExtras.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -36,7 +36,7 @@ void sendWithLocation(int level, const char* kind, const char* file, int line, c
     formatInto(format, args);
     sendWithLocation(1, "Panic", file, line, sTempDebugBuffer);
     // A halt of the title, as the engine's own panics are.
-    standin::haltTitle();
+    hostextras::halt();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "platform/vblank/PanicScreen.h"
 
 #include "dslib/core/Utils.h"
-#include "standin/Halt.h"
+#include "dslibi/HostExtras.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -89,8 +89,8 @@ void PanicScreen::showDirect(const wchar_t* text, bool halt)
 void PanicScreen::terminate(bool)
 {
     std::fputs("\n", stderr);
-    // Ending the process is the halt (with the usage log's exit record and the halt's own status).
-    standin::haltTitle();
+    // Ending the process is the halt.
+    hostextras::halt();
 }
 
 void PanicScreen::setAdditionalInfo(const std::string& text)

@@ -21,7 +21,7 @@ public:
     [[noreturn]] static void show(const char* format, ...) __attribute__((format(printf, 1, 2)));
     static void showDirect(const char* text, bool halt);
     static void showDirect(const wchar_t* text, bool halt);
-    // Ends the process with the halt status (standin::kHaltStatus) after flushing the message.
+    // Ends the process after flushing the message.
     [[noreturn]] static void terminate(bool);
     static void setAdditionalInfo(const std::string& text);
     static void exceptionHandler(unsigned, void*);

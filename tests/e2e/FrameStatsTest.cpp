@@ -47,7 +47,7 @@ TEST(FrameStats, TheSettledTitleMenuDrawsOncePerTextureAndClearsOnce) {
         ++engineFrames;
         ASSERT_GE(field(line, "resource_loads"), 0) << line;
         resourceLoads += field(line, "resource_loads");
-        EXPECT_EQ(field(line, "clears"), 0) << "the host's clear is the only one: " << line;
+        EXPECT_EQ(field(line, "clears"), 1) << "each engine frame clears to black once: " << line;
         EXPECT_NE(line.find("\"fading\":"), std::string::npos) << line;
         EXPECT_GE(field(line, "allocs"), 0) << "the sanitizer's hook counts allocations: " << line;
         // Frames 600 on show the title menu, settled since its wipe: one draw per texture change.

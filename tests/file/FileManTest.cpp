@@ -123,12 +123,15 @@ TEST_F(FileManTest, DiskFilesSeekReadAndWriteInsideTheFile) {
     EXPECT_TRUE(file.isRegularFile());
     file.setPosition(-3, File::End);
     const uint8_t ones[8] = {1, 1, 1, 1, 1, 1, 1, 1};
-    // The platform opens title files for reading: nothing is written, in place or past the end.
-    EXPECT_EQ(file.writeRaw(ones, 8), 0u);
-    EXPECT_EQ(file.getPosition(), 7);
+    // The platform opens a disk file read-write where it may (a device's title folder is read-only):
+    // a write lands in place and never extends the file.
+    EXPECT_EQ(file.writeRaw(ones, 8), 3u);
+    EXPECT_EQ(file.getPosition(), 10);
     std::unique_ptr<File> copy(file.clone());
     file.close();
-    EXPECT_EQ(filetest::readBytes(m_title / "ten.bin"), ten) << "a title file is never written";
+    Bytes written = ten;
+    written[7] = written[8] = written[9] = 1;
+    EXPECT_EQ(filetest::readBytes(m_title / "ten.bin"), written);
     EXPECT_TRUE(copy->exists());
     EXPECT_FALSE(copy->isOpen());
     ASSERT_TRUE(copy->open(""));

@@ -89,27 +89,35 @@ TEST_F(FileInfoTest, ReadingTracksThePositionAndSeeksFromEveryOrigin)
     EXPECT_TRUE(record.valid);
 }
 
-// Read mode opens read-only: a write through it fails, keeps the position and leaves the file.
-TEST_F(FileInfoTest, ReadModeCannotWriteAndAFailedWriteKeepsThePosition)
+// Read mode opens read-write where it can: a write through the record lands in place.
+TEST_F(FileInfoTest, ReadModeOfAWritableFileWritesInPlace)
 {
     const std::string full = dir.write("data.bin", bytes100());
     ASSERT_EQ(1, DSLIBI_InitFileInfo("data.bin", &record, 0));
     ASSERT_EQ(1, DSLIBI_OpenFile(&record));
     DSLIBI_SetPosition(&record, 40, 0);
-    EXPECT_EQ(-1, DSLIBI_WriteFile(&record, "XYZ", 3));
-    EXPECT_EQ(40, DSLIBI_GetPosition(&record));
+    EXPECT_EQ(3, DSLIBI_WriteFile(&record, "XYZ", 3));
+    EXPECT_EQ(43, DSLIBI_GetPosition(&record));
     DSLIBI_CloseFile(&record);
-    EXPECT_EQ(bytes100(), TempDir::read(full));
+    std::string expected = bytes100();
+    expected.replace(40, 3, "XYZ");
+    EXPECT_EQ(expected, TempDir::read(full));
 }
 
-TEST_F(FileInfoTest, ReadOnlyFileOpensForReading)
+// A file that cannot be opened for writing still opens for reading; a write through it fails and
+// keeps the position. A read-only mode is not enough (the tests may run as root, whom no mode stops),
+// so the file is one the kernel serves read-only to everybody.
+TEST_F(FileInfoTest, AFileThatCannotBeWrittenOpensForReadingAndAFailedWriteKeepsThePosition)
 {
-    const std::string full = dir.write("ro.bin", "abc");
-    chmod(full.c_str(), 0444);
-    ASSERT_EQ(1, DSLIBI_InitFileInfo("ro.bin", &record, 0));
+    const char* const readOnly = "/sys/devices/system/cpu/possible";
+    if (access(readOnly, R_OK) != 0)
+        GTEST_SKIP() << readOnly << " is not readable here";
+    ASSERT_EQ(1, DSLIBI_InitFileInfo(readOnly, &record, 1));
     ASSERT_EQ(1, DSLIBI_OpenFile(&record));
-    char buffer[3];
-    EXPECT_EQ(3, DSLIBI_ReadFile(&record, buffer, 3));
+    char buffer[1];
+    EXPECT_EQ(1, DSLIBI_ReadFile(&record, buffer, 1));
+    EXPECT_EQ(-1, DSLIBI_WriteFile(&record, "7", 1));
+    EXPECT_EQ(1, DSLIBI_GetPosition(&record));
     DSLIBI_CloseFile(&record);
 }
 

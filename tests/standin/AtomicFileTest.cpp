@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 #include "StandinTestSupport.h"
+#include "standin/FaultInjection.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,16 +61,21 @@ TEST(AtomicFile, NewFileAndReadBackInUpdateMode) {
     EXPECT_EQ(readFile(path), "abcdef");
 }
 
-TEST(AtomicFile, AbortLeavesTheOldFileAndNoTemporary) {
+// A writer that could not write everything drops its new file by closing it: only what was written
+// whole is committed.
+TEST(AtomicFile, AStreamWhoseWriteFailedIsNotCommitted) {
     TempFolder folder;
     const std::string path = folder.path() + "save.dat";
     writeFile(path, "keep me");
+    standin::setAtomicFault(standin::AtomicFault::Write);
     FILE* file = fopenAtomic(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
     std::fputs("discard me", file);
-    fabortAtomic(file);
+    EXPECT_TRUE(std::ferror(file));
+    EXPECT_EQ(fcloseAtomic(file), EOF);
+    standin::setAtomicFault(standin::AtomicFault::None);
     EXPECT_EQ(readFile(path), "keep me");
-    EXPECT_EQ(entriesIn(folder.path()), 1u);
+    EXPECT_EQ(entriesIn(folder.path()), 1u) << "the temporary file is removed";
 }
 
 TEST(AtomicFile, AFailedWriteLeavesTheOldFile) {
@@ -107,7 +113,6 @@ TEST(AtomicFile, RejectsReadModesMissingFoldersAndUnknownStreams) {
     EXPECT_EQ(fcloseAtomic(plain), EOF) << "a stream not opened atomically is not committed";
     std::fclose(plain);
     EXPECT_EQ(fcloseAtomic(nullptr), EOF);
-    fabortAtomic(nullptr);
 }
 
 // A writer killed between writing its new file and the commit leaves the temporary beside the old

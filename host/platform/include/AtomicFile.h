@@ -9,10 +9,9 @@
 // Only write modes ("w", "wb", "w+", "w+b") are supported; other modes fail with null.
 STANDIN_API FILE* fopenAtomic(const char* path, const char* mode);
 // Commits the file. Returns 0 on success; on failure the target is left as it was and EOF is
-// returned.
+// returned. A stream that saw a write error is not committed: a writer that could not write
+// everything drops its new file by closing it.
 STANDIN_API int fcloseAtomic(FILE* stream);
-// Drops an atomic file without committing it.
-STANDIN_API void fabortAtomic(FILE* stream);
 
 // Removes, in the folder and below it, the temporary files of atomic files whose writer died before
 // committing or dropping them (a process killed in the middle of a save); called at start-up. A

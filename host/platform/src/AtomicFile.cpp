@@ -147,15 +147,6 @@ int fcloseAtomic(FILE* stream) {
     return 0;
 }
 
-void fabortAtomic(FILE* stream) {
-    Pending pending;
-    if (stream == nullptr || !take(stream, pending)) {
-        return;
-    }
-    std::fclose(stream);
-    unlink(pending.temporary.c_str());
-}
-
 unsigned removeAtomicLeftovers(const char* folder) {
     namespace fs = std::filesystem;
     if (folder == nullptr || folder[0] == '\0') {

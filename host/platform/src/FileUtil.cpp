@@ -65,11 +65,9 @@ bool writeFileAtomically(const std::string& path, const std::string& text) {
     if (file == nullptr) {
         return false;
     }
-    if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
-        fabortAtomic(file);
-        return false;
-    }
-    return fcloseAtomic(file) == 0;
+    // A stream whose write failed is dropped by the close, not committed.
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return fcloseAtomic(file) == 0 && written;
 }
 
 bool isRegularFile(const std::string& path) {

@@ -26,7 +26,6 @@ struct GLStateCache {
 };
 
 GLStateCache s_state;
-bool s_trusted = false;
 
 uint8_t* capabilityFlag(uint32_t cap)
 {
@@ -110,24 +109,6 @@ void statecache_InitGLESCache()
     forceClientArray(GL_COLOR_ARRAY, true);
     forceClientArray(GL_TEXTURE_COORD_ARRAY, true);
 }
-
-void statecache_ApplyGLESDefaults()
-{
-    statecache_glBindBuffer(GL_ARRAY_BUFFER, 0);
-    statecache_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    statecache_glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    setCapability(GL_BLEND, true);
-    setCapability(GL_CULL_FACE, false);
-    setCapability(GL_DEPTH_TEST, false);
-    setCapability(GL_TEXTURE_2D, true);
-    setClientArray(GL_VERTEX_ARRAY, true);
-    setClientArray(GL_COLOR_ARRAY, true);
-    setClientArray(GL_TEXTURE_COORD_ARRAY, true);
-}
-
-void statecache_SetTrusted(bool trusted) { s_trusted = trusted; }
-
-bool statecache_IsTrusted() { return s_trusted; }
 
 void statecache_glEnable(uint32_t cap) { setCapability(cap, true); }
 

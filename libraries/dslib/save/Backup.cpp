@@ -92,18 +92,16 @@ bool loadImage(std::vector<uint8_t>& image)
 
 // Replaces the file with the image in one step. The platform layer's write records commit on close
 // whatever happened before and cannot report a failed commit, so the save goes to the platform's
-// atomic file functions directly: a failed write abandons the new file, a failed commit is seen.
+// atomic file functions directly: a stream whose write failed is dropped, not committed, by the
+// platform's close, and a failed commit is seen.
 bool storeImage(const std::vector<uint8_t>& image)
 {
     FILE* stream = fopenAtomic(configPath, "wb");
     if (stream == nullptr) {
         return false;
     }
-    if (!image.empty() && std::fwrite(image.data(), 1, image.size(), stream) != image.size()) {
-        fabortAtomic(stream);
-        return false;
-    }
-    return fcloseAtomic(stream) == 0;
+    const bool written = image.empty() || std::fwrite(image.data(), 1, image.size(), stream) == image.size();
+    return fcloseAtomic(stream) == 0 && written;
 }
 
 unsigned fail()

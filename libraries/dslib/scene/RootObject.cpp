@@ -7,8 +7,8 @@
 #include "dslib/core/GlobalTable.h"
 #include "dslib/gfx/Camera3D.h"
 #include "dslib/input/Input.h"
+#include "dslibi/HostExtras.h"
 #include "platform/vblank/Interrupts.h"
-#include "standin/Clock.h"
 
 namespace dslib {
 
@@ -33,7 +33,7 @@ timespec s_baseNow = {0, 0};
 } // namespace
 
 uint32_t RootObject::tickCount() {
-    timespec const now = standin::Clock::monotonic();
+    timespec const now = hostextras::monotonic();
     int32_t const seconds = static_cast<int32_t>(static_cast<int64_t>(now.tv_sec) - s_baseNow.tv_sec);
     // The nanosecond difference may be negative: the arithmetic shift keeps its sign and the
     // division truncates towards zero.
@@ -44,7 +44,7 @@ uint32_t RootObject::tickCount() {
 }
 
 RootObject::RootObject() : m_pInput(theDSLib.m_pInput) {
-    s_baseNow = standin::Clock::monotonic();
+    s_baseNow = hostextras::monotonic();
     ms_frameCount = 0;
     ms_vBlankCount = tickCount();
     m_touchList.reserve(4);

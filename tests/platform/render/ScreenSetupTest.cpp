@@ -74,31 +74,28 @@ TEST_F(ScreenSetupTest, GLErrorsAreDrainedAndPrinted)
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
 }
 
-// Every frame sets the view up. Once the application vouches for the cache, a set-up sends GL only
-// the defaults that something changed since; an untrusted cache (a context made elsewhere) forces all.
-TEST_F(ScreenSetupTest, TrustedSetUpsSendOnlyWhatChanged)
+// Every set-up resets the cache to GL's defaults: a state changed behind the cache's back is set
+// again, and a texture the cache believed bound is bound again on its next use.
+TEST_F(ScreenSetupTest, EverySetUpResetsTheStateCache)
 {
-    statecache_InitGLESCache();
-    statecache_SetTrusted(true);
     DSLIBI_SetupGraphicsView();
-    dslib::gl::resetCounters();
-    DSLIBI_SetupGraphicsView();
-    EXPECT_EQ(dslib::gl::counters().stateChanges, 0u);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    statecache_glBindTexture(GL_TEXTURE_2D, texture);
+    glDisable(GL_BLEND);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glBindTexture(GL_TEXTURE_2D, 0);
 
-    statecache_glDisable(GL_BLEND);
-    statecache_glDisableClientState(GL_COLOR_ARRAY);
-    dslib::gl::resetCounters();
     DSLIBI_SetupGraphicsView();
-    EXPECT_EQ(dslib::gl::counters().stateChanges, 2u);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY));
-
-    statecache_SetTrusted(false);
-    glDisable(GL_BLEND);  // behind the cache's back, as a foreign context user might
     dslib::gl::resetCounters();
-    DSLIBI_SetupGraphicsView();
-    EXPECT_GE(dslib::gl::counters().stateChanges, 9u);
-    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    statecache_glBindTexture(GL_TEXTURE_2D, texture);
+    EXPECT_EQ(dslib::gl::counters().textureBinds, 1u);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), texture);
+    statecache_glDeleteTextures(1, &texture);
 }
 
 }  // namespace

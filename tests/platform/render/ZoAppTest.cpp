@@ -11,11 +11,14 @@
 
 #include "dslib/gfx/GLDispatch.h"
 
+#include "Graphics2D.h"
+
 #include "standin/Clock.h"
 #include "standin/FrameStats.h"
 #include "standin/HostBridge.h"
 #include "standin/Settings.h"
 
+#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -138,20 +141,47 @@ TEST_F(ZoAppTest, WarmUpRunsTwentyNineHostFramesThenPaces)
     app->Exit();
 }
 
-// An engine frame starts on the host's clear, now to the engine's black, and adds none of its own;
-// its GL work reaches the platform once per engine frame.
-TEST_F(ZoAppTest, AnEngineFrameClearsOnceAndReportsItsWork)
+// An engine frame clears to black itself, after the host's clear in the colour the application
+// gave the platform at start (white), which stays the platform's; its GL work reaches the host once
+// per engine frame.
+TEST_F(ZoAppTest, AnEngineFrameClearsToBlackItselfAndReportsItsWork)
 {
     enterAndWarmUp();
     const uint64_t reports = standin::FrameStats::reports();
     const uint32_t moduleClears = dslib::gl::clearCalls();
     standin::Clock::advance(ZoApp::kMinFrameGapNs + 1);
     ASSERT_TRUE(update());
-    EXPECT_EQ(dslib::gl::clearCalls(), moduleClears) << "the host's clear is the frame's only one";
+    EXPECT_EQ(dslib::gl::clearCalls(), moduleClears + 1);
+    GLfloat clearColour[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+    EXPECT_EQ(std::vector<GLfloat>(clearColour, clearColour + 4), (std::vector<GLfloat>{0, 0, 0, 1}));
     EXPECT_EQ(standin::FrameStats::reports(), reports + 1);
-    EXPECT_EQ(standin::FrameStats::last().clears, 0u);
+    EXPECT_EQ(standin::FrameStats::last().clears, 1u);
     EXPECT_FALSE(update()) << "a paced-out host frame runs no engine frame";
     EXPECT_EQ(standin::FrameStats::reports(), reports + 1);
+
+    CGraphics2D::Instance()->clearBuffer();
+    const standin::Frame frame = standin::HostBridge::readFrame();
+    ASSERT_FALSE(frame.rgba.empty());
+    EXPECT_EQ(std::vector<uint8_t>(frame.rgba.begin(), frame.rgba.begin() + 4), (std::vector<uint8_t>{255, 255, 255, 255}))
+        << "the host's clear keeps the colour Enter gave it";
+    app->Exit();
+}
+
+// The platform may draw between the module's frames: each drawing pass starts from a reset state
+// cache, so a state changed behind the cache's back does not carry into the module's drawing.
+TEST_F(ZoAppTest, EachFrameResetsTheStateCacheItDrawsThrough)
+{
+    enterAndWarmUp();
+    DSLIBI_SetScreenBrightness(0);  // no fade quad, which sets states of its own
+    standin::Clock::advance(ZoApp::kMinFrameGapNs + 1);
+    ASSERT_TRUE(update());
+    glDisable(GL_BLEND);
+    glDisableClientState(GL_COLOR_ARRAY);
+    standin::Clock::advance(ZoApp::kMinFrameGapNs + 1);
+    ASSERT_TRUE(update());
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY));
     app->Exit();
 }
 

@@ -9,14 +9,6 @@
 // GL_ONE_MINUS_SRC_ALPHA), culling and depth test off, 2D texturing on, the vertex, colour and
 // texture-coordinate arrays on, no texture and no buffers bound. The texture units stay as they are.
 void statecache_InitGLESCache();
-// The same defaults reached through the cache: only what differs reaches GL, and the texture bindings
-// (which GL and the cache agree on) stay. Sound only while the cache is trusted (below).
-void statecache_ApplyGLESDefaults();
-// Whether the cache is known to hold what GL holds: the application that made the context, reset the
-// cache once and lets nothing else change GL state says so; a context made or changed elsewhere (as in
-// tests) is not trusted, and resets then force every state.
-void statecache_SetTrusted(bool trusted);
-bool statecache_IsTrusted();
 // GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST and GL_TEXTURE_2D are cached; any other capability reaches
 // GL every time.
 void statecache_glEnable(uint32_t cap);

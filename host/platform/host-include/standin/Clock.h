@@ -1,6 +1,7 @@
-// The clock seam: every read of the monotonic clock, the time-of-day clock and the real-time clock
-// by the module goes through here. Real clocks by default; in headless runs the host switches to a
-// virtual clock that it steps one frame at a time, which makes a run repeatable.
+// The clock seam: the stand-in's own reads of the clocks (the audio module's clip timing, the
+// real-time clock the title seeds its random numbers with), and the module's reads of the monotonic
+// and time-of-day clocks through the host's extras. Real clocks by default; in headless runs the host
+// switches to a virtual clock that it steps one frame at a time, which makes a run repeatable.
 #pragma once
 #include "standin/Export.h"
 
