@@ -78,6 +78,27 @@ TEST(Num2String, PadsNonNegativeNumbers)
     }
 }
 
+TEST(AsciiCase, OnlyTheAsciiLettersChange)
+{
+    struct Case {
+        int c;
+        int lower;
+        int upper;
+    };
+    // The neighbours of both letter ranges, Latin-1 letters, values past a byte and negative ones.
+    const Case cases[] = {
+        {'A', 'a', 'A'}, {'Z', 'z', 'Z'}, {'m', 'm', 'M'}, {'a', 'a', 'A'}, {'z', 'z', 'Z'},
+        {'@', '@', '@'}, {'[', '[', '['}, {'`', '`', '`'}, {'{', '{', '{'}, {'0', '0', '0'},
+        {'_', '_', '_'}, {0, 0, 0},       {0xC9, 0xC9, 0xC9}, {0xE9, 0xE9, 0xE9}, {0xFF, 0xFF, 0xFF},
+        {0x100 + 'A', 0x100 + 'A', 0x100 + 'A'}, {0x100 + 'a', 0x100 + 'a', 0x100 + 'a'},
+        {-1, -1, -1}, {'A' - 256, 'A' - 256, 'A' - 256},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dslib::asciiToLower(c.c), c.lower) << c.c;
+        EXPECT_EQ(dslib::asciiToUpper(c.c), c.upper) << c.c;
+    }
+}
+
 struct Utf8Case {
     const char* name;
     std::string input;

@@ -66,6 +66,11 @@ int asciiToUpper(int c)
     return c >= 'a' && c <= 'z' ? c - 32 : c;
 }
 
+int asciiToLower(int c)
+{
+    return c >= 'A' && c <= 'Z' ? c + 32 : c;
+}
+
 std::wstring utf8ToWstring(const std::string& text)
 {
     std::wstring out;
