@@ -78,6 +78,27 @@ TEST(Num2String, PadsNonNegativeNumbers)
     }
 }
 
+TEST(AsciiCase, OnlyTheAsciiLettersChange)
+{
+    struct Case {
+        int c;
+        int lower;
+        int upper;
+    };
+    // The neighbours of both letter ranges, Latin-1 letters, values past a byte and negative ones.
+    const Case cases[] = {
+        {'A', 'a', 'A'}, {'Z', 'z', 'Z'}, {'m', 'm', 'M'}, {'a', 'a', 'A'}, {'z', 'z', 'Z'},
+        {'@', '@', '@'}, {'[', '[', '['}, {'`', '`', '`'}, {'{', '{', '{'}, {'0', '0', '0'},
+        {'_', '_', '_'}, {0, 0, 0},       {0xC9, 0xC9, 0xC9}, {0xE9, 0xE9, 0xE9}, {0xFF, 0xFF, 0xFF},
+        {0x100 + 'A', 0x100 + 'A', 0x100 + 'A'}, {0x100 + 'a', 0x100 + 'a', 0x100 + 'a'},
+        {-1, -1, -1}, {'A' - 256, 'A' - 256, 'A' - 256},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dslib::asciiToLower(c.c), c.lower) << c.c;
+        EXPECT_EQ(dslib::asciiToUpper(c.c), c.upper) << c.c;
+    }
+}
+
 struct Utf8Case {
     const char* name;
     std::string input;
@@ -97,9 +118,17 @@ TEST(Utf8ToWstring, DecodesTheTable)
         {"bad continuation stops", "a\xC3" "A", L"a"},
         {"lone continuation keeps its low bits", "\xBF" "b", std::wstring{wchar_t(0x3F), L'b'}},
         {"four-byte keeps low 16 bits", "\xF0\x9F\x98\x80", std::wstring(1, wchar_t(0x1F600 & 0xFFFF))},
-        {"lead byte F8 ends the conversion", "a\xF8\x80\x80\x80\x80" "b", L"a"},
-        {"lead byte FE ends the conversion", "a\xFE\x80\x80\x80\x80\x80\x80" "b", L"a"},
+        // Lead bytes F8 to FE announce five to seven bytes; their high bits fall outside the 16 kept.
+        {"five-byte", "a\xF8\x80\x81\x82\x83" "b", std::wstring{L'a', wchar_t(0x1083), L'b'}},
+        {"five-byte keeps low 16 bits", "\xFB\xBF\xBF\xBF\xBF", std::wstring(1, wchar_t(0xFFFF))},
+        {"five-byte quote folds", "\xF8\x80\x82\x80\x99", L"'"},
+        {"six-byte", "\xFD\xBF\xBF\x84\x85\x86" "z", std::wstring{wchar_t(0x4146), L'z'}},
+        {"seven-byte", "\xFE\xBF\xBF\xBF\x87\x88\x89" "z", std::wstring{wchar_t(0x7209), L'z'}},
+        {"seven-byte cut short at the end", "a\xFE\x80\x80\x80\x80\x80", L"a"},
+        {"five-byte cut short at the end", "a\xF8\x80\x80\x80", L"a"},
+        {"six-byte with a bad continuation stops", "a\xFC\x80\x80" "A\x80\x80" "b", L"a"},
         {"lead byte FF ends the conversion", "a\xFF" "bcdefghij", L"a"},
+        {"lead byte FF after a long sequence", "\xF8\x80\x80\x80\x81\xFF" "b", std::wstring(1, wchar_t(1))},
         {"embedded zero is a character", std::string("a\0b", 3), std::wstring(L"a\0b", 3)},
         {"empty", "", L""},
     };

@@ -74,6 +74,34 @@ TEST_F(JsonObjectFactoryTest, IncludesAreCachedOncePerBuildAndLoopsEnd) {
     EXPECT_TRUE(m_factory.grabIncludeFile("a").isMissing());
 }
 
+TEST_F(JsonObjectFactoryTest, OnlyARootObjectsOwnIncludeIsFollowed) {
+    addMenu("shared", R"({"inheritable": {}})");
+    struct Case {
+        char const* what;
+        char const* file;
+        unsigned includes;  // files in the cache after the includes were read
+    } const cases[] = {
+        {"a root object", R"({"include": "shared"})", 1},
+        {"a root array whose first element includes", R"([{"include": "shared"}, {}])", 0},
+        {"a root array whose first element includes a missing file", R"([{"include": "nowhere"}])", 0},
+        {"a root array whose second element includes", R"([5, {"include": ["shared"]}])", 0},
+    };
+    int index = 0;
+    for (Case const& c : cases) {
+        std::string const name = "root" + std::to_string(index++);
+        addMenu(name, c.file);
+        test_support::MissingReports reports;
+        TestMenu menu;
+        ASSERT_TRUE(m_factory.ascertainAppropriatePlugIn(name, &menu)) << c.what;
+        JsonValue& root = m_factory.getActivePlugIn()->getRoot();
+        ASSERT_TRUE(m_factory.readJsonFile(name, root)) << c.what;
+        EXPECT_TRUE(m_factory.buildHiearchy(root)) << c.what;
+        EXPECT_EQ(m_factory.getIncludeCount(), c.includes) << c.what;
+        EXPECT_EQ(reports.summary(), std::vector<std::string>{}) << c.what << ": no included file is looked for";
+        m_factory.deinit();
+    }
+}
+
 TEST_F(JsonObjectFactoryTest, WhichIncludesFailTheBuild) {
     addMenu("shared", R"({"inheritable": {}})");
     addMenu("nested", R"({"include": "nowhere"})");

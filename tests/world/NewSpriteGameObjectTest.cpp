@@ -58,8 +58,9 @@ TEST_F(SpriteGameObject, StateNamesAreSanitised) {
         const char* in;
         const char* out;
     };
+    // Only 'A'..'Z' are lowered: a Latin-1 capital stays as it is, whatever the locale would say.
     Case const cases[] = {{"Idle", "idle"}, {"__Walk", "walk"}, {"_-2Fast", "2fast"}, {"a_B", "a_b"},
-                          {"", ""},         {"___", ""},        {"\xC4x", "x"}};
+                          {"", ""},         {"___", ""},        {"\xC4x", "x"},     {"R\xC9Z@[", "r\xC9z@["}};
     for (Case const& c : cases) {
         EXPECT_EQ(NSGO::sanitizeStateName(c.in), c.out) << c.in;
     }

@@ -66,6 +66,22 @@ int asciiToUpper(int c)
     return c >= 'a' && c <= 'z' ? c - 32 : c;
 }
 
+int asciiToLower(int c)
+{
+    return c >= 'A' && c <= 'Z' ? c + 32 : c;
+}
+
+namespace {
+
+// Only the low 16 bits of a decoded value are kept, so bits shifted to 16 or beyond are lost; this
+// also keeps the shifts of five- to seven-byte sequences (up to 36) away from the word's width.
+uint32_t low16Shifted(uint32_t bits, unsigned shift)
+{
+    return shift >= 16 ? 0u : (bits << shift) & 0xFFFFu;
+}
+
+}  // namespace
+
 std::wstring utf8ToWstring(const std::string& text)
 {
     std::wstring out;
@@ -77,9 +93,9 @@ std::wstring utf8ToWstring(const std::string& text)
         while (m < 8 && (b & (0x80u >> m)) != 0) {
             ++m;
         }
-        // Lead bytes 0xF8 to 0xFF announce sequences longer than any 16-bit value could use (and
-        // 0xFF has no value bits at all): they end the conversion like any other invalid sequence.
-        if (m > 4) {
+        // 0xFF has no zero bit after its ones, so it announces no length: it ends the conversion like
+        // any other invalid sequence.
+        if (m == 8) {
             break;
         }
         if (p + m > length) {
@@ -87,7 +103,7 @@ std::wstring utf8ToWstring(const std::string& text)
         }
         uint32_t value = b & (0x7Fu >> m);
         if (m >= 2) {
-            value = (value << (6 * (m - 1))) & 0xFFFFu;
+            value = low16Shifted(value, 6 * (m - 1));
         }
         bool valid = true;
         for (unsigned i = 1; i < m; ++i) {
@@ -96,7 +112,7 @@ std::wstring utf8ToWstring(const std::string& text)
                 valid = false;
                 break;
             }
-            value = (value | ((next & 0x3Fu) << (6 * (m - 1 - i)))) & 0xFFFFu;
+            value |= low16Shifted(next & 0x3Fu, 6 * (m - 1 - i));
         }
         if (!valid) {
             break;

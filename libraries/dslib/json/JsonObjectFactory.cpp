@@ -116,7 +116,9 @@ void JsonObjectFactory::reportDamaged(std::string const& path, Json::JsonReader 
 bool JsonObjectFactory::buildHiearchy(Json::JsonValue const& root) { return buildHiearchy(root, 0); }
 
 bool JsonObjectFactory::buildHiearchy(Json::JsonValue const& root, unsigned depth) {
-    Json::JsonValue const& include = root.findObject(KEY_INCLUDE);
+    // The root's own member only: findObject would look into an array root's elements and follow an
+    // "include" that belongs to one of them.
+    Json::JsonValue const& include = root.getByHash(KEY_INCLUDE);
     switch (include.type()) {
     case Json::missingValue:
         return true;

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "dslib/core/GlobalTable.h"
+#include "dslib/core/Utils.h"
 #include "dslib/resource/ResourceLoader.h"
 #include "dslib/resource/ResourceManager.h"
 #include "dslibi/dslibi.h"
@@ -18,7 +19,7 @@ std::string SpriteStateTable::sanitize(std::string const& name) {
             continue;
         }
         started = true;
-        out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        out += static_cast<char>(asciiToLower(u));
     }
     return out;
 }

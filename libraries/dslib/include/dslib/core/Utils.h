@@ -18,6 +18,8 @@ std::string num2string(int n, int width);
 
 // 'a' to 'z' become 'A' to 'Z'; every other value is returned unchanged (no locale).
 int asciiToUpper(int c);
+// 'A' to 'Z' become 'a' to 'z'; every other value is returned unchanged (no locale).
+int asciiToLower(int c);
 
 // UTF-8 to 16-bit code units, one per wide character; three typographic quotes fold to ASCII.
 std::wstring utf8ToWstring(const std::string& text);
