@@ -127,7 +127,7 @@ TEST(ModuleAlone, PlaysFramesOnTheRealClock) {
     using Clock = std::chrono::steady_clock;
     const uint64_t swaps = standin::HostBridge::swapCount();
     const Clock::time_point start = Clock::now();
-    while (Clock::now() - start < std::chrono::milliseconds(1500)) {
+    while (Clock::now() - start < std::chrono::milliseconds(2000)) {
         app->Update();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -139,7 +139,8 @@ TEST(ModuleAlone, PlaysFramesOnTheRealClock) {
     standin::Clock::useReal();
     standin::Settings::set(saved);
 
-    EXPECT_GE(frames, 10u) << "engine frames ran on the real clock";
+    // Few under emulation, where a frame takes a fifth of a second; none on a frozen clock.
+    EXPECT_GE(frames, 3u) << "engine frames ran on the real clock";
     // At most one frame per 1/60 s, and one more at each change of whole second.
     EXPECT_LE(static_cast<double>(frames), seconds * 60 + seconds + 2) << frames << " frames in " << seconds << " s";
 }
