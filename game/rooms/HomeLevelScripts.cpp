@@ -45,7 +45,7 @@ constexpr unsigned kPartyRoomStickers = 4;
 
 char const* const FIRST_TIME_INTRO = "HOME_NA_FIRSTTIMEINTRO";
 char const* const PHONE_RING_SFX = "CS_GEN_SFX_PHONE.ogg";
-char const* const BOWS_MADE_LINES[3] = {"CS_PICKUP_END_1BOWSMADE", "CS_PICKUP_END_2BOWSMADE",
+char const* const BOWS_MADE_LINES[3] = {"CS_PICKUP_END_1BOWMADE", "CS_PICKUP_END_2BOWSMADE",
                                         "CS_PICKUP_END_3BOWSMADE"};
 
 ics::Cutscene* sequencer() { return the.m_pCutscene; }

@@ -200,21 +200,44 @@ TEST_F(HomeScripts, FromTheStoryIntroTheHostGreetsThenTheFirstVisitIsNarrated)
 
 TEST_F(HomeScripts, FromTheBowPickupTheNarratorNamesTheCustomerAndCountsTheBows)
 {
+    // The pickup scene delivers the order after those already served.
+    struct Case {
+        unsigned servedBefore;
+        bool namesTheCustomer;
+        std::vector<std::string> count;
+    } const cases[] = {
+        {0, true, {"CS_PICKUP_END_1BOWMADE.ogg"}},
+        {1, true, {"CS_PICKUP_END_2BOWSMADE.ogg"}},
+        {2, true, {"CS_PICKUP_END_3BOWSMADE.ogg"}},
+        {3, false, {"CS_PICKUP_END_ALLBOWSMADE.ogg", "CS_PICKUP_END_ALLBOWSMADE_TAP.ogg"}},
+    };
     save().setHasVisitedHomeBefore();
-    serve(1);
-    // The pickup scene delivers the second order.
-    change(game::StoryCutsceneState::ID,
-           boost::make_shared<game::StoryCutsceneStateParameters>(game::StoryCutsceneState::kBowPickup));
-    const size_t before = mark();
-    enterHome(std::string(kLead) + kCast);
-    ASSERT_EQ(save().getNumCustomersServed(), 2u);
-    const unsigned customer = save().getCustomerFor(1);
-    ASSERT_LT(customer, 4u);
-    ASSERT_TRUE(untilQuiet());
-    const std::vector<std::string> heard = heardSince(before);
-    EXPECT_TRUE(inOrder(heard, {"CS_PICKUP_END_NA4.ogg", std::string(HomeLevel::CUSTOMER_NAME_LINES[customer]) + ".ogg",
-                                "CS_PICKUP_END_NA1.ogg", "CS_PICKUP_END_2BOWSMADE.ogg"}));
-    EXPECT_EQ(countOf(heard, "HOME_NA_FIRSTTIMEINTRO.ogg"), 0);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.servedBefore);
+        ASSERT_EQ(save().getNumCustomersServed(), c.servedBefore);
+        change(game::StoryCutsceneState::ID,
+               boost::make_shared<game::StoryCutsceneStateParameters>(game::StoryCutsceneState::kBowPickup));
+        const size_t before = mark();
+        enterHome(std::string(kLead) + kCast);
+        ASSERT_EQ(save().getNumCustomersServed(), c.servedBefore + 1);
+        ASSERT_TRUE(untilQuiet());
+        const std::vector<std::string> heard = heardSince(before);
+
+        std::vector<std::string> wanted;
+        if (c.namesTheCustomer) {
+            const unsigned customer = save().getCustomerFor(c.servedBefore);
+            ASSERT_LT(customer, 4u);
+            wanted = {"CS_PICKUP_END_NA4.ogg", std::string(HomeLevel::CUSTOMER_NAME_LINES[customer]) + ".ogg",
+                      "CS_PICKUP_END_NA1.ogg"};
+        }
+        wanted.insert(wanted.end(), c.count.begin(), c.count.end());
+        std::vector<std::string> said;
+        for (std::string const& name : heard) {
+            if (name.rfind("CS_PICKUP_END_", 0) == 0) said.push_back(name);
+        }
+        EXPECT_EQ(said, wanted);
+        EXPECT_EQ(countOf(heard, "HOME_NA_FIRSTTIMEINTRO.ogg"), 0);
+    }
 }
 
 // The phone.
