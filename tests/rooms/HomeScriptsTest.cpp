@@ -450,7 +450,7 @@ TEST_F(HomeScripts, OnceEverythingIsPromptedTheNarratorRemindsEvery400QuietTicks
 
 // The room's objects.
 
-TEST_F(HomeScripts, InteractablesLiveInTheSceneAndAnimateOnceAFrame)
+TEST_F(HomeScripts, InteractablesAreSteppedByTheRoomBesidesTheScene)
 {
     knownRoom();
     HomeLevel& level = enterHome(std::string(kLead) + "spawn type=100 x=265 y=100 params=home/bell bytes=2,0,0,0,0\n");
@@ -458,15 +458,28 @@ TEST_F(HomeScripts, InteractablesLiveInTheSceneAndAnimateOnceAFrame)
     game::HomeInteractable* bell = level.getInteractables()[0];
     EXPECT_EQ(bell->getParent(), level.getWorldRoot());
 
+    // The room's own frame step alone runs the bell's state: a touch begun in this pass rings it.
+    bell->raiseFlags(dslib::Object::FLAG_TOUCHING);
+    const size_t rung = mark();
+    level.update();
+    EXPECT_EQ(bell->getHandler()->getCurrentState(), 1u);
+    EXPECT_EQ(countOf(heardSince(rung), "HOME_SX_BELLRING.ogg"), 1);
+    bell->lowerFlags(dslib::Object::FLAG_TOUCHING);
+    steps(10);
+    ASSERT_EQ(bell->getHandler()->getCurrentState(), 0u);
+
+    // In play the touched animation of six one-tick frames is stepped twice a frame, by the room and
+    // by the scene: it takes three frames, and the bell is idle again in the fourth (once a frame,
+    // in the seventh).
     const size_t before = mark();
     tapOn(*bell);
-    unsigned touchedFrames = 0;
+    unsigned touchedFrames = 2;  // the tap's own two frames
     for (int i = 0; i < 20 && bell->getHandler()->getCurrentState() == 1; ++i) {
         step();
         ++touchedFrames;
     }
     EXPECT_EQ(countOf(heardSince(before), "HOME_SX_BELLRING.ogg"), 1);
-    EXPECT_GE(touchedFrames, 5u) << "a six-frame touched animation, stepped once a frame";
+    EXPECT_EQ(touchedFrames, 4u);
     EXPECT_EQ(bell->getHandler()->getCurrentState(), 0u);
     EXPECT_EQ(slot().homeArea.interactablesTouched & 0x2, 0x2) << "noted by its id, 1";
 }
