@@ -214,22 +214,42 @@ TEST_F(MinigamePageTest, BackEndsTheGameAndHintsAreTrackedByKindOfGame)
     EXPECT_EQ(m_hub->getExitResult(), game::MinigameMenuHub::EXIT_BACK);
 }
 
-TEST_F(MinigamePageTest, IntroAdvancesOnceOnATouchOutsideTheBackButton)
+TEST_F(MinigamePageTest, IntroAdvancesOnceOnANewTouchOutsideTheBackButton)
 {
-    Intro intro(m_hub.get());
-    intro.setTouchAdvances(true);
-    auto touch = [&](int x, int y) {
+    auto send = [](Intro& intro, bool touching, bool before, int x, int y, int lastX, int lastY) {
         dslib::InputEvent event;
-        event.touching = true;
+        event.touching = touching;
+        event.lastTouching = before;
         event.touchX = static_cast<uint16_t>(x);
         event.touchY = static_cast<uint16_t>(y);
+        event.lastTouchX = static_cast<uint16_t>(lastX);
+        event.lastTouchY = static_cast<uint16_t>(lastY);
         intro.handleInput(dslib::Event<dslib::InputEvent>{nullptr, &event, nullptr, false});
     };
-    touch(4, 4);
-    EXPECT_FALSE(intro.hasAdvanced());
-    touch(100, 100);
-    EXPECT_TRUE(intro.hasAdvanced());
+    struct Case {
+        char const* what;
+        bool touching, before;
+        int x, y, lastX, lastY;
+        bool advances;
+    } const cases[] = {
+        {"a new touch", true, false, 100, 100, 0, 0, true},
+        {"a new touch on the back button", true, false, 4, 4, 0, 0, false},
+        {"a finger held from before", true, true, 100, 100, 100, 100, false},
+        {"a press slid off the back button", true, true, 100, 100, 4, 4, false},
+        {"a release", false, true, 0, 0, 100, 100, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        Intro intro(m_hub.get());
+        intro.setTouchAdvances(true);
+        send(intro, c.touching, c.before, c.x, c.y, c.lastX, c.lastY);
+        EXPECT_EQ(intro.hasAdvanced(), c.advances);
+    }
     EXPECT_EQ(m_hub->getPendingMenuId(), 7u);
+
+    Intro intro(m_hub.get());
+    send(intro, true, false, 100, 100, 0, 0);
+    EXPECT_FALSE(intro.hasAdvanced()) << "touch does not advance this intro";
     game::MinigameIntroPage::triggerAdvanceToNextStepCB(&intro);
     game::MinigameIntroPage::triggerAdvanceToNextStepCB(nullptr);
     EXPECT_TRUE(intro.hasAdvanced());
