@@ -24,7 +24,12 @@ char const* const kPageMenu = R"({"topMenu": {"menuProperties": {},
 
 // Knows the page that the intro moves on to.
 struct TestHub : game::MinigameMenuHub {
-    TestHub() { addMenu(new dslib::MenuMetaInfo(7, "MgPage")); }
+    // The game is the minigame state's (the bow designer's) unless given.
+    explicit TestHub(game::MinigamesEnum::GameType game = game::MinigamesEnum::GAME_TYPE_NONE)
+    {
+        if (game != game::MinigamesEnum::GAME_TYPE_NONE) m_gameType = game;
+        addMenu(new dslib::MenuMetaInfo(7, "MgPage"));
+    }
     void loadMenu() override {}
 };
 
@@ -201,15 +206,27 @@ TEST_F(MinigamePageTest, AnIdlePlayerIsPromptedEveryFourHundredTwentyTicks)
 
 TEST_F(MinigamePageTest, BackEndsTheGameAndHintsAreTrackedByKindOfGame)
 {
-    Page page(m_hub.get(), MinigamePage::PAGE_INTRO);
-    button(page, dslib::ButtonState::DOWN, MinigamePage::BUTTON_HINT);
-    // Event 31 of a game outside the curriculum is logged as achievement 32.
-    bool tracked = false;
-    for (std::string const& line : usageLog()) {
-        tracked = tracked || (line.find(R"("AchievementEarned")") != std::string::npos &&
-                                  line.find("32") != std::string::npos);
+    // Event 32 of a curricular game is logged as achievement 33, event 31 of any other as 32.
+    struct Case {
+        game::MinigamesEnum::GameType game;
+        unsigned logged;
+        unsigned notLogged;
+    } const cases[] = {
+        {game::MinigamesEnum::RIBBON_ROUNDUP, 33, 32},
+        {game::MinigamesEnum::DRESS_UP, 33, 32},
+        {game::MinigamesEnum::BOW_DESIGNER, 32, 33},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.game);
+        TestHub hub(c.game);
+        Page page(&hub, MinigamePage::PAGE_INTRO);
+        const long before = countUsageLines(gametest::achievementLine(c.logged));
+        const long otherBefore = countUsageLines(gametest::achievementLine(c.notLogged));
+        button(page, dslib::ButtonState::DOWN, MinigamePage::BUTTON_HINT);
+        EXPECT_EQ(countUsageLines(gametest::achievementLine(c.logged)), before + 1);
+        EXPECT_EQ(countUsageLines(gametest::achievementLine(c.notLogged)), otherBefore);
     }
-    EXPECT_TRUE(tracked);
+    Page page(m_hub.get(), MinigamePage::PAGE_INTRO);
     button(page, dslib::ButtonState::UP, MinigamePage::BUTTON_BACK);
     EXPECT_EQ(m_hub->getExitResult(), game::MinigameMenuHub::EXIT_BACK);
 }
