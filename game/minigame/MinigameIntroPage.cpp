@@ -26,7 +26,9 @@ void MinigameIntroPage::actOnInput(dslib::Event<dslib::InputEvent> const& event)
         return;
     }
     dslib::InputEvent const& input = *event.data;
-    if (!input.touching || input.releasedFrames != 0) {
+    // Only a touch that begins now: a finger held from before, or a press that began on the back
+    // button and slid off it, is no skip.
+    if (!input.touching || input.lastTouching) {
         return;
     }
     if (m_pBackButton != nullptr && isWithinBoxPixels(m_pBackButton->getAbsBoundingBox(), input.getTouchPos())) {

@@ -17,6 +17,7 @@
 #include "game/characters/Pelline.h"
 #include "game/characters/Tobble.h"
 #include "game/cutscenes/Cutscene.h"
+#include "game/rooms/HomeInteractable.h"
 #include "game/save/Save.h"
 #include "game/shell/Globals.h"
 #include "game/shell/Hud.h"
@@ -45,7 +46,7 @@ constexpr unsigned kPartyRoomStickers = 4;
 
 char const* const FIRST_TIME_INTRO = "HOME_NA_FIRSTTIMEINTRO";
 char const* const PHONE_RING_SFX = "CS_GEN_SFX_PHONE.ogg";
-char const* const BOWS_MADE_LINES[3] = {"CS_PICKUP_END_1BOWSMADE", "CS_PICKUP_END_2BOWSMADE",
+char const* const BOWS_MADE_LINES[3] = {"CS_PICKUP_END_1BOWMADE", "CS_PICKUP_END_2BOWSMADE",
                                         "CS_PICKUP_END_3BOWSMADE"};
 
 ics::Cutscene* sequencer() { return the.m_pCutscene; }
@@ -98,7 +99,8 @@ CVActor* HomeLevel::assistant() const { return getNPCInstance(Orlet::CLASS_ID, "
 void HomeLevel::update()
 {
     GameLevelStandard::update();
-    // The interactables are updated by the scene they live in, once a frame like every other object.
+    // Besides the scene's own update of them: their animations therefore run at twice the frame rate.
+    for (HomeInteractable* interactable : m_interactables) interactable->update();
     updateAreaObjects();
     updateNoiseMakers();
     if (m_hideAndSeekGame != nullptr) m_hideAndSeekGame->update();

@@ -20,16 +20,19 @@ namespace game {
 namespace {
 
 constexpr unsigned kSlideFrames = 30;
+// Ticks between a badge's name and what is said about it.
+constexpr int kDescriptionDelay = 20;
 
 bool isUnlocked(unsigned badgeIndex)
 {
     return the.m_pAchievements != nullptr && the.m_pAchievements->isAchievementUnlocked(badgeIndex);
 }
 
-void queueDialog(std::string const& key)
+// The sequencer puts the delay before the line only when something is queued ahead of it.
+void queueDialog(std::string const& key, int delay)
 {
     if (the.m_pCutscene != nullptr) {
-        the.m_pCutscene->dialog(key, ics::WAIT, 0);
+        the.m_pCutscene->dialog(key, ics::WAIT, delay);
     }
 }
 
@@ -80,7 +83,7 @@ BadgesMenu::BadgesMenu() : dslib::GenericMenu("BadgesMenu")
     if (m_leftButton != nullptr) {
         m_leftButton->setEnabled(false);
     }
-    queueDialog("MM_BADGE_INTRO");
+    queueDialog("MM_BADGE_INTRO", 0);
 }
 
 BadgesMenu::~BadgesMenu() = default;
@@ -108,8 +111,8 @@ void BadgesMenu::receive(dslib::Event<dslib::ButtonEvent> const& event)
     if (id >= 1 && id <= kBadgeCount) {
         transitionCutscene();
         const std::string key = "BM_BADGE" + std::to_string(id);
-        queueDialog(key);
-        queueDialog(key + (isUnlocked(id - 1) ? "_HAVE" : "_DESC"));
+        queueDialog(key, 0);
+        queueDialog(key + (isUnlocked(id - 1) ? "_HAVE" : "_DESC"), kDescriptionDelay);
     } else if (id == LEFT_BUTTON_ID) {
         if (!m_isScrolling) {
             SoundUtil::playSelectSFX();

@@ -20,11 +20,6 @@ namespace {
 
 using game::achievements::BadgeId;
 
-std::string achievementLine(unsigned id)
-{
-    return "{\"record\":\"AchievementEarned\",\"achievementId\":" + std::to_string(id) + "}";
-}
-
 uint32_t bits(std::initializer_list<BadgeId> badges)
 {
     uint32_t word = 0;

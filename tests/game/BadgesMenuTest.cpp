@@ -74,16 +74,24 @@ protected:
         return widget(menu, name).hasFlags(dslib::Object::FLAG_ENABLED);
     }
 
-    // The narrator's lines waiting in the cutscene sequencer.
-    static std::vector<std::string> queuedLines()
+    // The cutscene sequencer's queue, step by step: a narrator's line by its key (marked when it does
+    // not hold the queue until spoken), a pause by its ticks, any other step by its kind.
+    static std::vector<std::string> queued()
     {
-        std::vector<std::string> keys;
-        for (const game::ics::Cutscene::Segment* segment : the.m_pCutscene->getQueue()) {
-            if (segment->type == game::ics::Cutscene::SEG_DIALOG) {
-                keys.push_back(static_cast<const game::ics::Cutscene::SoundSegment*>(segment)->name);
+        using Seq = game::ics::Cutscene;
+        std::vector<std::string> steps;
+        for (const Seq::Segment* segment : the.m_pCutscene->getQueue()) {
+            if (segment->type == Seq::SEG_DIALOG) {
+                const bool waits = segment->isComplete == &Seq::isVOComplete;
+                steps.push_back(std::string(static_cast<const Seq::SoundSegment*>(segment)->name) +
+                                (waits ? "" : " (no wait)"));
+            } else if (segment->type == Seq::SEG_DELAY) {
+                steps.push_back("pause " + std::to_string(static_cast<const Seq::DelaySegment*>(segment)->ticks));
+            } else {
+                steps.push_back("step " + std::to_string(segment->type));
             }
         }
-        return keys;
+        return steps;
     }
 
     long countStarted(std::string const& name) const
@@ -95,6 +103,7 @@ protected:
 
 TEST_F(BadgesMenuTest, BadgesShowWhetherTheyAreEarned)
 {
+    clip("MM_BADGE_INTRO.ogg", 5000);
     BadgesMenu& menu = enter();
     EXPECT_EQ(menu.getClassId(), BadgesMenu::ID);
     EXPECT_TRUE(menu.isA(dslib::GenericMenu::GENERIC_MENU_ID));
@@ -108,14 +117,16 @@ TEST_F(BadgesMenuTest, BadgesShowWhetherTheyAreEarned)
     EXPECT_TRUE(enabled(menu, "right"));
     EXPECT_EQ(countStarted("Global_Mus_UI.ogg"), 1);
 
-    // A touched badge cuts off what the narrator was saying, then names the badge and tells how to
-    // earn it, or congratulates.
+    EXPECT_EQ(queued(), std::vector<std::string>{"MM_BADGE_INTRO"});
+
+    // A touched badge cuts off what the narrator was saying, then names the badge and, after the
+    // sequencer's pause, tells how to earn it, or congratulates.
     the.m_pCarvSound->queueVO("VOICE.ogg", false);
     press(menu, 3);
     EXPECT_FALSE(the.m_pCarvSound->isVOPlaying());
-    EXPECT_EQ(queuedLines(), (std::vector<std::string>{"BM_BADGE3", "BM_BADGE3_DESC"}));
+    EXPECT_EQ(queued(), (std::vector<std::string>{"BM_BADGE3", "pause 20", "BM_BADGE3_DESC"}));
     press(menu, 25);
-    EXPECT_EQ(queuedLines(), (std::vector<std::string>{"BM_BADGE25", "BM_BADGE25_HAVE"}));
+    EXPECT_EQ(queued(), (std::vector<std::string>{"BM_BADGE25", "pause 20", "BM_BADGE25_HAVE"}));
 }
 
 TEST_F(BadgesMenuTest, ArrowsTurnThePagesOneSlideAtATime)

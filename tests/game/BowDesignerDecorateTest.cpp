@@ -399,8 +399,19 @@ TEST_F(BowDesignerDecorateTest, AGemStillHeldWhenThePageIsLeftGoesWithTheStand)
     place(*page, 110, 60);
     send(*page, event(true, false, 150, 60, 0, 0));
     ASSERT_NE(page->getPendingGem(), nullptr);
+    // A child the held gem owns tells when the gem is deleted.
+    struct Witness : Object {
+        explicit Witness(bool& gone) : gone(gone) {}
+        ~Witness() override { gone = true; }
+        bool& gone;
+    };
+    bool gone = false;
+    auto* witness = new Witness(gone);
+    witness->raiseFlags(Object::FLAG_OWNED);
+    page->getPendingGem()->add(witness);
     open<BowDesignerResults>(BowDesignerGame::PAGE_RESULTS);
-    frames(2);  // the sanitizer's leak check at exit finds any gem left behind
+    frames(2);
+    EXPECT_TRUE(gone);
 }
 
 TEST_F(BowDesignerDecorateTest, TheResultRebuildsTheBowAndItsDoneCompletesTheGame)

@@ -177,17 +177,24 @@ TEST_F(BowDesignerRibbonTest, ANewRibbonIsAnnouncedOnceBeforeTheChoicePrompt)
 
 TEST_F(BowDesignerRibbonTest, TheHintRepeatsTheChoicePromptUntilAChoice)
 {
+    clip("h_KROM_MenuSelectSfx_6.ogg", 100);
     BowDesignerRibbonSelect* page = openSelect(8);
     ASSERT_NE(page, nullptr);
     the.m_pCutscene->terminate();
     button(*page, dslib::ButtonState::UP, game::MinigamePage::BUTTON_HINT);
     EXPECT_EQ(queuedLines().size(), 1u);
-    // The hardware key only while nothing is said.
+    // The hardware key only while nothing is said: with the prompt queued neither the hint sound nor
+    // the hint event comes.
+    const std::string hintEvent = gametest::achievementLine(32);
     hintKey();
     send(*page, event(false, false, 0, 0, 0, 0));
+    EXPECT_EQ(countStarted("h_KROM_MenuSelectSfx_6.ogg"), 0);
+    EXPECT_EQ(countUsageLines(hintEvent), 0);
     EXPECT_EQ(queuedLines().size(), 1u);
     the.m_pCutscene->terminate();
     send(*page, event(false, false, 0, 0, 0, 0));
+    EXPECT_EQ(countStarted("h_KROM_MenuSelectSfx_6.ogg"), 1);
+    EXPECT_EQ(countUsageLines(hintEvent), 1);
     EXPECT_EQ(queuedLines().size(), 1u);
     // The idle prompt is the same sequence.
     the.m_pCutscene->terminate();

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -112,6 +113,12 @@ std::vector<std::string> SaveFixture::usageLog() const
         lines.push_back(line);
     }
     return lines;
+}
+
+long SaveFixture::countUsageLines(std::string const& line) const
+{
+    std::vector<std::string> const lines = usageLog();
+    return std::count(lines.begin(), lines.end(), line);
 }
 
 namespace {

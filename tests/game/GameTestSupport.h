@@ -30,6 +30,12 @@ constexpr GameType NONE = game::MinigamesEnum::GAME_TYPE_NONE;
 constexpr unsigned kSlotOffset = 1024;
 constexpr unsigned kFileSize = 2804;
 
+// The usage-log line of a badge-tracker event logged as the achievement of that id.
+inline std::string achievementLine(unsigned id)
+{
+    return "{\"record\":\"AchievementEarned\",\"achievementId\":" + std::to_string(id) + "}";
+}
+
 uint32_t wordAt(const std::vector<uint8_t>& bytes, size_t offset);
 uint32_t crc32Of(const uint8_t* data, size_t size);
 
@@ -63,6 +69,7 @@ protected:
     std::string savePath() const { return m_folder.path() + "SAVE.DAT"; }
     // The usage log's lines written so far by this test.
     std::vector<std::string> usageLog() const;
+    long countUsageLines(std::string const& line) const;
 
     save::Save& save() { return *m_save; }
     save::Slot& slot() { return *m_save->getCurrentSlot(); }

@@ -24,7 +24,12 @@ char const* const kPageMenu = R"({"topMenu": {"menuProperties": {},
 
 // Knows the page that the intro moves on to.
 struct TestHub : game::MinigameMenuHub {
-    TestHub() { addMenu(new dslib::MenuMetaInfo(7, "MgPage")); }
+    // The game is the minigame state's (the bow designer's) unless given.
+    explicit TestHub(game::MinigamesEnum::GameType game = game::MinigamesEnum::GAME_TYPE_NONE)
+    {
+        if (game != game::MinigamesEnum::GAME_TYPE_NONE) m_gameType = game;
+        addMenu(new dslib::MenuMetaInfo(7, "MgPage"));
+    }
     void loadMenu() override {}
 };
 
@@ -201,35 +206,67 @@ TEST_F(MinigamePageTest, AnIdlePlayerIsPromptedEveryFourHundredTwentyTicks)
 
 TEST_F(MinigamePageTest, BackEndsTheGameAndHintsAreTrackedByKindOfGame)
 {
-    Page page(m_hub.get(), MinigamePage::PAGE_INTRO);
-    button(page, dslib::ButtonState::DOWN, MinigamePage::BUTTON_HINT);
-    // Event 31 of a game outside the curriculum is logged as achievement 32.
-    bool tracked = false;
-    for (std::string const& line : usageLog()) {
-        tracked = tracked || (line.find(R"("AchievementEarned")") != std::string::npos &&
-                                  line.find("32") != std::string::npos);
+    // Event 32 of a curricular game is logged as achievement 33, event 31 of any other as 32.
+    struct Case {
+        game::MinigamesEnum::GameType game;
+        unsigned logged;
+        unsigned notLogged;
+    } const cases[] = {
+        {game::MinigamesEnum::RIBBON_ROUNDUP, 33, 32},
+        {game::MinigamesEnum::DRESS_UP, 33, 32},
+        {game::MinigamesEnum::BOW_DESIGNER, 32, 33},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.game);
+        TestHub hub(c.game);
+        Page page(&hub, MinigamePage::PAGE_INTRO);
+        const long before = countUsageLines(gametest::achievementLine(c.logged));
+        const long otherBefore = countUsageLines(gametest::achievementLine(c.notLogged));
+        button(page, dslib::ButtonState::DOWN, MinigamePage::BUTTON_HINT);
+        EXPECT_EQ(countUsageLines(gametest::achievementLine(c.logged)), before + 1);
+        EXPECT_EQ(countUsageLines(gametest::achievementLine(c.notLogged)), otherBefore);
     }
-    EXPECT_TRUE(tracked);
+    Page page(m_hub.get(), MinigamePage::PAGE_INTRO);
     button(page, dslib::ButtonState::UP, MinigamePage::BUTTON_BACK);
     EXPECT_EQ(m_hub->getExitResult(), game::MinigameMenuHub::EXIT_BACK);
 }
 
-TEST_F(MinigamePageTest, IntroAdvancesOnceOnATouchOutsideTheBackButton)
+TEST_F(MinigamePageTest, IntroAdvancesOnceOnANewTouchOutsideTheBackButton)
 {
-    Intro intro(m_hub.get());
-    intro.setTouchAdvances(true);
-    auto touch = [&](int x, int y) {
+    auto send = [](Intro& intro, bool touching, bool before, int x, int y, int lastX, int lastY) {
         dslib::InputEvent event;
-        event.touching = true;
+        event.touching = touching;
+        event.lastTouching = before;
         event.touchX = static_cast<uint16_t>(x);
         event.touchY = static_cast<uint16_t>(y);
+        event.lastTouchX = static_cast<uint16_t>(lastX);
+        event.lastTouchY = static_cast<uint16_t>(lastY);
         intro.handleInput(dslib::Event<dslib::InputEvent>{nullptr, &event, nullptr, false});
     };
-    touch(4, 4);
-    EXPECT_FALSE(intro.hasAdvanced());
-    touch(100, 100);
-    EXPECT_TRUE(intro.hasAdvanced());
+    struct Case {
+        char const* what;
+        bool touching, before;
+        int x, y, lastX, lastY;
+        bool advances;
+    } const cases[] = {
+        {"a new touch", true, false, 100, 100, 0, 0, true},
+        {"a new touch on the back button", true, false, 4, 4, 0, 0, false},
+        {"a finger held from before", true, true, 100, 100, 100, 100, false},
+        {"a press slid off the back button", true, true, 100, 100, 4, 4, false},
+        {"a release", false, true, 0, 0, 100, 100, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        Intro intro(m_hub.get());
+        intro.setTouchAdvances(true);
+        send(intro, c.touching, c.before, c.x, c.y, c.lastX, c.lastY);
+        EXPECT_EQ(intro.hasAdvanced(), c.advances);
+    }
     EXPECT_EQ(m_hub->getPendingMenuId(), 7u);
+
+    Intro intro(m_hub.get());
+    send(intro, true, false, 100, 100, 0, 0);
+    EXPECT_FALSE(intro.hasAdvanced()) << "touch does not advance this intro";
     game::MinigameIntroPage::triggerAdvanceToNextStepCB(&intro);
     game::MinigameIntroPage::triggerAdvanceToNextStepCB(nullptr);
     EXPECT_TRUE(intro.hasAdvanced());

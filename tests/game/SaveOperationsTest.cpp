@@ -44,11 +44,6 @@ std::string levelLine(const char* kind, const char* level)
     return std::string("{\"record\":\"") + kind + "\",\"level\":\"" + level + "\"}";
 }
 
-std::string achievementLine(unsigned id)
-{
-    return "{\"record\":\"AchievementEarned\",\"achievementId\":" + std::to_string(id) + "}";
-}
-
 TEST_F(SaveOperations, RibbonsUnlockOneByOneSkippingTheBonusRibbons)
 {
     std::vector<unsigned> seen;

@@ -200,21 +200,44 @@ TEST_F(HomeScripts, FromTheStoryIntroTheHostGreetsThenTheFirstVisitIsNarrated)
 
 TEST_F(HomeScripts, FromTheBowPickupTheNarratorNamesTheCustomerAndCountsTheBows)
 {
+    // The pickup scene delivers the order after those already served.
+    struct Case {
+        unsigned servedBefore;
+        bool namesTheCustomer;
+        std::vector<std::string> count;
+    } const cases[] = {
+        {0, true, {"CS_PICKUP_END_1BOWMADE.ogg"}},
+        {1, true, {"CS_PICKUP_END_2BOWSMADE.ogg"}},
+        {2, true, {"CS_PICKUP_END_3BOWSMADE.ogg"}},
+        {3, false, {"CS_PICKUP_END_ALLBOWSMADE.ogg", "CS_PICKUP_END_ALLBOWSMADE_TAP.ogg"}},
+    };
     save().setHasVisitedHomeBefore();
-    serve(1);
-    // The pickup scene delivers the second order.
-    change(game::StoryCutsceneState::ID,
-           boost::make_shared<game::StoryCutsceneStateParameters>(game::StoryCutsceneState::kBowPickup));
-    const size_t before = mark();
-    enterHome(std::string(kLead) + kCast);
-    ASSERT_EQ(save().getNumCustomersServed(), 2u);
-    const unsigned customer = save().getCustomerFor(1);
-    ASSERT_LT(customer, 4u);
-    ASSERT_TRUE(untilQuiet());
-    const std::vector<std::string> heard = heardSince(before);
-    EXPECT_TRUE(inOrder(heard, {"CS_PICKUP_END_NA4.ogg", std::string(HomeLevel::CUSTOMER_NAME_LINES[customer]) + ".ogg",
-                                "CS_PICKUP_END_NA1.ogg", "CS_PICKUP_END_2BOWSMADE.ogg"}));
-    EXPECT_EQ(countOf(heard, "HOME_NA_FIRSTTIMEINTRO.ogg"), 0);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.servedBefore);
+        ASSERT_EQ(save().getNumCustomersServed(), c.servedBefore);
+        change(game::StoryCutsceneState::ID,
+               boost::make_shared<game::StoryCutsceneStateParameters>(game::StoryCutsceneState::kBowPickup));
+        const size_t before = mark();
+        enterHome(std::string(kLead) + kCast);
+        ASSERT_EQ(save().getNumCustomersServed(), c.servedBefore + 1);
+        ASSERT_TRUE(untilQuiet());
+        const std::vector<std::string> heard = heardSince(before);
+
+        std::vector<std::string> wanted;
+        if (c.namesTheCustomer) {
+            const unsigned customer = save().getCustomerFor(c.servedBefore);
+            ASSERT_LT(customer, 4u);
+            wanted = {"CS_PICKUP_END_NA4.ogg", std::string(HomeLevel::CUSTOMER_NAME_LINES[customer]) + ".ogg",
+                      "CS_PICKUP_END_NA1.ogg"};
+        }
+        wanted.insert(wanted.end(), c.count.begin(), c.count.end());
+        std::vector<std::string> said;
+        for (std::string const& name : heard) {
+            if (name.rfind("CS_PICKUP_END_", 0) == 0) said.push_back(name);
+        }
+        EXPECT_EQ(said, wanted);
+        EXPECT_EQ(countOf(heard, "HOME_NA_FIRSTTIMEINTRO.ogg"), 0);
+    }
 }
 
 // The phone.
@@ -427,7 +450,7 @@ TEST_F(HomeScripts, OnceEverythingIsPromptedTheNarratorRemindsEvery400QuietTicks
 
 // The room's objects.
 
-TEST_F(HomeScripts, InteractablesLiveInTheSceneAndAnimateOnceAFrame)
+TEST_F(HomeScripts, InteractablesAreSteppedByTheRoomBesidesTheScene)
 {
     knownRoom();
     HomeLevel& level = enterHome(std::string(kLead) + "spawn type=100 x=265 y=100 params=home/bell bytes=2,0,0,0,0\n");
@@ -435,15 +458,28 @@ TEST_F(HomeScripts, InteractablesLiveInTheSceneAndAnimateOnceAFrame)
     game::HomeInteractable* bell = level.getInteractables()[0];
     EXPECT_EQ(bell->getParent(), level.getWorldRoot());
 
+    // The room's own frame step alone runs the bell's state: a touch begun in this pass rings it.
+    bell->raiseFlags(dslib::Object::FLAG_TOUCHING);
+    const size_t rung = mark();
+    level.update();
+    EXPECT_EQ(bell->getHandler()->getCurrentState(), 1u);
+    EXPECT_EQ(countOf(heardSince(rung), "HOME_SX_BELLRING.ogg"), 1);
+    bell->lowerFlags(dslib::Object::FLAG_TOUCHING);
+    steps(10);
+    ASSERT_EQ(bell->getHandler()->getCurrentState(), 0u);
+
+    // In play the touched animation of six one-tick frames is stepped twice a frame, by the room and
+    // by the scene: it takes three frames, and the bell is idle again in the fourth (once a frame,
+    // in the seventh).
     const size_t before = mark();
     tapOn(*bell);
-    unsigned touchedFrames = 0;
+    unsigned touchedFrames = 2;  // the tap's own two frames
     for (int i = 0; i < 20 && bell->getHandler()->getCurrentState() == 1; ++i) {
         step();
         ++touchedFrames;
     }
     EXPECT_EQ(countOf(heardSince(before), "HOME_SX_BELLRING.ogg"), 1);
-    EXPECT_GE(touchedFrames, 5u) << "a six-frame touched animation, stepped once a frame";
+    EXPECT_EQ(touchedFrames, 4u);
     EXPECT_EQ(bell->getHandler()->getCurrentState(), 0u);
     EXPECT_EQ(slot().homeArea.interactablesTouched & 0x2, 0x2) << "noted by its id, 1";
 }
