@@ -44,6 +44,7 @@ void JsonMenuPlugIn::clearRootTransitionRecord() { m_rootTransitions.clear(); }
 void JsonMenuPlugIn::addVirtualProps(JsonValue const& value, Object* made, bool) {
     JsonValue const& inheritable = value.findObject(INHERITABLE);
     if (made != nullptr && !inheritable.isMissing()) {
+        reportMistypedMembers(inheritable);
         made->assignFromJsonData(&inheritable);
     }
 }
