@@ -433,7 +433,7 @@ TEST_F(JsonMenuPlugInTest, MembersOfTheWrongTypeNameTheMenuAndAreReadAsBefore) {
          R"("opacity" should be a number, not null)"},
         {"in settings inherited from an included file",
          R"("label": {"name": "w", "record": true, "inheritFrom": "/looks/topMenu/label/look"})",
-         R"("priority" should be a number, not a text)"},
+         R"("priority" should be a number, not a text, in the settings inherited from "/looks/topMenu/label/look")"},
         {"in the screen properties", R"("menuProperties": {"minScreenSize": "wide"}, "label": {"name": "w"})",
          R"("minScreenSize" should be [width, height], not a text)"},
     };

@@ -44,7 +44,6 @@ void JsonMenuPlugIn::clearRootTransitionRecord() { m_rootTransitions.clear(); }
 void JsonMenuPlugIn::addVirtualProps(JsonValue const& value, Object* made, bool) {
     JsonValue const& inheritable = value.findObject(INHERITABLE);
     if (made != nullptr && !inheritable.isMissing()) {
-        reportMistypedMembers(inheritable);
         made->assignFromJsonData(&inheritable);
     }
 }
@@ -81,6 +80,7 @@ void JsonMenuPlugIn::checkForParent(JsonValue const& value, Object* made, bool b
         target = firstNamed(*cursor, current);
     }
     if (target != nullptr) {
+        reportMistypedMembers(target->findObject(INHERITABLE), path);
         applyChain(*target, made, bottom);
     }
 }

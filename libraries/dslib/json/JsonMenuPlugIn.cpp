@@ -166,10 +166,13 @@ void JsonMenuPlugIn::startProduction(JsonValue const& entry) {
     }
 }
 
-void JsonMenuPlugIn::reportMistypedMembers(JsonValue const& object) const {
-    std::string const what = firstMistypedMember(object);
+void JsonMenuPlugIn::reportMistypedMembers(JsonValue const& object, std::string const& inheritedFrom) const {
+    std::string what = firstMistypedMember(object);
     if (what.empty()) {
         return;
+    }
+    if (!inheritedFrom.empty()) {
+        what += ", in the settings inherited from \"" + inheritedFrom + "\"";
     }
     std::string const path = "json/" + m_fileName + ".json";
     OSi_Printf("JsonMenuPlugIn: %s: %s\n", path.c_str(), what.c_str());
