@@ -54,7 +54,7 @@ bool readTableRows(const char* path, uint32_t rowSize, std::vector<uint8_t>& row
     // The count is outside data: the rows it promises must lie inside the resource. Bytes after
     // them are not read.
     const uint64_t needed = 4 + static_cast<uint64_t>(rowCount) * rowSize;
-    if (data->size() < 4 || needed > data->size()) {
+    if (needed > data->size()) {
         return false;
     }
     rows.assign(bytes + 4, bytes + needed);
