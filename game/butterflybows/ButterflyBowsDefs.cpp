@@ -5,6 +5,7 @@
 #include "dslib/core/ByteReader.h"
 #include "dslib/core/GlobalTable.h"
 #include "dslib/resource/BinaryResourceData.h"
+#include "dslib/resource/BinaryTable.h"
 #include "dslib/resource/ResourceManager.h"
 #include "dslibi/dslibi.h"
 #include "sdk/os.h"
@@ -131,22 +132,18 @@ std::vector<Row> readTable(std::string const& path, ReadRow readRow)
         DSLIBI_ReportMissingData(DSLIBI_DATA_TABLE, path.c_str(), "not found");
         return rows;
     }
-    dslib::ByteReader reader(data->data(), data->size());
-    const uint8_t* countBytes = reader.take(4);
-    if (countBytes == nullptr) {
-        OSi_Printf("ButterflyBows: %s is shorter than its row count\n", path.c_str());
-        // A file that could not be read at all was reported by its loader.
-        if (data->data() != nullptr) {
-            DSLIBI_ReportMissingData(DSLIBI_DATA_TABLE, path.c_str(), "damaged: shorter than its row count");
-        }
+    // A file that could not be read at all was reported by its loader.
+    if (data->data() == nullptr) {
         return rows;
     }
-    const uint32_t count = u16At(countBytes) | static_cast<uint32_t>(u16At(countBytes + 2)) << 16;
+    const uint32_t count = dslib::binaryTableCount(data->data(), data->size());
+    dslib::ByteReader reader(data->data(), data->size());
+    reader.take(dslib::kBinaryTableHeadSize);
+    dslib::checkBinaryTable(path.c_str(), data->size(), count, Row::kRowSize);
+    // The rows that are whole are played with, whatever the count says.
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t* row = reader.take(Row::kRowSize);
         if (row == nullptr) {
-            OSi_Printf("ButterflyBows: %s holds %u of its %u rows\n", path.c_str(), i, count);
-            DSLIBI_ReportMissingData(DSLIBI_DATA_TABLE, path.c_str(), "damaged: holds fewer rows than its count");
             break;
         }
         rows.push_back(readRow(row));

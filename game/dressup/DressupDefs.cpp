@@ -5,6 +5,7 @@
 
 #include "dslib/core/GlobalTable.h"
 #include "dslib/resource/BinaryResourceData.h"
+#include "dslib/resource/BinaryTable.h"
 #include "dslib/resource/ResourceManager.h"
 #include "dslibi/dslibi.h"
 #include "sdk/os.h"
@@ -38,24 +39,22 @@ bool readTableRows(const char* path, uint32_t rowSize, std::vector<uint8_t>& row
         resource = manager->getNonSafe(path);
     }
     const dslib::BinaryResourceData* data = resource.getData();
-    if (data == nullptr || data->data() == nullptr || data->size() < 4) {
+    if (data == nullptr) {
         OSi_Printf("odgdefs: %s is missing\n", path);
-        // A file that could not be read at all (no bytes) was reported by its loader.
-        if (data == nullptr) {
-            DSLIBI_ReportMissingData(DSLIBI_DATA_TABLE, path, "not found");
-        } else if (data->data() != nullptr) {
-            DSLIBI_ReportMissingData(DSLIBI_DATA_TABLE, path, "damaged: shorter than its row count");
-        }
+        DSLIBI_ReportMissingData(DSLIBI_DATA_TABLE, path, "not found");
+        return false;
+    }
+    // A file that could not be read at all (no bytes) was reported by its loader.
+    if (data->data() == nullptr) {
         return false;
     }
     const uint8_t* bytes = data->data();
-    const uint32_t rowCount = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                              static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-    // The count is outside data: the rows it promises must lie inside the resource.
+    const uint32_t rowCount = dslib::binaryTableCount(bytes, data->size());
+    dslib::checkBinaryTable(path, data->size(), rowCount, rowSize);
+    // The count is outside data: the rows it promises must lie inside the resource. Bytes after
+    // them are not read.
     const uint64_t needed = 4 + static_cast<uint64_t>(rowCount) * rowSize;
     if (needed > data->size()) {
-        OSi_Printf("odgdefs: %s holds fewer rows than its count of %u\n", path, rowCount);
-        DSLIBI_ReportMissingData(DSLIBI_DATA_TABLE, path, "damaged: holds fewer rows than its count");
         return false;
     }
     rows.assign(bytes + 4, bytes + needed);

@@ -126,6 +126,24 @@ TEST(MissingData, DamagedTitleFilesAreNamedAndTheGameGoesOn) {
     ASSERT_GT(music.size(), 100u);
     title.write("audio/Global_Mus_UI.ogg", music.substr(0, music.size() / 2));
     title.write("meta.inf", title.read("meta.inf") + std::string(70000, '#'));
+    // And files that the game read without a word, though the screens came out broken: a voice
+    // clip whose last page is damaged (as far as the decoder makes it out), a notification whose
+    // banner is named by a number, a resource table cut in half, and an archive whose count is
+    // zeroed (every member then missing).
+    std::string voice = title.read("audio/Start_Nar_Begin.ogg");
+    const size_t damagedPage = voice.rfind("OggS");
+    ASSERT_GT(damagedPage, 0u) << "the clip spans pages";
+    voice[voice.size() - 5] = static_cast<char>(voice[voice.size() - 5] ^ 0x20);
+    title.write("audio/Start_Nar_Begin.ogg", voice);
+    std::string notice = title.member("json/Notification_LevelUp.json");
+    const std::string banner = "\"resource\": \"ui/notifications/LevelUpBanner\"";
+    ASSERT_NE(notice.find(banner), std::string::npos);
+    title.write("json/notification_levelup.json", notice.replace(notice.find(banner), banner.size(), "\"resource\": 7"));
+    const std::string table = title.read("game.rdt");
+    title.write("game.rdt", table.substr(0, table.size() / 2));
+    std::string archive = title.read("fs.arc");
+    archive.replace(0, 4, 4, '\0');
+    title.write("fs.arc", archive);
 
     const HostResult run = runHost({"--title", "title", "--frames", "420", "--trace", "trace", "--data", "data"}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -136,12 +154,23 @@ TEST(MissingData, DamagedTitleFilesAreNamedAndTheGameGoesOn) {
     EXPECT_NE(lineOf(lines, "clip", "Global_Mus_UI.ogg").find("\"reason\":\"damaged: "), std::string::npos);
     EXPECT_NE(lineOf(lines, "file", "meta.inf").find("\"reason\":\"damaged: longer than 65536 bytes\""),
               std::string::npos);
+    const std::string said[][3] = {
+        {"clip", "Start_Nar_Begin.ogg", "damaged: the page at byte " + std::to_string(damagedPage) + " fails its checksum"},
+        {"menu", "json/Notification_LevelUp.json", "damaged: \\\"resource\\\" should be a resource name, not a number"},
+        {"file", "/Game.rdt", "damaged: cut short at " + std::to_string(table.size() / 2) + " bytes"},
+        {"file", "/fs.arc", "damaged: its directory lists no members, yet " + std::to_string(archive.size() - 8) +
+                                " bytes follow it"},
+    };
+    for (const auto& item : said) {
+        EXPECT_NE(lineOf(lines, item[0], item[1]).find("\"reason\":\"" + item[2]), std::string::npos)
+            << item[0] << " " << item[1];
+    }
     // The host says so once, with the count and where the list is.
-    const std::string said = " title data items missing or damaged, see trace/missing.jsonl";
-    const size_t at = run.err.find(said);
+    const std::string counted = " title data items missing or damaged, see trace/missing.jsonl";
+    const size_t at = run.err.find(counted);
     ASSERT_NE(at, std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find(said, at + 1), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("bowshop-host: " + std::to_string(lines.size()) + said), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(counted, at + 1), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("bowshop-host: " + std::to_string(lines.size()) + counted), std::string::npos) << run.err;
     // The game went on past the title menu's start: the voice-over after the title line started.
     EXPECT_NE(readFile(dir + "/trace/sound.jsonl").find("Start_Nar_Begin.ogg"), std::string::npos);
 }

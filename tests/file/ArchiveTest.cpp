@@ -311,8 +311,18 @@ TEST_F(DamagedArchive, RegistrationNamesWhatTheArchiveCannotGive) {
         bool check;
         std::vector<std::string> reports;
     };
+    const std::string behindAnEmptyDirectory = std::to_string(intact().size() - 8);
     const std::vector<Case> cases = {
         {"intact", [](Bytes&) {}, true, true, {}},
+        {"empty", [](Bytes& a) { ASSERT_TRUE(titlekit::buildArchive({}, titlekit::ArchiveOptions(), a)); }, true, true,
+         {}},
+        // A count zeroed hides every member; each asked for would only be "not found".
+        {"count zeroed", [](Bytes& a) { setCount(a, 0); }, false, false,
+         {"file /fs.arc: damaged: its directory lists no members, yet " + behindAnEmptyDirectory + " bytes follow it"}},
+        {"head zeroed", [](Bytes& a) { std::fill(a.begin(), a.begin() + 64, 0); }, false, false,
+         {"file /fs.arc: damaged: its directory lists no members, yet " + behindAnEmptyDirectory + " bytes follow it"}},
+        {"shorter than a count", [](Bytes& a) { a = Bytes{1, 0}; }, false, false,
+         {"file /fs.arc: damaged: shorter than a count and a checksum"}},
         {"no archive", nullptr, true, false, {"file /fs.arc: not found"}},
         {"bad trailing CRC", [](Bytes& a) { a.back() ^= 1; }, false, true, {"file /fs.arc: damaged: the CRC does not match"}},
         {"directory longer than the file", [](Bytes& a) { setCount(a, 1000); }, true, false,

@@ -234,8 +234,8 @@ TEST_F(ButterflyBows, DamagedTablesAreReadOnlyAsFarAsTheirBytesGo)
     EXPECT_EQ(wordsOf(hub.m_words), std::vector<std::string>{std::string(25, 'w')});
     // Both go to the missing-data report as damaged, though the game plays on with what they hold.
     EXPECT_EQ(reports.summary(),
-              (std::vector<std::string>{"table /csv/ButterflyBowConfigData.dat: damaged: holds fewer rows than its count",
-                                        "table /csv/ButterflyBowData.dat: damaged: holds fewer rows than its count"}));
+              (std::vector<std::string>{"table /csv/ButterflyBowConfigData.dat: damaged: holds 2 of its 5 rows of 16 bytes",
+                                        "table /csv/ButterflyBowData.dat: damaged: holds 1 of its 2 rows of 76 bytes"}));
 }
 
 TEST_F(ButterflyBows, WordsThatNamePathsAreRefused)

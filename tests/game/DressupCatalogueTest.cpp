@@ -127,7 +127,7 @@ TEST_F(DressupCatalogue, MissingOrShortTableLeavesTheListsEmpty)
     EXPECT_TRUE(shortTable.colorCatalog().at(COLOR_BLUE)[0].empty());
     EXPECT_EQ(shortTable.specialItems().size(), 3u);
     EXPECT_EQ(reports.summary(),
-              (std::vector<std::string>{"table /csv/OrletOutfitData.dat: damaged: holds fewer rows than its count"}));
+              (std::vector<std::string>{"table /csv/OrletOutfitData.dat: damaged: holds 1 of its 2 rows of 40 bytes"}));
 }
 
 TEST_F(DressupCatalogue, ItemsAreEqualByNameWhateverTheCase)

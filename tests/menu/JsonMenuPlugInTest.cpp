@@ -15,6 +15,7 @@
 #include "dslib/ui/Component.h"
 #include "dslib/ui/NewButton.h"
 #include "gfx/BackgroundTestSupport.h"
+#include "support/MissingReports.h"
 
 namespace {
 
@@ -398,6 +399,76 @@ TEST_F(JsonMenuPlugInTest, BadFilesBuildWhatIsSoundAndNeverLoop) {
         EXPECT_EQ(menu->isLoaded(), c.loaded) << c.what;
         EXPECT_EQ(present(*menu, all), c.built) << c.what;
     }
+}
+
+// A member that a widget, the screen properties or a background reads as a typed value, given in
+// another type, names the menu, the member and what it should be in the missing-data report; the
+// menu is built as before, the member read as the default its reader gives it. Members left out,
+// and numbers where a flag belongs, pass.
+TEST_F(JsonMenuPlugInTest, MembersOfTheWrongTypeNameTheMenuAndAreReadAsBefore) {
+    addMenu("looks", R"({"topMenu": {"label": {"name": "look", "inheritable": {"priority": "front"}}}})");
+    struct Case {
+        char const* what;
+        char const* screen;  // the top screen's members besides its menuProperties
+        char const* reason;  // null: not reported
+    } const cases[] = {
+        {"sound members", R"("label": {"name": "w", "record": true, "position": [4, 5], "visible": 0,
+            "textAlignment": ["center", "left or top"], "inheritable": {"opacity": 9}})",
+         nullptr},
+        {"a number where a resource name belongs", R"("spriteObject": {"name": "w", "record": true, "resource": 5})",
+         R"("resource" should be a resource name, not a number)"},
+        {"a text where [x, y] belongs", R"("label": {"name": "w", "record": true, "position": "4, 5"})",
+         R"("position" should be [x, y], not a text)"},
+        {"a list too short", R"("label": {"name": "w", "record": true, "size": [40]})",
+         R"("size" should be [width, height], not a list of 1)"},
+        {"a list holding a text", R"("panel": {"name": "w", "record": true, "color": [1, "2", 3]})",
+         R"("color" should be [r, g, b], not a list holding a text)"},
+        {"a text where a flag belongs", R"("label": {"name": "w", "record": true, "visible": "false"})",
+         R"("visible" should be true or false, not a text)"},
+        {"one alignment name alone", R"("label": {"name": "w", "record": true, "textAlignment": "center"})",
+         R"("textAlignment" should be [horizontal, vertical] alignment names, not a text)"},
+        {"in a child", R"("button": {"name": "w", "record": true, "id": 1, "label": {"name": "c", "kerning": true}})",
+         R"("kerning" should be a number, not true or false)"},
+        {"in its inheritable settings", R"("label": {"name": "w", "record": true, "inheritable": {"opacity": null}})",
+         R"("opacity" should be a number, not null)"},
+        {"in settings inherited from an included file",
+         R"("label": {"name": "w", "record": true, "inheritFrom": "/looks/topMenu/label/look"})",
+         R"("priority" should be a number, not a text, in the settings inherited from "/looks/topMenu/label/look")"},
+        {"in the screen properties", R"("menuProperties": {"minScreenSize": "wide"}, "label": {"name": "w"})",
+         R"("minScreenSize" should be [width, height], not a text)"},
+    };
+    int index = 0;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string const name = "types" + std::to_string(index++);
+        std::string screen = c.screen;
+        if (screen.find("menuProperties") == std::string::npos) {
+            screen = R"("menuProperties": {}, )" + screen;
+        }
+        test_support::MissingReports reports;
+        std::unique_ptr<TestMenu> menu =
+            build(name, R"({"include": "looks", "topMenu": {)" + screen + "}}");
+        EXPECT_TRUE(menu->isLoaded());
+        Names menus;
+        for (test_support::MissingItem const& item : reports.items()) {
+            if (item.kind == "menu") menus.push_back(item.name + ": " + item.reason);
+        }
+        EXPECT_EQ(menus, c.reason == nullptr ? Names{} : Names{"json/" + name + ".json: damaged: " + c.reason});
+    }
+    // The widget is built all the same, where the member's default puts it.
+    ASSERT_EQ(present(*build("typesAgain", R"({"topMenu": {"menuProperties": {},
+        "label": {"name": "w", "record": true, "position": "4, 5"}}})"), {"w"}),
+              Names{"w"});
+}
+
+// A background entry's members are read as types too.
+TEST_F(JsonMenuPlugInTest, ABackgroundEntryOfTheWrongTypeNamesTheMenu) {
+    test_support::MissingReports reports;
+    std::unique_ptr<TestMenu> menu =
+        build("bgTypes", R"({"topMenu": {"menuProperties": {}}, "bg": [{"resource": 7, "topScreen": true}]})");
+    EXPECT_TRUE(menu->isLoaded());
+    EXPECT_EQ(reports.summary(),
+              Names{R"(menu json/bgTypes.json: damaged: "resource" should be a resource name, not a number)"});
 }
 
 }  // namespace

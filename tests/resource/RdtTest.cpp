@@ -133,6 +133,40 @@ TEST_P(RdtFormTest, FindsEveryRecordAndReadsItsParameters) {
     EXPECT_TRUE(static_cast<ParamsResourceData*>(empty.getData())->getParams().empty());
 }
 
+// A table cut short names itself in the missing-data report, once, when it is opened; the records
+// still whole in it are read as ever.
+TEST_P(RdtFormTest, ATableCutShortIsNamedAndItsWholeRecordsAreStillRead) {
+    const auto resources = sampleResources();
+    std::vector<uint32_t> offsets;
+    const std::vector<uint8_t> bytes = writeTable(resources, GetParam(), &offsets);
+    const uint32_t last = *std::max_element(offsets.begin(), offsets.end());
+    const uint32_t first = *std::min_element(offsets.begin(), offsets.end());
+    const struct {
+        const char* what;
+        size_t length;
+        std::vector<std::string> reported;
+    } cases[] = {
+        {"whole", bytes.size(), {}},
+        {"cut inside its last record's head", last + 5,
+         {"file /cut.rdt: damaged: cut short at " + std::to_string(last + 5) + " bytes: its last record is at " +
+          std::to_string(last)}},
+        {"cut after its first record", first + 12,
+         {"file /cut.rdt: damaged: cut short at " + std::to_string(first + 12) + " bytes: its last record is at " +
+          std::to_string(last)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RdtResourceFactory factory("/cut.rdt");
+        test_support::MissingReports reports;
+        factory.initFromFile(restest::ramFile(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(c.length))));
+        EXPECT_EQ(reports.summary(), c.reported);
+        for (size_t i = 0; i < resources.size(); ++i) {
+            const std::string path = "/" + titlekit::rdtName(resources[i].name);
+            EXPECT_EQ(factory.findResource(path.c_str(), int(path.size())), offsets[i]) << path;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothForms, RdtFormTest, ::testing::Values(RdtForm::Hash, RdtForm::Trie));
 
 // Parameter names are hashed whenever a sprite changes animation: case-blind, any length, and

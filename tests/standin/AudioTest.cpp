@@ -2,6 +2,7 @@
 #include "StandinTestSupport.h"
 #include "standin/AudioPlayback.h"
 #include "standin/FrameStats.h"
+#include "standin/MissingData.h"
 
 #include "support/AllocationCounter.h"
 
@@ -200,6 +201,60 @@ TEST_F(AudioTest, OggLengthsFromThePagesAgreeWithTheDecoder) {
     ASSERT_TRUE(standin::probeClip(longer, info));
     EXPECT_EQ(info.sampleRate, 44100);
     EXPECT_EQ(info.lengthNanos, (44100ull * 30 + 17) * 1000000000ull / 44100);
+}
+
+// A clip with a damaged page still plays as the decoder makes it out (cut short when the page is its
+// last), and is named in the missing-data report by the name it was played by, with the page.
+TEST_F(AudioTest, ClipsWithADamagedPageAreNamedAndPlayAsTheDecoderMakesThemOut) {
+    const std::string longer = m_folder.path() + "longer.ogg";
+    standin_test::writeOgg(longer, 44100, 44100 * 20);
+    const std::string many = standin_test::readFile(longer);
+    std::vector<size_t> pages;
+    for (size_t at = many.find("OggS"); at != std::string::npos; at = many.find("OggS", at + 4)) {
+        pages.push_back(at);
+    }
+    ASSERT_GE(pages.size(), 6u) << "the clip spans pages";
+    const size_t middle = pages[pages.size() / 2];
+    std::string junk = many;
+    junk.insert(middle, "junk");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string reason;  // empty: not reported
+    };
+    const Case cases[] = {
+        {"whole", many, ""},
+        {"a damaged page in the middle", flipped(many, middle + 100),
+         "damaged: the page at byte " + std::to_string(middle) + " fails its checksum"},
+        {"a damaged last page", flipped(many, many.size() - 5),
+         "damaged: the page at byte " + std::to_string(pages.back()) + " fails its checksum"},
+        {"a damaged first audio page", flipped(many, pages[2] + 100),
+         "damaged: the page at byte " + std::to_string(pages[2]) + " fails its checksum"},
+        {"bytes between pages", junk, "damaged: no whole page at byte " + std::to_string(middle)},
+    };
+    m_settings.audioPaths = {m_folder.path() + "audio/"};
+    apply(m_settings);
+    standin_test::makeFolder(m_settings.audioPaths[0]);
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "case" + std::to_string(index++) + ".ogg";
+        const std::string path = m_settings.audioPaths[0] + name;
+        writeFile(path, c.bytes);
+        standin::MissingData::reset();
+        uint64_t expected = 0;
+        const bool decodes = decoderLength(path, expected);
+        standin::ClipInfo info;
+        ASSERT_EQ(standin::probeClip(path, info), decodes);
+        if (decodes) {
+            EXPECT_EQ(info.lengthNanos, expected);
+        }
+        const std::vector<std::string> lines = readLines(m_settings.tracePath + "missing.jsonl");
+        EXPECT_EQ(lines, c.reason.empty() ? std::vector<std::string>()
+                                          : std::vector<std::string>{"{\"kind\":\"clip\",\"name\":\"" + name +
+                                                                     "\",\"reason\":\"" + c.reason +
+                                                                     "\",\"frame\":0}"});
+    }
 }
 
 // A voice clip heard for the first time is measured, and kept, without a heap allocation.

@@ -4,6 +4,7 @@
 #include "standin/Settings.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,30 +48,24 @@ std::vector<std::string> MissingReports::lines() const {
 }
 
 std::vector<MissingItem> MissingReports::items() const {
-    // The fields in their fixed order; test names hold no quotes, so each text ends at the next one.
-    static const char* const kParts[] = {"{\"kind\":\"", "\",\"name\":\"", "\",\"reason\":\"", "\",\"frame\":"};
     std::vector<MissingItem> out;
     for (const std::string& line : lines()) {
-        std::string fields[4];
-        size_t at = 0;
-        bool ok = true;
-        for (size_t i = 0; i < 4 && ok; ++i) {
-            ok = line.compare(at, std::strlen(kParts[i]), kParts[i]) == 0;
-            at += std::strlen(kParts[i]);
-            const size_t end = i < 3 ? line.find('"', at) : line.size() - 1;
-            ok = ok && end != std::string::npos && end >= at;
-            if (ok) {
-                fields[i] = line.substr(at, end - at);
-                at = end;
-            }
+        rapidjson::Document item;
+        item.Parse(line.c_str(), line.size());
+        // The fields in their fixed order, nothing else.
+        static const char* const kFields[] = {"kind", "name", "reason", "frame"};
+        bool ok = !item.HasParseError() && item.IsObject() && item.MemberCount() == 4;
+        for (size_t i = 0; ok && i < 4; ++i) {
+            const auto& member = item.MemberBegin()[static_cast<rapidjson::SizeType>(i)];
+            ok = std::strcmp(member.name.GetString(), kFields[i]) == 0 &&
+                 (i < 3 ? member.value.IsString() : member.value.IsUint64());
         }
-        ok = ok && line.back() == '}' && !fields[3].empty() &&
-             fields[3].find_first_not_of("0123456789") == std::string::npos;
         if (!ok) {
             ADD_FAILURE() << "not a missing-data line: " << line;
             continue;
         }
-        out.push_back({fields[0], fields[1], fields[2], std::stoull(fields[3])});
+        out.push_back({item["kind"].GetString(), item["name"].GetString(), item["reason"].GetString(),
+                       item["frame"].GetUint64()});
     }
     return out;
 }

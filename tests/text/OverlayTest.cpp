@@ -90,20 +90,37 @@ TEST_F(OverlayTest, TheFontsKindChoosesTheRenderer)
 
 TEST_F(OverlayTest, ReplacingTheFontTakesOnlyAReadableFontOfTheSameKind)
 {
+    titlekit::Bytes head = text_test::fontBytes(text_test::metricFont());
+    head[7] = 0x7F;  // the glyph images far past the end
+    m_fonts.addFont("/fonts/head.fnt", head);
     std::unique_ptr<FontOverlay> overlay(FontOverlay::construct(std::string("/fonts/quads.fnt")));
     ASSERT_TRUE(overlay);
     dslib::ResourceLoader* quads = overlay->getFontResource().getLoader();
     EXPECT_EQ(quads->getLoadCount(), 1u);
     overlay->m_flags = 0;
-    for (const char* ignored : {"/fonts/streaming.fnt", "/fonts/tiles16.fnt", "/fonts/cut.fnt", "/fonts/missing.fnt"}) {
-        overlay->setFontResource(m_fonts.font(ignored));
-        EXPECT_EQ(overlay->getFontResource().getLoader(), quads) << ignored;
-        EXPECT_EQ(overlay->m_flags, 0) << ignored;
+    const struct {
+        const char* font;
+        const char* reported;  // the missing-data report's line
+    } ignored[] = {
+        {"/fonts/streaming.fnt", "font /fonts/streaming.fnt: damaged: a font of kind 95 cannot replace the text's font of kind 187"},
+        {"/fonts/tiles16.fnt", "font /fonts/tiles16.fnt: damaged: a font of kind 10 cannot replace the text's font of kind 187"},
+        {"/fonts/cut.fnt", "font /fonts/cut.fnt: damaged: not a readable font"},
+        {"/fonts/head.fnt", "font /fonts/head.fnt: damaged: not a readable font"},
+        {"/fonts/missing.fnt", "font /fonts/missing.fnt: not found"},
+    };
+    for (const auto& c : ignored) {
+        test_support::MissingReports reports;
+        overlay->setFontResource(m_fonts.font(c.font));
+        EXPECT_EQ(overlay->getFontResource().getLoader(), quads) << c.font;
+        EXPECT_EQ(overlay->m_flags, 0) << c.font;
+        EXPECT_EQ(reports.summary(), std::vector<std::string>{c.reported});
     }
+    test_support::MissingReports reports;
     overlay->setFontResource(m_fonts.font("/fonts/tall.fnt"));
     EXPECT_EQ(overlay->getLineHeight(), 20);
     EXPECT_EQ(overlay->m_flags, FontOverlay::FLAG_STALE);
     EXPECT_EQ(overlay->getFontResource().getLoader()->getLoadCount(), 1u);
+    EXPECT_TRUE(reports.items().empty());
     // The old font is no longer loaded by the overlay.
     EXPECT_EQ(m_fonts.font("/fonts/quads.fnt").getLoader()->getLoadCount(), 1u);
 }

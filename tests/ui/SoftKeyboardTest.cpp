@@ -305,12 +305,16 @@ TEST_F(SoftKeyboardTest, ItsLockSwallowsTouchesElsewhere) {
     EXPECT_FALSE(heard.take().empty());
 }
 
-TEST_F(SoftKeyboardTest, DamagedOrMissingKeyMapsGiveAPageWithoutKeys) {
+TEST_F(SoftKeyboardTest, DamagedOrMissingKeyMapsAreReportedAndGiveOnlyTheKeysTheyHoldWhole) {
     std::vector<uint8_t> const good = keyMapBytes(mainKeys());
     std::vector<uint8_t> countPastTheEnd = good;
     countPastTheEnd[0] = 11;
     std::vector<KeyDef> endless = mainKeys();
     endless[3].image = "spacebar";  // eight letters fill the field: no end
+    std::vector<uint8_t> countShort = good;
+    countShort[0] = 9;
+    std::vector<uint8_t> countZeroed = good;
+    countZeroed[0] = 0;
     struct Case {
         char const* name;
         std::vector<uint8_t> bytes;  // empty: no file at all
@@ -320,13 +324,17 @@ TEST_F(SoftKeyboardTest, DamagedOrMissingKeyMapsGiveAPageWithoutKeys) {
     } const cases[] = {
         {"good", good, 10, nullptr, nullptr},
         {"count past the end", countPastTheEnd, 0, "treated as missing",
-         "damaged: 11 keys do not fit in 204 bytes"},
+         "damaged: holds 10 of its 11 rows of 20 bytes"},
         {"cut inside a key", std::vector<uint8_t>(good.begin(), good.end() - 1), 0, "treated as missing",
-         "damaged: 10 keys do not fit in 203 bytes"},
+         "damaged: holds 9 of its 10 rows of 20 bytes"},
         {"image name without end", keyMapBytes(endless), 0, "treated as missing",
          "damaged: the image name of key 3 has no end"},
-        {"shorter than the head", {10, 0}, 0, "treated as missing", "damaged: shorter than its head"},
-        {"no keys", {0, 0, 0, 0}, 0, nullptr, nullptr},
+        {"shorter than the head", {10, 0}, 0, "treated as missing", "damaged: shorter than its row count"},
+        // The keys the count gives are still used; the title is told that the table is not whole.
+        {"a key after the count", countShort, 9, "is damaged", "damaged: 20 bytes follow its 9 rows of 20 bytes"},
+        {"count zeroed in front of the keys", countZeroed, 0, "is damaged",
+         "damaged: counts no rows but holds 200 bytes of rows"},
+        {"no keys", {0, 0, 0, 0}, 0, "is damaged", "damaged: holds no rows"},
         {"missing", {}, 0, "is missing", "not found"},
     };
     int n = 0;

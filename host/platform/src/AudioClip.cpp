@@ -1,7 +1,10 @@
 #include "standin/AudioPlayback.h"
 #include "standin/FrameStats.h"
+#include "standin/MissingData.h"
+#include "standin/Settings.h"
 
 #include "ClipFile.h"
+#include "Internal.h"
 #include "Kelm/DebugMPI.h"
 #include "OggPages.h"
 
@@ -261,6 +264,31 @@ bool sameFile(const ProbedClip& a, const ProbedClip& b) {
     return a.device == b.device && a.inode == b.inode && a.size == b.size && a.changedNanos == b.changedNanos;
 }
 
+// The clip as the game asked for it: its path under the audio folder it was found in.
+std::string clipName(const std::string& path) {
+    for (const std::string& folder : Settings::current().audioPaths) {
+        if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0) {
+            return path.substr(folder.size());
+        }
+    }
+    return detail::titleRelative(path);
+}
+
+// A damaged page does not stop a clip from playing: the decoder skips it, and the clip comes out
+// shorter than it was made or with a gap. The title is told all the same.
+void reportDamagedPages(const std::string& path, const ClipFile& file) {
+    uint64_t offset = 0;
+    const OggDamage damage = findOggDamage(file, offset);
+    if (damage == OggDamage::None) {
+        return;
+    }
+    const std::string why = damage == OggDamage::Checksum
+                                ? "the page at byte " + std::to_string(offset) + " fails its checksum"
+                                : "no whole page at byte " + std::to_string(offset);
+    complain(path, why.c_str());
+    MissingData::report("clip", clipName(path).c_str(), ("damaged: " + why).c_str());
+}
+
 bool probeUncached(const std::string& path, ClipInfo& info) {
     info = ClipInfo();
     ClipFile file;
@@ -275,6 +303,7 @@ bool probeUncached(const std::string& path, ClipInfo& info) {
         info.lengthNanos = waveLength(wave);
         return checkLength(path, info);
     }
+    reportDamagedPages(path, file);
     // The pages tell a plain clip's length; the decoder (which allocates) measures the rest.
     OggVorbisLayout layout;
     if (readOggVorbisLayout(file, layout)) {

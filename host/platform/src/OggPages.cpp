@@ -60,9 +60,30 @@ struct Page {
     }
 };
 
+// Whether the page's stored CRC is that of its bytes (header with the CRC field zeroed, then body).
+bool checksumMatches(const ClipFile& file, const Page& page) {
+    uint8_t header[kHeaderSize + 255];
+    if (!file.readAt(page.offset, header, kHeaderSize + page.segments)) {
+        return false;
+    }
+    const uint32_t stored = le32(header + 22);
+    std::memset(header + 22, 0, 4);
+    uint32_t crc = crcUpdate(0, header, kHeaderSize + page.segments);
+    uint8_t chunk[4096];
+    for (uint64_t at = 0; at < page.bodySize;) {
+        const size_t count = static_cast<size_t>(page.bodySize - at < sizeof chunk ? page.bodySize - at : sizeof chunk);
+        if (!file.readAt(page.offset + kHeaderSize + page.segments + at, chunk, count)) {
+            return false;
+        }
+        crc = crcUpdate(crc, chunk, count);
+        at += count;
+    }
+    return crc == stored;
+}
+
 // The page at `offset`, whole within the file; with `checked`, its CRC matches too.
 bool readPage(const ClipFile& file, uint64_t offset, bool checked, Page& page) {
-    uint8_t header[kHeaderSize + 255];
+    uint8_t header[kHeaderSize];
     if (!file.readAt(offset, header, kHeaderSize) || std::memcmp(header, "OggS", 4) != 0 || header[4] != 0) {
         return false;
     }
@@ -75,10 +96,9 @@ bool readPage(const ClipFile& file, uint64_t offset, bool checked, Page& page) {
     page.granule = static_cast<int64_t>(granule);
     page.serial = le32(header + 14);
     page.segments = header[26];
-    if (!file.readAt(offset + kHeaderSize, header + kHeaderSize, page.segments)) {
+    if (!file.readAt(offset + kHeaderSize, page.lacing, page.segments)) {
         return false;
     }
-    std::memcpy(page.lacing, header + kHeaderSize, page.segments);
     page.bodySize = 0;
     for (uint32_t i = 0; i < page.segments; ++i) {
         page.bodySize += page.lacing[i];
@@ -86,22 +106,7 @@ bool readPage(const ClipFile& file, uint64_t offset, bool checked, Page& page) {
     if (page.length() > file.size() - offset) {
         return false;
     }
-    if (!checked) {
-        return true;
-    }
-    const uint32_t stored = le32(header + 22);
-    std::memset(header + 22, 0, 4);
-    uint32_t crc = crcUpdate(0, header, kHeaderSize + page.segments);
-    uint8_t chunk[4096];
-    for (uint64_t at = 0; at < page.bodySize;) {
-        const size_t count = static_cast<size_t>(page.bodySize - at < sizeof chunk ? page.bodySize - at : sizeof chunk);
-        if (!file.readAt(offset + kHeaderSize + page.segments + at, chunk, count)) {
-            return false;
-        }
-        crc = crcUpdate(crc, chunk, count);
-        at += count;
-    }
-    return crc == stored;
+    return !checked || checksumMatches(file, page);
 }
 
 // The page that ends exactly at the end of the file, found by its capture pattern in the file's last
@@ -136,6 +141,20 @@ bool findLastPage(const ClipFile& file, Page& page) {
 bool endsWithLastOggPage(const ClipFile& file) {
     Page last;
     return findLastPage(file, last) && (last.flags & kLastPage) != 0;
+}
+
+OggDamage findOggDamage(const ClipFile& file, uint64_t& offset) {
+    for (offset = 0; offset < file.size();) {
+        Page page;
+        if (!readPage(file, offset, false, page)) {
+            return OggDamage::NoPage;
+        }
+        if (!checksumMatches(file, page)) {
+            return OggDamage::Checksum;
+        }
+        offset += page.length();
+    }
+    return OggDamage::None;
 }
 
 bool readOggVorbisLayout(const ClipFile& file, OggVorbisLayout& out) {

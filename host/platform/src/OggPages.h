@@ -11,6 +11,12 @@ namespace standin {
 // A file cut anywhere loses that: its last page is incomplete, or complete but not the stream's end.
 bool endsWithLastOggPage(const ClipFile& file);
 
+// Where a file's pages first go wrong, walking them from its start to its end: a page whose
+// checksum fails (the decoder skips it and the clip quietly comes out shorter), or bytes that are
+// not a whole page. A sound file has neither.
+enum class OggDamage { None, Checksum, NoPage };
+OggDamage findOggDamage(const ClipFile& file, uint64_t& offset);
+
 struct OggVorbisLayout {
     int channels = 0;
     int sampleRate = 0;

@@ -80,6 +80,7 @@ void JsonMenuPlugIn::checkForParent(JsonValue const& value, Object* made, bool b
         target = firstNamed(*cursor, current);
     }
     if (target != nullptr) {
+        reportMistypedMembers(target->findObject(INHERITABLE), path);
         applyChain(*target, made, bottom);
     }
 }

@@ -16,6 +16,8 @@
 #include "dslib/ui/NewBorderPanel.h"
 #include "dslib/ui/NewPanel.h"
 #include "MenuKeys.h"
+#include "MenuMemberTypes.h"
+#include "dslibi/dslibi.h"
 #include "libraries/dslib/scene/ScreenAccess.h"
 #include "sdk/os.h"
 
@@ -164,7 +166,21 @@ void JsonMenuPlugIn::startProduction(JsonValue const& entry) {
     }
 }
 
+void JsonMenuPlugIn::reportMistypedMembers(JsonValue const& object, std::string const& inheritedFrom) const {
+    std::string what = firstMistypedMember(object);
+    if (what.empty()) {
+        return;
+    }
+    if (!inheritedFrom.empty()) {
+        what += ", in the settings inherited from \"" + inheritedFrom + "\"";
+    }
+    std::string const path = "json/" + m_fileName + ".json";
+    OSi_Printf("JsonMenuPlugIn: %s: %s\n", path.c_str(), what.c_str());
+    DSLIBI_ReportMissingData(DSLIBI_DATA_MENU, path.c_str(), ("damaged: " + what).c_str());
+}
+
 bool JsonMenuPlugIn::setUpClientMenuScreenProperties(JsonValue const& properties, bool bottom) {
+    reportMistypedMembers(properties);
     Component* const root = properties.findObject(KEY_IS_BORDER_PANEL).asBool()
                                 ? static_cast<Component*>(new NewBorderPanel(0, std::string()))
                                 : static_cast<Component*>(new NewPanel(0, std::string(), true));
@@ -202,6 +218,9 @@ void JsonMenuPlugIn::computeGlobalOffset(JsonValue const& properties, bool) {
 }
 
 void JsonMenuPlugIn::setUpBackgrounds(JsonValue const& backgrounds) {
+    for (JsonValue const& entry : backgrounds.elements()) {
+        reportMistypedMembers(entry);
+    }
     BGManager* const manager = theDSLib.m_pBGManager;
     if (manager == nullptr) {
         return;
@@ -222,6 +241,7 @@ void JsonMenuPlugIn::setUpBackgrounds(JsonValue const& backgrounds) {
 }
 
 bool JsonMenuPlugIn::createOneOfType(JsonValue const& widget, MakerFunc maker, Object* parent) {
+    reportMistypedMembers(widget);
     if (!verifyPlatformDependency(widget)) {
         return true;
     }

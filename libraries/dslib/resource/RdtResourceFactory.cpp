@@ -90,6 +90,7 @@ void RdtResourceFactory::initFromFile(const Ref<File>& file)
     m_file = file;
     m_trie.clear();
     m_hashTable.clear();
+    m_lastRecord = 0;
     m_directoryStart = 0;
     if (!m_file) {
         DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, getName().c_str(), "not found");
@@ -120,6 +121,13 @@ void RdtResourceFactory::initFromFile(const Ref<File>& file)
         DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, getName().c_str(), "damaged: no usable directory");
         m_trie.clear();
         m_hashTable.clear();
+    } else if (uint64_t(m_lastRecord) + kRecordHeadSize > length) {
+        // A file cut short: the records that are still whole are read as ever, the others are
+        // missing, and the title is told that the table itself is damaged.
+        const std::string reason = "damaged: cut short at " + std::to_string(length) + " bytes: its last record is at " +
+                                   std::to_string(m_lastRecord);
+        OSi_Printf("RdtResourceFactory: %s is %s\n", getName().c_str(), reason.c_str());
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, getName().c_str(), reason.c_str());
     }
     f.close();
 }
@@ -142,6 +150,7 @@ bool RdtResourceFactory::readHashTable(File& file, uint32_t directorySize, uint3
     for (size_t i = 0; i < m_hashTable.size(); ++i) {
         m_hashTable[i].crc = readLE32(&bytes[i * 8]);
         m_hashTable[i].offset = readLE32(&bytes[i * 8 + 4]);
+        m_lastRecord = std::max(m_lastRecord, m_hashTable[i].offset);
     }
     return true;
 }
@@ -156,13 +165,13 @@ bool RdtResourceFactory::readTrie(File& file, uint32_t directorySize, uint32_t f
     if (file.readRaw(m_trie.data(), directorySize) != directorySize) {
         return false;
     }
-    return validateTrie();
+    return validateTrie(m_lastRecord);
 }
 
 // Walks every node once. A node reached a second time (a cycle or shared node), a label or target past
 // the directory, a child node outside it, or a name longer than kMaxNameLength makes the trie unusable:
 // the lookups and the recursive prefix walk may then trust its structure.
-bool RdtResourceFactory::validateTrie() const
+bool RdtResourceFactory::validateTrie(uint32_t& lastRecord) const
 {
     const uint32_t size = static_cast<uint32_t>(m_trie.size());
     std::vector<bool> visited(size, false);
@@ -192,6 +201,8 @@ bool RdtResourceFactory::validateTrie() const
                     return false;
                 }
                 pending.emplace_back(target, childLength);
+            } else {
+                lastRecord = std::max(lastRecord, child.target);
             }
             pos = child.next;
         }

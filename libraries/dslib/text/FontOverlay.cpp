@@ -200,8 +200,21 @@ void FontOverlay::attach(const FontRef& font)
 void FontOverlay::setFontResource(const FontRef& font)
 {
     const BinaryResourceData* data = font.getData();
-    if (data == nullptr || !hasFont() || !isValidFont(data->data(), data->size()) || data->data()[14] != getKind())
+    // Without a font of its own the overlay has no kind to match; that font was reported when it
+    // was not had.
+    if (data == nullptr || !hasFont())
         return;
+    // The text keeps its old font either way; the title is told which font it went without.
+    if (!isValidFont(data->data(), data->size())) {
+        reportUnreadable(font);
+        return;
+    }
+    if (data->data()[14] != getKind()) {
+        const std::string reason = "damaged: a font of kind " + std::to_string(data->data()[14]) +
+                                   " cannot replace the text's font of kind " + std::to_string(getKind());
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FONT, font.getLoader()->getName().c_str(), reason.c_str());
+        return;
+    }
     const FontRef incoming(font);  // loaded before the old font lets go
     releaseGlyphTexture();
     attach(incoming);

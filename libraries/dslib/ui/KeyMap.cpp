@@ -4,6 +4,7 @@
 
 #include "dslib/core/GlobalTable.h"
 #include "dslib/resource/BinaryResourceData.h"
+#include "dslib/resource/BinaryTable.h"
 #include "dslib/resource/ResourceManager.h"
 #include "dslibi/dslibi.h"
 #include "sdk/os.h"
@@ -55,16 +56,23 @@ bool KeyMap::load(std::string const& name) {
         DSLIBI_ReportMissingData(DSLIBI_DATA_TABLE, name.c_str(), "not found");
         return false;
     }
-    std::string fault;
-    if (!read(data->data(), data->size(), &fault)) {
-        OSi_Printf("KeyMap: %s is damaged (%s), treated as missing\n", name.c_str(), fault.c_str());
-        // A file that could not be read at all was reported by its loader.
-        if (data->data() != nullptr) {
-            DSLIBI_ReportMissingData(DSLIBI_DATA_TABLE, name.c_str(), ("damaged: " + fault).c_str());
-        }
+    // A file that could not be read at all was reported by its loader.
+    if (data->data() == nullptr) {
+        OSi_Printf("KeyMap: %s cannot be read, treated as missing\n", name.c_str());
         return false;
     }
-    return true;
+    std::string fault;
+    const bool readable = read(data->data(), data->size(), &fault);
+    if (!readable) {
+        OSi_Printf("KeyMap: %s is damaged (%s), treated as missing\n", name.c_str(), fault.c_str());
+    }
+    // Its size against its count is checked as every binary table's is; a fault inside keys that fit
+    // (an image name without its end) is named by itself.
+    const uint32_t count = data->size() < kHeaderSize ? 0 : data->data()[0];
+    if (checkBinaryTable(name.c_str(), data->size(), count, kRecordSize) && !readable) {
+        DSLIBI_ReportMissingData(DSLIBI_DATA_TABLE, name.c_str(), ("damaged: " + fault).c_str());
+    }
+    return readable;
 }
 
 }  // namespace dslib

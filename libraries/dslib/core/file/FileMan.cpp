@@ -62,8 +62,20 @@ bool FileMan::unregisterRamFile(const std::string& path) {
 
 namespace {
 
-// An archive that hands out less than its directory lists: the title's own files are damaged.
-void reportDamagedArchive(const std::string& path, const Archive& archive) {
+// An archive that hands out less than its directory lists, or that lists nothing while it holds
+// more than an empty archive's count and checksum: the title's own files are damaged. A count
+// zeroed would otherwise only show as every member "not found".
+void reportDamagedArchive(const std::string& path, const Archive& archive, uint32_t length) {
+    constexpr uint32_t kEmptyArchiveSize = 8;
+    if (archive.getCount() == 0 && length != kEmptyArchiveSize) {
+        const std::string reason =
+            length < kEmptyArchiveSize
+                ? std::string("damaged: shorter than a count and a checksum")
+                : "damaged: its directory lists no members, yet " + std::to_string(length - kEmptyArchiveSize) +
+                      " bytes follow it";
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, path.c_str(), reason.c_str());
+        return;
+    }
     if (archive.getEntries().size() != archive.getCount()) {
         DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, path.c_str(), "damaged: the directory does not fit the archive");
         return;
@@ -97,7 +109,12 @@ bool FileMan::registerArchive(const std::string& path, bool verify) {
     }
     auto inserted = table->emplace(normalized, Archive(file.get()));
     if (!inserted.second) return false;
-    reportDamagedArchive(normalized, inserted.first->second);
+    // Reading the directory left the file open, its length known.
+    if (file->isOpen()) {
+        reportDamagedArchive(normalized, inserted.first->second, file->getLength());
+    } else {
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, normalized.c_str(), "damaged: cannot be opened");
+    }
     if (verify && !inserted.first->second.checkCRC()) {
         DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, normalized.c_str(), "damaged: the CRC does not match");
         table->erase(inserted.first);

@@ -98,6 +98,10 @@ private:
     // Steps 3 to 6 of resolving a path: where it leads, or null when it leads nowhere.
     JsonValue const* resolvePath(std::string const& path, std::string& current);
     void applyChain(JsonValue const& target, Object* made, bool bottom);
+    // Names this menu in the missing-data report when a member of an object handed to a widget (or
+    // read for the screens) has another type than it is read as, with the path of settings
+    // inherited from elsewhere; the object is used as it is.
+    void reportMistypedMembers(JsonValue const& object, std::string const& inheritedFrom = std::string()) const;
 
     std::map<ItemTypeFlag, std::string> m_typeNames;
     std::map<int, ItemCompositionStruct> m_composition;

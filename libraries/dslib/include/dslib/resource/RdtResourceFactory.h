@@ -93,12 +93,14 @@ private:
     ResourceRef<ResourceData, 0> createSpriteLoader(unsigned offset);
     bool readHashTable(File& file, uint32_t directorySize, uint32_t fileLength);
     bool readTrie(File& file, uint32_t directorySize, uint32_t fileLength);
-    // Checks every node, label and target of the trie against the directory before any walk.
-    bool validateTrie() const;
+    // Checks every node, label and target of the trie against the directory before any walk; gives
+    // the offset of the last record its names lead to.
+    bool validateTrie(uint32_t& lastRecord) const;
     unsigned findInTrie(const char* name, uint32_t length) const;
 
     std::vector<uint8_t> m_trie;
     std::vector<HashEntry> m_hashTable;
+    uint32_t m_lastRecord = 0;  // the offset of the last record the directory names (0 for none)
     int32_t m_directoryStart = 0;
     Ref<File> m_file;
     uint32_t m_texKeyOffset;

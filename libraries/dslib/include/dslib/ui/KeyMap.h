@@ -32,8 +32,9 @@ public:
 
     // Takes the records of a table; false (and no keys) for a damaged one, with the reason when asked.
     bool read(uint8_t const* data, uint32_t size, std::string* fault = nullptr);
-    // The table of that name from the resource manager; a missing or damaged one leaves no keys
-    // and says so on the debug output.
+    // The table of that name from the resource manager; a missing one, or one that read() refuses,
+    // leaves no keys. Either, and a table that is not exactly its keys, is said on the debug output
+    // and in the missing-data report.
     bool load(std::string const& name);
 
     unsigned count() const { return static_cast<unsigned>(m_records.size()); }

@@ -1,0 +1,26 @@
+// Binary tables (the title's /csv/*.dat files and the soft keyboard's key maps): a head holding the
+// row count, then exactly that many fixed-size rows. Each reader takes what it can from a damaged
+// table in its own way; this tells the title's maker, through the missing-data report, that it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace dslib {
+
+// The head in front of the rows: a 32-bit count (a key map reads only its first byte).
+constexpr uint32_t kBinaryTableHeadSize = 4;
+
+// The count in a table's 32-bit head; 0 for a table shorter than its head.
+uint32_t binaryTableCount(const uint8_t* data, uint32_t size);
+
+// Why `size` bytes are not a table whose head counts `count` rows of `rowSize` bytes; empty when
+// they are. A count of 0 is a fault too: the title ships no table without rows, and a count
+// zeroed in front of rows hides them all.
+std::string binaryTableFault(uint32_t size, uint32_t count, uint32_t rowSize);
+
+// Says on the debug output and in the missing-data report (kind table, by path) why the table is
+// damaged; true when it is whole. A table shorter than its head gives no count: pass 0.
+bool checkBinaryTable(const char* path, uint32_t size, uint32_t count, uint32_t rowSize);
+
+}  // namespace dslib
