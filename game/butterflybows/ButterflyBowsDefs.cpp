@@ -4,6 +4,7 @@
 
 #include "dslib/core/ByteReader.h"
 #include "dslib/core/GlobalTable.h"
+#include "dslib/core/Utils.h"
 #include "dslib/resource/BinaryResourceData.h"
 #include "dslib/resource/BinaryTable.h"
 #include "dslib/resource/ResourceManager.h"
@@ -30,16 +31,6 @@ const MGLoggingData s_LOGGING_QUESTION_IDS[NUM_LOGGING_QUESTION_IDS] = {
     {2, 1, 26}, {2, 2, 27}, {2, 3, 28}, {2, 4, 29},
     {3, 1, 30}, {3, 2, 31}, {3, 3, 32},
 };
-
-namespace {
-
-// The engine's ASCII rule: only A-Z change.
-char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-}  // namespace
 
 BBGLevelDescr::BBGLevelDescr(ButterflyBowConfigData const* row)
 {
@@ -72,7 +63,7 @@ void BBGWordInfo::parseSoundChunk(char const* text, std::string& out)
         chunk[blank] = '_';
     }
     for (char& c : chunk) {
-        c = asciiLower(c);
+        c = static_cast<char>(dslib::asciiToLower(c));
     }
     out = chunk;
 }
@@ -94,7 +85,7 @@ bool operator==(dslib::Ref<BBGWordInfo> const& word, std::string const& text)
         return false;
     }
     for (size_t i = 0; i < text.size(); ++i) {
-        if (asciiLower(word->word[i]) != asciiLower(text[i])) {
+        if (dslib::asciiToLower(word->word[i]) != dslib::asciiToLower(text[i])) {
             return false;
         }
     }

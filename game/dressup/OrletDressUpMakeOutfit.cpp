@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "dslib/core/Utils.h"
 #include "dslib/scene/BaseGame.h"
 #include "dslib/sound/CarvSound.h"
 #include "dslib/ui/NewButton.h"
@@ -26,9 +27,6 @@ constexpr int kLineDelay = 20;
 constexpr int kExitDelay = 60;
 constexpr unsigned kOutfitCount = 3;
 
-// Lower-cases A to Z only, as the engine's text rules do.
-char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool startsWithSpecialTag(std::string const& name)
 {
     const std::string tag = odgdefs::SPECIAL_OUTFIT_TAG;
@@ -36,7 +34,7 @@ bool startsWithSpecialTag(std::string const& name)
         return false;
     }
     for (size_t i = 0; i < tag.size(); ++i) {
-        if (lowered(name[i]) != tag[i]) {
+        if (dslib::asciiToLower(name[i]) != tag[i]) {
             return false;
         }
     }
