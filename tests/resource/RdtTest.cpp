@@ -167,6 +167,36 @@ TEST_P(RdtFormTest, ATableCutShortIsNamedAndItsWholeRecordsAreStillRead) {
     }
 }
 
+// A table cut inside a record's body opens without a word (every record's head is there); the record
+// that does not fit then names the table itself when it is read, not only the one resource.
+TEST_P(RdtFormTest, ATableCutInsideARecordIsNamedWhenTheRecordIsRead) {
+    const auto resources = sampleResources();
+    std::vector<uint32_t> offsets;
+    const std::vector<uint8_t> bytes = writeTable(resources, GetParam(), &offsets);
+    const uint32_t last = *std::max_element(offsets.begin(), offsets.end());
+    const uint32_t bodySize = uint32_t(bytes[last + 2]) | uint32_t(bytes[last + 3]) << 8 |
+                              uint32_t(bytes[last + 4]) << 16 | uint32_t(bytes[last + 5]) << 24;
+    const size_t cut = last + 6 + bodySize - 1;
+    ASSERT_LT(cut, bytes.size());
+    RdtResourceFactory factory("/cut.rdt");
+    test_support::MissingReports reports;
+    const std::vector<uint8_t> cutBytes(bytes.begin(), bytes.begin() + long(cut));  // read while the test runs
+    factory.initFromFile(restest::ramFile(cutBytes));
+    EXPECT_TRUE(reports.summary().empty());
+
+    RdtParamsResourceLoader whole(&factory, factory.getFile().get(), *std::min_element(offsets.begin(), offsets.end()));
+    whole.load();
+    EXPECT_NE(whole.getData(), nullptr);
+    EXPECT_TRUE(reports.summary().empty());
+    RdtParamsResourceLoader cutShort(&factory, factory.getFile().get(), last);
+    cutShort.load();
+    EXPECT_EQ(cutShort.getData(), nullptr);
+    EXPECT_EQ(reports.summary(), (std::vector<std::string>{"file /cut.rdt: damaged: a parameter record at " +
+                                                           std::to_string(last) + " does not fit it"}));
+    cutShort.unload();
+    whole.unload();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothForms, RdtFormTest, ::testing::Values(RdtForm::Hash, RdtForm::Trie));
 
 // Parameter names are hashed whenever a sprite changes animation: case-blind, any length, and

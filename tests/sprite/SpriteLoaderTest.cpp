@@ -234,6 +234,15 @@ TEST_F(SpriteLoaderTest, DamagedRecordsKeepWhatFits)
         {"frame block size beyond the file", "a frame's block does not fit the resource table"},
         {"parameter record beyond the file", "the sprite's parameter record does not read"},
     };
+    // Where a record or block does not fit, the table itself is damaged (cut short or worse): it is
+    // named too, by what of the sprite at its offset does not fit.
+    const std::map<std::string, std::string> tableReported = {
+        {"block table beyond the file", "a sprite record"},
+        {"record beyond the file", "a sprite record"},
+        {"frame block offset beyond the file", "a frame block of the sprite"},
+        {"frame block size beyond the file", "a frame block of the sprite"},
+        {"parameter record beyond the file", "the parameter record of the sprite"},
+    };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.what);
         titlekit::SpriteSpec spec;
@@ -254,11 +263,13 @@ TEST_F(SpriteLoaderTest, DamagedRecordsKeepWhatFits)
             sprite.getLoader()->setName("/sprites/damaged");
             LoadedSprite loaded(sprite);
             SpriteResourceData* data = loaded.getData();
-            const auto reason = reported.find(c.what);
-            EXPECT_EQ(reports.summary(), reason == reported.end()
-                                             ? std::vector<std::string>{}
-                                             : std::vector<std::string>{"resource /sprites/damaged: damaged: " +
-                                                                        reason->second});
+            std::vector<std::string> expected;
+            if (const auto reason = reported.find(c.what); reason != reported.end())
+                expected.push_back("resource /sprites/damaged: damaged: " + reason->second);
+            if (const auto table = tableReported.find(c.what); table != tableReported.end())
+                expected.push_back("file /unused.rdt: damaged: " + table->second + " at " + std::to_string(offset) +
+                                   " does not fit it");
+            EXPECT_EQ(reports.summary(), expected);
             ASSERT_EQ(data != nullptr, c.loads);
             if (data == nullptr) continue;
             ASSERT_EQ(data->getFrameCount(), c.drawable.size());

@@ -25,7 +25,11 @@ ResourceData* RdtParamsResourceLoader::loadData() const
     if (getFile() == nullptr) {
         return nullptr;
     }
-    return readRecord(*getFile(), getOffset());
+    ParamsResourceData* data = readRecord(*getFile(), getOffset());
+    if (data == nullptr) {
+        reportTableDamaged("a parameter record");
+    }
+    return data;
 }
 
 ParamsResourceData* RdtParamsResourceLoader::readRecord(File& file, unsigned offset)

@@ -1,7 +1,11 @@
 #include "dslib/resource/RdtResourceLoader.h"
 
+#include "dslib/resource/RdtResourceFactory.h"
 #include "dslib/resource/SpriteFrameCodec.h"
+#include "dslibi/dslibi.h"
 #include "sdk/os.h"
+
+#include <string>
 
 namespace dslib {
 
@@ -25,10 +29,20 @@ File* RdtResourceLoader::openSpriteRecord(sprite_codec::Record& record, const ch
     if (!sprite_codec::readRecord(*m_file, m_offset, record)) {
         OSi_Printf("%s: sprite record at %u does not fit its file\n", who, m_offset);
         reportDamaged("the sprite record does not fit the resource table");
+        reportTableDamaged("a sprite record");
         m_file->close();
         return nullptr;
     }
     return m_file;
+}
+
+void RdtResourceLoader::reportTableDamaged(const char* what) const
+{
+    if (m_factory == nullptr) {
+        return;
+    }
+    const std::string reason = "damaged: " + std::string(what) + " at " + std::to_string(m_offset) + " does not fit it";
+    DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, m_factory->getName().c_str(), reason.c_str());
 }
 
 }  // namespace dslib

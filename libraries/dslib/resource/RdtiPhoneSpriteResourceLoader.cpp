@@ -270,6 +270,7 @@ SpriteResourceData* RdtiPhoneSpriteResourceLoader::loadRecord() const
             }
             if (unreadableFrame) {
                 reportDamaged("a frame's block does not fit the resource table");
+                reportTableDamaged("a frame block of the sprite");
             }
             data->m_frames = frames;
             data->m_frameCount = static_cast<uint16_t>(count);
@@ -283,6 +284,7 @@ SpriteResourceData* RdtiPhoneSpriteResourceLoader::loadRecord() const
         data->m_params.getLoader()->load();
         if (data->m_params.getData() == nullptr) {
             reportDamaged("the sprite's parameter record does not read");
+            reportTableDamaged("the parameter record of the sprite");
         }
     }
     file->close();

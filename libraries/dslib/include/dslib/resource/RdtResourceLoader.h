@@ -29,6 +29,9 @@ protected:
     // file closed and a message naming `who`, when there is no factory to share blocks through, no
     // file, or the record does not fit the file.
     File* openSpriteRecord(sprite_codec::Record& record, const char* who) const;
+    // Names the table file itself in the missing-data report: a record or block that does not fit it
+    // shows the file cut short or damaged, not only the one resource.
+    void reportTableDamaged(const char* what) const;
 
 private:
     RdtResourceFactory* m_factory;
