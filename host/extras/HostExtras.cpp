@@ -27,15 +27,7 @@ int bowshop_host_time_of_day(struct timeval* now)
 
 void bowshop_host_frame_counts(const BowshopHostFrameCounts* counts)
 {
-    standin::FrameCounts copy;
-    copy.draws = counts->draws;
-    copy.textureBinds = counts->textureBinds;
-    copy.stateChanges = counts->stateChanges;
-    copy.textureUploads = counts->textureUploads;
-    copy.clears = counts->clears;
-    copy.resourceLoads = counts->resourceLoads;
-    copy.fading = counts->fading != 0;
-    standin::FrameStats::report(copy);
+    standin::FrameStats::report(*counts);
 }
 
 void bowshop_host_missing_data(const char* kind, const char* name, const char* reason)

@@ -1,24 +1,18 @@
 // What one frame of the module cost in GL work, as the module's own GL dispatch counters saw it, and
-// what it read in. The module hands its counts over after each engine frame; the host reads them around
-// Update to report per-frame figures (bowshop-host --frame-stats), since the module's counters are not
-// visible outside it. The stand-in's own loads (clip probes) it counts itself.
+// what it read in. The module hands its counts over after each engine frame (through the host's
+// extras); the host reads them around Update to report per-frame figures (bowshop-host
+// --frame-stats), since the module's counters are not visible outside it. The stand-in's own loads
+// (clip probes) it counts itself.
 #pragma once
+#include "dslibi/HostExtras.h"
 #include "standin/Export.h"
 
 #include <cstdint>
 
 namespace standin {
 
-struct FrameCounts {
-    uint32_t draws = 0;           // draw calls
-    uint32_t textureBinds = 0;    // texture binds (also state changes)
-    uint32_t stateChanges = 0;    // enables, disables, client arrays, blend functions, binds
-    uint32_t textureUploads = 0;  // texture images uploaded
-    uint32_t clears = 0;          // the module's own clears of the frame buffer
-    uint32_t resourceLoads = 0;   // resources the engine created because its cache lacked them, and
-                                  // sprite frames first decompressed
-    bool fading = false;          // a brightness fade covered the picture (a wipe, the start-up)
-};
+// The record the module hands over, as it is.
+using FrameCounts = BowshopHostFrameCounts;
 
 class STANDIN_API FrameStats {
 public:
