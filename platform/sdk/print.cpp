@@ -21,20 +21,24 @@ void formatInto(const char* format, va_list args) {
     std::vsnprintf(sTempDebugBuffer, sizeof sTempDebugBuffer, format, args);
 }
 
-// The text goes to the debug module as data: a percent sign in it is printed as it stands.
+// The formatted text reaches the debug module only as the argument of "%s": a percent sign in it is
+// printed as it stands.
 void sendText(int level, const char* text) {
     Carvossa::Kelm::CDebugMPI debug(kDebugModuleId);
-    debug.DebugOutLiteral(level, text);
+    debug.DebugOut(level, "%s", text);
 }
 
-void sendWithLocation(int level, const char* kind, const char* file, int line, const char* text) {
+void sendWarning(const char* file, int line, const char* text) {
     Carvossa::Kelm::CDebugMPI debug(kDebugModuleId);
-    debug.DebugOut(level, "%s:%d %s:%s", file ? file : "", line, kind, text);
+    debug.DebugOut(2, "%s:%d Warn:%s", file ? file : "", line, text);
 }
 
 [[noreturn]] void panic(const char* file, int line, const char* format, va_list args) {
     formatInto(format, args);
-    sendWithLocation(1, "Panic", file, line, sTempDebugBuffer);
+    {
+        Carvossa::Kelm::CDebugMPI debug(kDebugModuleId);
+        debug.DebugOutErr(1, 0, "%s:%d Panic:%s", file ? file : "", line, sTempDebugBuffer);
+    }
     // A halt of the title, as the engine's own panics are.
     hostextras::halt();
 }
@@ -56,7 +60,7 @@ void OSi_Warning(const char* file, int line, const char* format, ...) {
     formatInto(format, args);
     va_end(args);
     std::printf("%s\n", sTempDebugBuffer);
-    sendWithLocation(2, "Warn", file, line, sTempDebugBuffer);
+    sendWarning(file, line, sTempDebugBuffer);
 }
 
 void OSi_Panic(const char* file, int line, const char* format, ...) {

@@ -2,6 +2,7 @@
 
 #include "dslib/core/Utils.h"
 #include "dslibi/HostExtras.h"
+#include "sdk/os.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,10 +30,8 @@ bool PanicScreen::isSetUp()
 
 void PanicScreen::addDirect(const char* text)
 {
-    // Straight to the error stream rather than through the SDK's level-filtered debug printing:
-    // the host's debug level would drop it, and a fatal message must always be seen.
-    std::fputs(text != nullptr ? text : "", stderr);
-    std::fflush(stderr);
+    // Standard output always shows it; the debug module's copy is subject to its level.
+    OSi_Printf("%s", text != nullptr ? text : "");
 }
 
 void PanicScreen::addDirect(const wchar_t* text)
@@ -88,8 +87,8 @@ void PanicScreen::showDirect(const wchar_t* text, bool halt)
 
 void PanicScreen::terminate(bool)
 {
-    std::fputs("\n", stderr);
-    // Ending the process is the halt.
+    // The message ends its line; the halt flushes standard output before the process ends.
+    std::fputs("\n", stdout);
     hostextras::halt();
 }
 

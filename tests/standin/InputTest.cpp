@@ -121,20 +121,21 @@ TEST_F(InputTest, DisplayStatisticsCarryTheSettingsSize) {
     EXPECT_EQ(display.GetNumberOfScreens(), 1u);
 }
 
-TEST(DebugMPI, LevelIsSharedAndFiltersAndLiteralTextIsNotAFormat) {
+TEST(DebugMPI, LevelIsSharedAndFiltersBothOutputs) {
     CDebugMPI first(1024);
     CDebugMPI second(7);
     EXPECT_EQ(first.GetDebugLevel(), 4) << "the default level";
     ::testing::internal::CaptureStderr();
     first.DebugOut(4, "shown %d\n", 4);
     first.DebugOut(5, "hidden %d\n", 5);
-    second.DebugOutLiteral(1, "literal %s %n %d\n");
+    second.DebugOutErr(1, 0, "error %d\n", 1);
     second.SetDebugLevel(5);
     first.DebugOut(5, "now shown\n");
     second.SetDebugLevel(0);
     first.DebugOut(1, "hidden again\n");
-    first.DebugOutLiteral(0, "level 0\n");
+    first.DebugOutErr(1, 0, "hidden error\n");
+    first.DebugOutErr(0, 7, "level 0\n");
     const std::string out = ::testing::internal::GetCapturedStderr();
     first.SetDebugLevel(4);
-    EXPECT_EQ(out, "shown 4\nliteral %s %n %d\nnow shown\nlevel 0\n");
+    EXPECT_EQ(out, "shown 4\nerror 1\nnow shown\nlevel 0\n");
 }

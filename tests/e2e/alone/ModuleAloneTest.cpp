@@ -35,6 +35,22 @@ const char* const kPlatformInterfaces[] = {
     "CMilestones", "fopenAtomic", "fcloseAtomic", "RTC",
 };
 
+// The system's libraries a device gives the module, by file name up to ".so": the C and maths
+// libraries with the dynamic loader and the kernel's virtual library (its clocks), the C++ runtime, OpenGL ES 1.1, zlib, glibmm with what it
+// brings, and the unit-test framework linked into the engine. The sanitizers' runtimes stand in for
+// the C library's allocation and string functions in an instrumented build.
+const char* const kSystemLibraries[] = {
+    "libc", "libm", "libstdc++", "libgcc_s", "libGLESv1_CM", "libz", "libglibmm-2.4", "libglib-2.0",
+    "libgobject-2.0", "libsigc-2.0", "libUnitTest++", "libasan", "libubsan", "linux-vdso", "linux-gate",
+};
+
+bool isSystemLibrary(const std::string& path) {
+    const std::string file = path.substr(path.find_last_of('/') + 1);
+    if (file.compare(0, 9, "ld-linux-") == 0) return true;
+    const std::string stem = file.substr(0, file.find(".so"));
+    return std::find(std::begin(kSystemLibraries), std::end(kSystemLibraries), stem) != std::end(kSystemLibraries);
+}
+
 std::string demangled(const std::string& name) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status),
@@ -63,8 +79,9 @@ std::string libraryOf(const void* address) {
     return path;
 }
 
-// Every symbol the module needs from elsewhere is a platform interface the stand-in defines, or a
-// system library's; nothing of the stand-in's own, of the host's, or of the build's other libraries.
+// Every symbol the module needs from elsewhere is a platform interface the stand-in defines, or one of
+// the system libraries a device gives it; nothing of the stand-in's own, of the host's, of the
+// build's other libraries, or of any other library of this machine.
 // Weak references are optional by their nature: the module runs without them.
 TEST(ModuleAlone, NeedsOnlyThePlatformsInterfacesAndTheSystemsLibraries) {
     std::vector<alone::UndefinedSymbol> symbols;
@@ -87,8 +104,7 @@ TEST(ModuleAlone, NeedsOnlyThePlatformsInterfacesAndTheSystemsLibraries) {
             EXPECT_TRUE(isPlatformInterface(name)) << name << " is the stand-in's own, not a platform interface";
             ++platformSymbols;
         } else {
-            EXPECT_FALSE(startsWith(library, BOWSHOP_BINARY_DIR) || startsWith(library, BOWSHOP_SOURCE_DIR))
-                << name << " comes from " << library << ", which no device has";
+            EXPECT_TRUE(isSystemLibrary(library)) << name << " comes from " << library << ", which no device has";
         }
     }
     EXPECT_GT(platformSymbols, 50u) << "the module reaches the platform through its interfaces";

@@ -9,6 +9,7 @@ namespace Carvossa {
 namespace Kelm {
 
 using tDebugLevel = int;
+using tErrType = uint32_t;
 
 class STANDIN_API CDebugMPI {
 public:
@@ -20,8 +21,10 @@ public:
 
     // printf-style output at a level.
     void DebugOut(tDebugLevel level, const char* format, ...) const __attribute__((format(printf, 3, 4)));
-    // Text that is already formatted: printed as it stands, never read as a format.
-    void DebugOutLiteral(tDebugLevel level, const char* text) const;
+    // The error output: the same, for a failure with its error code (the stand-in has no error log of
+    // its own, so the code is not printed).
+    void DebugOutErr(tDebugLevel level, tErrType error, const char* format, ...) const
+        __attribute__((format(printf, 4, 5)));
 
 private:
     uint32_t m_moduleId;

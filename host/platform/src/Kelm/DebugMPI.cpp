@@ -18,21 +18,26 @@ CDebugMPI::~CDebugMPI() = default;
 void CDebugMPI::SetDebugLevel(tDebugLevel level) { s_level.store(level); }
 tDebugLevel CDebugMPI::GetDebugLevel() const { return s_level.load(); }
 
-void CDebugMPI::DebugOut(tDebugLevel level, const char* format, ...) const {
-    if (format == nullptr || level > s_level.load()) {
-        return;
+namespace {
+void print(tDebugLevel level, const char* format, va_list arguments) {
+    if (format != nullptr && level <= s_level.load()) {
+        std::vfprintf(stderr, format, arguments);
     }
+}
+}  // namespace
+
+void CDebugMPI::DebugOut(tDebugLevel level, const char* format, ...) const {
     va_list arguments;
     va_start(arguments, format);
-    std::vfprintf(stderr, format, arguments);
+    print(level, format, arguments);
     va_end(arguments);
 }
 
-void CDebugMPI::DebugOutLiteral(tDebugLevel level, const char* text) const {
-    if (text == nullptr || level > s_level.load()) {
-        return;
-    }
-    std::fputs(text, stderr);
+void CDebugMPI::DebugOutErr(tDebugLevel level, tErrType, const char* format, ...) const {
+    va_list arguments;
+    va_start(arguments, format);
+    print(level, format, arguments);
+    va_end(arguments);
 }
 
 }  // namespace Kelm
