@@ -100,15 +100,16 @@ int openForWriting(DSLIBI_FileInfo* record)
         record->valid = 0;
         return 0;
     }
-    if (oldLength > 0 && std::fwrite(old, 1, oldLength, stream) != oldLength) {
-        // The stream is in error, so the platform drops the new file instead of committing it.
+    // The copy counts only once it has left the stream's buffer: a full disk shows first at that
+    // flush. A stream in error is dropped, not committed, by the platform's close.
+    const bool copied = (oldLength == 0 || std::fwrite(old, 1, oldLength, stream) == oldLength) &&
+                        std::fflush(stream) == 0 && !std::ferror(stream) && std::fseek(stream, 0, SEEK_SET) == 0;
+    std::free(old);
+    if (!copied) {
         fcloseAtomic(stream);
-        std::free(old);
         record->valid = 0;
         return 0;
     }
-    std::free(old);
-    std::fseek(stream, 0, SEEK_SET);
     record->stream = stream;
     record->position = 0;
     record->length = oldLength;
@@ -170,9 +171,13 @@ int DSLIBI_ReadFile(DSLIBI_FileInfo* record, void* buffer, int count)
     if (isWriteMode(record)) {
         if (!record->stream)
             return 0;
+        // The stream's error indicator is the record's memory of a failed write, which makes the
+        // close drop the replacement: a failed read (the stream is write-only) must not clear it.
+        const bool failedBefore = std::ferror(record->stream) != 0;
         const size_t got = std::fread(buffer, 1, static_cast<size_t>(count), record->stream);
         if (std::ferror(record->stream)) {
-            std::clearerr(record->stream);
+            if (!failedBefore)
+                std::clearerr(record->stream);
             return -1;
         }
         n = static_cast<long>(got);
@@ -195,11 +200,11 @@ int DSLIBI_WriteFile(DSLIBI_FileInfo* record, const void* data, int count)
     if (isWriteMode(record)) {
         if (!record->stream)
             return 0;
+        // A failed write leaves the stream in error for good: the close then keeps the old file
+        // rather than commit a replacement that lacks what did not fit.
         const size_t put = std::fwrite(data, 1, static_cast<size_t>(count), record->stream);
-        if (put != static_cast<size_t>(count)) {
-            std::clearerr(record->stream);
+        if (put != static_cast<size_t>(count))
             return -1;
-        }
         n = static_cast<long>(put);
     } else {
         n = write(record->fd, data, static_cast<size_t>(count));

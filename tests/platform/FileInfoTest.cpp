@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -190,6 +194,85 @@ TEST_F(FileInfoTest, AtomicRewriteFailsWhenTheOldFileCannotBeRead)
     EXPECT_EQ(0, DSLIBI_OpenFile(&record));
     chmod(full.c_str(), 0600);
     EXPECT_EQ(bytes100(), TempDir::read(full));
+}
+
+// Runs steps in a child process whose files cannot grow past limit bytes, as on a full disk; the
+// child's exit status is the number of the first step that answered otherwise than expected (0: all
+// did).
+int withFileSizeLimit(rlim_t limit, const std::function<int()>& steps)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);   // a write past the limit then fails with EFBIG
+        const rlimit bound{limit, limit};
+        _exit(setrlimit(RLIMIT_FSIZE, &bound) == 0 ? steps() : 100);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+std::string bytesOf(size_t count)
+{
+    std::string s;
+    for (size_t i = 0; i < count; ++i)
+        s.push_back(static_cast<char>('a' + i % 23));
+    return s;
+}
+
+// A write that did not fit, and a copy of the old bytes that did not fit, drop the replacement: the
+// old file stays byte for byte, with no temporary beside it. A failed read on the write-only stream
+// afterwards does not make the failure forgotten.
+TEST_F(FileInfoTest, AFailedWriteOrCopyKeepsTheOldFile)
+{
+    const std::string old = bytesOf(3000);
+    const std::string full = dir.write("save.bin", old);
+    const std::string more = bytesOf(20000);
+
+    const int appended = withFileSizeLimit(5000, [&] {
+        DSLIBI_FileInfo r;
+        if (DSLIBI_InitFileInfo(full.c_str(), &r, 1) != 1)
+            return 1;
+        r.flags |= DSLIBI_FILE_WRITE;
+        if (DSLIBI_OpenFile(&r) != 1)
+            return 2;
+        if (DSLIBI_SetPosition(&r, 0, 2) != 3000)
+            return 3;
+        if (DSLIBI_WriteFile(&r, more.data(), static_cast<int>(more.size())) != -1)
+            return 4;
+        char buffer[4];
+        if (DSLIBI_ReadFile(&r, buffer, 4) != -1)
+            return 5;
+        DSLIBI_CloseFile(&r);
+        return 0;
+    });
+    EXPECT_EQ(0, appended) << "the step that answered otherwise";
+    EXPECT_TRUE(TempDir::read(full) == old) << "an append that did not fit left " << TempDir::read(full).size()
+                                            << " bytes";
+
+    const int copied = withFileSizeLimit(1000, [&] {
+        DSLIBI_FileInfo r;
+        if (DSLIBI_InitFileInfo(full.c_str(), &r, 1) != 1)
+            return 1;
+        r.flags |= DSLIBI_FILE_WRITE;
+        if (DSLIBI_OpenFile(&r) != 0)
+            return 2;
+        if (r.valid || r.stream != nullptr)
+            return 3;
+        // What a caller that went on anyway would do: nothing reaches the file.
+        char buffer[4];
+        DSLIBI_ReadFile(&r, buffer, 4);
+        DSLIBI_WriteFile(&r, "xy", 2);
+        DSLIBI_CloseFile(&r);
+        return 0;
+    });
+    EXPECT_EQ(0, copied) << "the step that answered otherwise";
+    EXPECT_TRUE(TempDir::read(full) == old) << "a copy of the old bytes that did not fit left "
+                                            << TempDir::read(full).size() << " bytes";
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path()), {}))
+        << "no temporary file is left behind";
 }
 
 // A base plus name of 1024 characters or more is refused, never cut to a path naming another file.

@@ -71,7 +71,8 @@ int DSLIBI_GetPosition(const DSLIBI_FileInfo* record);
 int DSLIBI_GetFileLength(const DSLIBI_FileInfo* record);
 int DSLIBI_IsFile(const DSLIBI_FileInfo* record);
 int DSLIBI_IsDir(const DSLIBI_FileInfo* record);
-// A write-mode record is committed here (the new contents replace the old file).
+// A write-mode record is committed here (the new contents replace the old file), unless a write
+// through it failed: the old file then stays as it was, byte for byte.
 void DSLIBI_CloseFile(DSLIBI_FileInfo* record);
 void DSLIBI_FlushFile(DSLIBI_FileInfo* record);
 
