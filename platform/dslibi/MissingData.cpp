@@ -7,7 +7,7 @@
 namespace {
 
 const char* const kKindNames[DSLIBI_DATA_KIND_COUNT] = {
-    "file", "member", "resource", "menu", "string", "clip", "level", "table", "font",
+    "file", "member", "resource", "menu", "string", "clip", "level", "table", "font", "save",
 };
 
 }  // namespace

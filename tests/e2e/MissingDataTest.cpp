@@ -197,5 +197,46 @@ TEST(MissingData, ALevelOrMenuTheTitleLacksIsReportedOnceAndTheGameGoesOn) {
     EXPECT_NE(lineOf(lines, "menu", "json/Hud_Home.json").find("\"reason\":\"not found\""), std::string::npos);
 }
 
+// The player's saves under the data folder, by path.
+std::vector<std::string> savesUnder(const std::string& data) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(data)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, 8, "SAVE.DAT") == 0) found.push_back(entry.path().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST(MissingData, ADamagedSaveIsKeptBesideItNamedAndTheGameGoesOn) {
+    const std::string dir = makeTempFolder();
+    const std::vector<std::string> args = {"--title", BOWSHOP_TITLE_DIR, "--frames", "120", "--trace", "trace",
+                                           "--data", "data"};
+    // A first start formats the blank save it made: nothing of the player's to keep or name.
+    HostResult run = runHost(args, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(reportLines(dir).empty());
+    const std::vector<std::string> saves = savesUnder(dir + "/data");
+    ASSERT_EQ(saves.size(), 1u);
+    const std::string save = saves[0];
+    std::string bytes = readFile(save);
+    ASSERT_GT(bytes.size(), 1024u + 100u);
+    ASSERT_EQ(bytes.compare(0, 4, "PELN"), 0) << "the first start leaves a formatted save";
+
+    bytes[1024 + 100] = static_cast<char>(bytes[1024 + 100] ^ 0x20);
+    std::ofstream(save, std::ios::binary | std::ios::trunc) << bytes;
+    run = runHost(args, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("frame 120/120"), std::string::npos) << "the run ended early:\n" << run.err;
+    EXPECT_EQ(savesUnder(dir + "/data"), (std::vector<std::string>{save, save + ".damaged"}));
+    EXPECT_EQ(readFile(save + ".damaged"), bytes);
+    EXPECT_NE(readFile(save), bytes) << "the save was not repaired";
+    const std::vector<std::string> lines = reportLines(dir);
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_NE(lineOf(lines, "save", "SAVE.DAT")
+                  .find("\"reason\":\"damaged: save area 0 fails its CRC check; kept as SAVE.DAT.damaged\""),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace e2e

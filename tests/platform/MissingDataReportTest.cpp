@@ -17,6 +17,7 @@ TEST(MissingDataReport, EachKindIsNamedAndRepeatsAreKeptOnce) {
     DSLIBI_ReportMissingData(DSLIBI_DATA_LEVEL, "/levels/HomeLevelData.blob", "not found");
     DSLIBI_ReportMissingData(DSLIBI_DATA_TABLE, "/csv/ButterflyBowData.dat", "not found");
     DSLIBI_ReportMissingData(DSLIBI_DATA_FONT, "/fonts/smallUI.fnt", "not found");
+    DSLIBI_ReportMissingData(DSLIBI_DATA_SAVE, "SAVE.DAT", "damaged: y");
     DSLIBI_ReportMissingData(DSLIBI_DATA_CLIP, "GAME_TITLE.ogg", "damaged: a later reason");
     // A kind the platform does not know is a file.
     DSLIBI_ReportMissingData(DSLIBI_DATA_KIND_COUNT, "odd", "not found");
@@ -31,6 +32,7 @@ TEST(MissingDataReport, EachKindIsNamedAndRepeatsAreKeptOnce) {
                                      "level /levels/HomeLevelData.blob: not found",
                                      "table /csv/ButterflyBowData.dat: not found",
                                      "font /fonts/smallUI.fnt: not found",
+                                     "save SAVE.DAT: damaged: y",
                                      "file odd: not found",
                                      "file odder: not found",
                                  }));

@@ -1,8 +1,13 @@
 #include "SaveFixture.h"
 
 #include "standin/FaultInjection.h"
+#include "support/MissingReports.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 
 namespace savetest {
 namespace {
@@ -99,10 +104,133 @@ TEST_F(SaveTest, AVersionMismatchHandlerCanKeepTheData)
         bool loadGameVersionMismatchHandler() override { return true; }
     };
     newRun();
+    test_support::MissingReports reports;
     Accepting save;
     EXPECT_TRUE(save.loadGame());
     EXPECT_EQ(save.defaultsRun, 0);
     EXPECT_EQ(readSave(), file);
+    // Data the game takes is no damage.
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"SAVE.DAT"});
+    EXPECT_TRUE(reports.summary().empty());
+}
+
+// The file's bytes, or "none" when it does not exist.
+std::string kept(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : "none";
+}
+
+std::string bytesOf(const std::vector<uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A save that fails its checks is copied, as it was read, beside the save before the reset, and named
+// in the report; what holds none of the player's progress is neither.
+TEST_F(SaveTest, ADamagedSaveIsKeptAndNamedBeforeItIsReset)
+{
+    const std::string slot = "save SAVE.DAT: damaged: save area 0 fails its CRC check; kept as SAVE.DAT.damaged";
+    struct Case {
+        const char* what;
+        bool present;  // a save file at all
+        std::vector<uint8_t> (*make)(std::vector<uint8_t> good);
+        std::string report;  // empty: nothing kept or reported
+    };
+    const Case cases[] = {
+        {"truncated", true, [](std::vector<uint8_t> f) { f.resize(2000); return f; }, slot},
+        {"cut to the header", true, [](std::vector<uint8_t> f) { f.resize(12); return f; }, slot},
+        {"slot byte", true, [](std::vector<uint8_t> f) { f[1024 + 1000] ^= 0x20; return f; }, slot},
+        {"slot CRC", true, [](std::vector<uint8_t> f) { f[9] ^= 0x01; return f; }, slot},
+        {"magic byte", true, [](std::vector<uint8_t> f) { f[1] ^= 0x5A; return f; },
+         "save SAVE.DAT: damaged: its header's magic number is not this game's; kept as SAVE.DAT.damaged"},
+        {"magic zeroed", true, [](std::vector<uint8_t> f) { std::fill(f.begin(), f.begin() + 4, 0); return f; },
+         "save SAVE.DAT: damaged: its header's magic number is not this game's; kept as SAVE.DAT.damaged"},
+        {"version", true, [](std::vector<uint8_t> f) { f[5] ^= 0x01; return f; },
+         "save SAVE.DAT: damaged: its header's version is not this game's; kept as SAVE.DAT.damaged"},
+        {"good", true, [](std::vector<uint8_t> f) { return f; }, ""},
+        {"first start's", true, [](std::vector<uint8_t>) { return std::vector<uint8_t>(1024, 0); }, ""},
+        {"zeros", true, [](std::vector<uint8_t> f) { return std::vector<uint8_t>(f.size(), 0); }, ""},
+        {"empty", true, [](std::vector<uint8_t>) { return std::vector<uint8_t>(); }, ""},
+        {"none", false, [](std::vector<uint8_t>) { return std::vector<uint8_t>(); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(savePath().c_str());
+        std::remove((savePath() + ".damaged").c_str());
+        newRun();
+        makeSave(40);
+        const std::vector<uint8_t> damaged = c.make(readSave());
+        if (c.present) {
+            writeSave(damaged);
+        } else {
+            std::remove(savePath().c_str());
+        }
+
+        newRun();
+        test_support::MissingReports reports;
+        TestSave save;
+        countErrors();
+        save.loadGame();
+        EXPECT_EQ(ms_errors, 0);
+        // The save itself is reset as before.
+        EXPECT_EQ(wordAt(readSave(), 8), crc32Of(save.slot.data(), kSlotSize));
+        if (c.report.empty()) {
+            EXPECT_EQ(folderEntries(), std::vector<std::string>{"SAVE.DAT"});
+            EXPECT_TRUE(reports.summary().empty());
+        } else {
+            EXPECT_EQ(kept(savePath() + ".damaged"), bytesOf(damaged));
+            EXPECT_EQ(reports.summary(), std::vector<std::string>{c.report});
+            std::vector<std::string> entries = folderEntries();
+            std::sort(entries.begin(), entries.end());
+            EXPECT_EQ(entries, (std::vector<std::string>{"SAVE.DAT", "SAVE.DAT.damaged"}));
+        }
+    }
+}
+
+TEST_F(SaveTest, ASecondDamagedSaveReplacesTheKeptCopy)
+{
+    std::vector<std::vector<uint8_t>> damaged;
+    for (size_t offset : {size_t(1024 + 3), size_t(0)}) {
+        newRun();
+        makeSave(static_cast<uint8_t>(offset));
+        std::vector<uint8_t> file = readSave();
+        file[offset] ^= 0x40;
+        writeSave(file);
+        damaged.push_back(file);
+        newRun();
+        test_support::MissingReports reports;
+        TestSave save;
+        save.loadGame();
+        EXPECT_EQ(reports.summary().size(), 1u);
+    }
+    EXPECT_NE(damaged[0], damaged[1]);
+    EXPECT_EQ(kept(savePath() + ".damaged"), bytesOf(damaged[1]));
+    EXPECT_EQ(folderEntries().size(), 2u);
+}
+
+// A copy that cannot be written is said in the report; the save is repaired all the same.
+TEST_F(SaveTest, ADamagedSaveThatCannotBeKeptIsStillRepaired)
+{
+    makeSave(5);
+    std::vector<uint8_t> file = readSave();
+    file[1024] ^= 1;
+    writeSave(file);
+    // A folder where the copy would go: nothing can be renamed over it.
+    ASSERT_EQ(mkdir((savePath() + ".damaged").c_str(), 0755), 0);
+    newRun();
+    test_support::MissingReports reports;
+    TestSave save;
+    countErrors();
+    EXPECT_TRUE(save.loadGame());
+    EXPECT_EQ(ms_errors, 0);
+    EXPECT_EQ(save.defaultsRun, 1);
+    EXPECT_EQ(wordAt(readSave(), 8), crc32Of(save.slot.data(), kSlotSize));
+    EXPECT_EQ(reports.summary(), std::vector<std::string>{
+                                     "save SAVE.DAT: damaged: save area 0 fails its CRC check; could not be kept"});
+    std::vector<std::string> entries = folderEntries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"SAVE.DAT", "SAVE.DAT.damaged"}));
 }
 
 TEST_F(SaveTest, SavingUnchangedDataWritesNothing)

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "AtomicFile.h"
@@ -14,6 +15,10 @@
 namespace dslib {
 
 namespace {
+
+constexpr char kFileName[] = "SAVE.DAT";
+// The damaged save is kept beside it, one copy: the next damaged save replaces it.
+constexpr char kDamagedSuffix[] = ".damaged";
 
 char configPath[DSLIBI_PATH_MAX];
 Backup::ErrorCallback s_errorCallback = nullptr;
@@ -94,9 +99,9 @@ bool loadImage(std::vector<uint8_t>& image)
 // whatever happened before and cannot report a failed commit, so the save goes to the platform's
 // atomic file functions directly: a stream whose write failed is dropped, not committed, by the
 // platform's close, and a failed commit is seen.
-bool storeImage(const std::vector<uint8_t>& image)
+bool storeImage(const char* path, const std::vector<uint8_t>& image)
 {
-    FILE* stream = fopenAtomic(configPath, "wb");
+    FILE* stream = fopenAtomic(path, "wb");
     if (stream == nullptr) {
         return false;
     }
@@ -115,7 +120,8 @@ unsigned fail()
 bool Backup::init()
 {
     sInitOK = false;
-    if (std::snprintf(configPath, sizeof configPath, "%sSAVE.DAT", g_DOCBASE) >= static_cast<int>(sizeof configPath) ||
+    if (std::snprintf(configPath, sizeof configPath, "%s%s", g_DOCBASE, kFileName) >=
+            static_cast<int>(sizeof configPath) ||
         g_DOCBASE[0] == '\0') {
         // A cut path would name another file, and an empty data path would put the save wherever
         // the process happens to run: neither is the player's save.
@@ -126,7 +132,7 @@ bool Backup::init()
     DSLIBI_FileInfo record;
     if (!DSLIBI_InitFileInfo(configPath, &record, 1)) {
         const std::vector<uint8_t> zeros(1024, 0);
-        if (!storeImage(zeros)) {
+        if (!storeImage(configPath, zeros)) {
             OSi_Printf("Backup: cannot create %s\n", configPath);
             return sInitOK;
         }
@@ -143,6 +149,27 @@ bool Backup::isInitialized()
 const char* Backup::getPath()
 {
     return configPath;
+}
+
+void Backup::keepDamaged(const char* what)
+{
+    if (configPath[0] == '\0') {
+        return;
+    }
+    std::vector<uint8_t> image;
+    const bool read = loadImage(image);
+    // What the first start makes holds nothing of the player's: no damage to keep or name.
+    if (read && std::all_of(image.begin(), image.end(), [](uint8_t byte) { return byte == 0; })) {
+        return;
+    }
+    const std::string copy = std::string(configPath) + kDamagedSuffix;
+    const bool kept = read && storeImage(copy.c_str(), image);
+    if (!kept) {
+        OSi_Printf("Backup: cannot keep the damaged save as %s\n", copy.c_str());
+    }
+    const std::string reason = std::string("damaged: ") + what +
+                               (kept ? std::string("; kept as ") + kFileName + kDamagedSuffix : "; could not be kept");
+    DSLIBI_ReportMissingData(DSLIBI_DATA_SAVE, kFileName, reason.c_str());
 }
 
 unsigned Backup::read(unsigned offset, void* buffer, unsigned count)
@@ -228,7 +255,7 @@ unsigned Backup::commitBatch()
         // Reported when it happened; nothing of the batch reaches the file.
     } else if (!batch.dirty) {
         return 0;
-    } else if (storeImage(batch.image)) {
+    } else if (storeImage(configPath, batch.image)) {
         return 0;
     } else {
         errorCallback(1, false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "dslib/core/GlobalTable.h"
@@ -182,7 +183,8 @@ bool Persistence::loadGame()
         }
     }
     if (m_pHeader[0] == getMagicNumber() && m_pHeader[1] == getMungedBackupVersion()) {
-        bool anyCleared = false;
+        std::string failed;  // the indices of the areas that fail their CRC, for the report
+        unsigned failures = 0;
         for (unsigned i = 0; i < m_areaCount; ++i) {
             const MemArea& area = m_pAreas[i];
             if (area.size == 0) {
@@ -192,18 +194,25 @@ bool Persistence::loadGame()
             reader.serialize(area.data, area.size);
             if (area.hasCRC && reader.getCRC32() != m_pHeader[2 + i]) {
                 clearMemArea(i);
-                anyCleared = true;
+                failed += (failures++ == 0 ? "" : ", ") + std::to_string(i);
             }
         }
-        if (anyCleared) {
+        if (failures > 0) {
+            // The file still holds what was read: kept before the repair overwrites it.
+            Backup::keepDamaged((failures == 1 ? "save area " + failed + " fails its CRC check"
+                                               : "save areas " + failed + " fail their CRC checks")
+                                    .c_str());
             initializeDefaultsOfClearedSlots();
             saveGame(true, SAVE_TYPE_REPAIR, false);
         }
         return true;
     }
-    if (m_pHeader[0] == getMagicNumber() && loadGameVersionMismatchHandler()) {
+    const bool magicMatches = m_pHeader[0] == getMagicNumber();
+    if (magicMatches && loadGameVersionMismatchHandler()) {
         return true;
     }
+    Backup::keepDamaged(magicMatches ? "its header's version is not this game's"
+                                     : "its header's magic number is not this game's");
     formatCard();
     return false;
 }

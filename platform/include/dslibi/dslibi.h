@@ -76,11 +76,11 @@ int DSLIBI_IsDir(const DSLIBI_FileInfo* record);
 void DSLIBI_CloseFile(DSLIBI_FileInfo* record);
 void DSLIBI_FlushFile(DSLIBI_FileInfo* record);
 
-// Title data the game asked for and did not get, or got damaged: the one way engine and game report
-// it to the platform. Call it only where the game has finally failed to get the item (not for an
-// optional probe or a candidate that a fallback replaces). name is as the game asked for it, reason
-// starts with "not found" or "damaged". The platform keeps each kind and name once, so repeats are
-// cheap.
+// Title data the game asked for and did not get, or got damaged (and a player's save that failed its
+// checks): the one way engine and game report it to the platform. Call it only where the game has
+// finally failed to get the item (not for an optional probe or a candidate that a fallback
+// replaces). name is as the game asked for it, reason starts with "not found" or "damaged". The
+// platform keeps each kind and name once, so repeats are cheap.
 enum {
     DSLIBI_DATA_FILE = 0,      // a file of the title's folder or archive, by path
     DSLIBI_DATA_MEMBER,        // a member of the asset archive that its directory lists but cannot give
@@ -91,6 +91,7 @@ enum {
     DSLIBI_DATA_LEVEL,         // a level file, /levels/<name>LevelData.blob
     DSLIBI_DATA_TABLE,         // a binary table (/csv/, key maps)
     DSLIBI_DATA_FONT,          // a font, by its resource name
+    DSLIBI_DATA_SAVE,          // the player's save, SAVE.DAT, found damaged and reset
     DSLIBI_DATA_KIND_COUNT
 };
 void DSLIBI_ReportMissingData(int kind, const char* name, const char* reason);

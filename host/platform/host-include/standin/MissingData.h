@@ -5,7 +5,8 @@
 // which it was first asked for, as one JSON line in <trace folder>missing.jsonl:
 //   {"kind":"menu","name":"json/Title.json","reason":"damaged: Line 3, Column 5: ...","frame":31}
 // Kinds: "file", "member" (of the asset archive), "resource", "menu", "string", "clip", "level",
-// "table", "font". Reasons start with "not found" or "damaged". Without a trace folder the items
+// "table", "font", and "save" (the player's save, found damaged and reset). Reasons start with
+// "not found" or "damaged". Without a trace folder the items
 // are only counted, so that the host can still say that something is missing.
 #pragma once
 #include "standin/Export.h"

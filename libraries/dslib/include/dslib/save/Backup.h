@@ -22,6 +22,12 @@ public:
     // The save file's path (empty until init).
     static const char* getPath();
 
+    // Called before a save that fails its checks is reset: keeps the file's bytes as they are in
+    // "<data path>SAVE.DAT.damaged" (replacing an earlier copy) and names the save in the
+    // missing-data report, with what failed. An empty file or one of only zero bytes (the first
+    // start's) is not damage: nothing is kept or reported. A copy that fails does not stop the game.
+    static void keepDamaged(const char* what);
+
     // 0 on success, 1 on failure (after the error callback).
     static unsigned read(unsigned offset, void* buffer, unsigned count);
     static unsigned readAsync(unsigned offset, void* buffer, unsigned count) { return read(offset, buffer, count); }
