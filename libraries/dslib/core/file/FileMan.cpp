@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "LanguagePrefix.h"
+#include "dslib/core/Utils.h"
 #include "dslib/core/file/NcrFile.h"
 #include "dslib/core/file/RamFile.h"
 #include "dslib/core/file/RomFile.h"
@@ -18,8 +19,7 @@ std::string getOneNormalizedPath(const char* path) {
     if (!path) return out;
     if (*path == '/') ++path;
     for (; *path; ++path) {
-        const char c = *path;
-        out += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+        out += char(asciiToLower(static_cast<unsigned char>(*path)));
     }
     return out;
 }
