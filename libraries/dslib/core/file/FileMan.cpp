@@ -115,10 +115,15 @@ bool FileMan::registerArchive(const std::string& path, bool verify) {
     } else {
         DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, normalized.c_str(), "damaged: cannot be opened");
     }
-    if (verify && !inserted.first->second.checkCRC()) {
+    // The checksum is read once, here, whether or not the caller verifies: a count cut or a member
+    // pointed at another's bytes leaves a directory that fits, and only the checksum tells. The
+    // archive stays registered unless the caller verifies.
+    if (!inserted.first->second.checkCRC()) {
         DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, normalized.c_str(), "damaged: the CRC does not match");
-        table->erase(inserted.first);
-        return false;
+        if (verify) {
+            table->erase(inserted.first);
+            return false;
+        }
     }
     return true;
 }
