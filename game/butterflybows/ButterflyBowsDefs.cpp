@@ -1,5 +1,6 @@
 #include "game/butterflybows/ButterflyBowsDefs.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "dslib/core/ByteReader.h"
@@ -68,15 +69,36 @@ void BBGWordInfo::parseSoundChunk(char const* text, std::string& out)
     out = chunk;
 }
 
-bool hasPlainNames(ButterflyBowData const& row)
+namespace {
+
+// The first of the row's names that holds a slash or backslash, as "word \"..\"" or "sound chunk
+// 2 \"..\""; empty when none does.
+std::string firstPathName(ButterflyBowData const& row)
 {
-    for (const std::string* text : {&row.word, &row.soundChunk1, &row.soundChunk2, &row.soundChunk3}) {
-        if (text->find_first_of("/\\") != std::string::npos) {
-            OSi_Printf("ButterflyBows: the word row \"%s\" names a path and is skipped\n", row.word.c_str());
-            return false;
+    const std::string* const texts[] = {&row.word, &row.soundChunk1, &row.soundChunk2, &row.soundChunk3};
+    for (size_t i = 0; i < 4; ++i) {
+        if (texts[i]->find_first_of("/\\") != std::string::npos) {
+            const std::string field = i == 0 ? "word" : "sound chunk " + std::to_string(i);
+            return field + " \"" + *texts[i] + "\"";
         }
     }
-    return true;
+    return std::string();
+}
+
+}  // namespace
+
+bool hasPlainNames(ButterflyBowData const& row)
+{
+    if (firstPathName(row).empty()) {
+        return true;
+    }
+    OSi_Printf("ButterflyBows: the word row \"%s\" names a path and is skipped\n", row.word.c_str());
+    return false;
+}
+
+unsigned roundWordGroup(ButterflyBowConfigData const& row, unsigned subLevel)
+{
+    return row.firstWordGroup - 1 + std::min(subLevel, static_cast<unsigned>(row.numSubLevels));
 }
 
 bool operator==(dslib::Ref<BBGWordInfo> const& word, std::string const& text)
@@ -160,7 +182,7 @@ std::vector<ButterflyBowConfigData> readLevelTable(std::string const& path)
 
 std::vector<ButterflyBowData> readWordTable(std::string const& path)
 {
-    return readTable<ButterflyBowData>(path, [](const uint8_t* bytes) {
+    const std::vector<ButterflyBowData> rows = readTable<ButterflyBowData>(path, [](const uint8_t* bytes) {
         ButterflyBowData row;
         row.wordGroup = u16At(bytes);
         row.word = textField(bytes + 2, 25);
@@ -169,6 +191,14 @@ std::vector<ButterflyBowData> readWordTable(std::string const& path)
         row.soundChunk3 = textField(bytes + 59, 16);
         return row;
     });
+    // The rounds refuse these rows (hasPlainNames); the table is named once, when it is read.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::string name = firstPathName(rows[i]);
+        if (!name.empty()) {
+            dslib::reportBinaryTableRow(path.c_str(), static_cast<uint32_t>(i), name + " names a path");
+        }
+    }
+    return rows;
 }
 
 }  // namespace bbgdefs

@@ -90,6 +90,10 @@ public:
 // slash or backslash (a way out of the title's folders) refuses the row.
 bool hasPlainNames(ButterflyBowData const& row);
 
+// The word group a round of the row asks at the player's sub-level: sub-level 1 asks the first
+// group, and sub-levels past the row's last stay on its last group (unsigned, as the rows are read).
+unsigned roundWordGroup(ButterflyBowConfigData const& row, unsigned subLevel);
+
 // Words compare as the same text ignoring letter case (A-Z against a-z only); an empty handle equals
 // nothing.
 bool operator==(dslib::Ref<BBGWordInfo> const& word, std::string const& text);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dslib/core/Utils.h"
+#include "dslib/resource/BinaryTable.h"
 
 namespace game::odgdefs {
 
@@ -68,13 +69,22 @@ void ItemManager::initInfo()
         OrletOutfitData row;
         std::memcpy(&row, &bytes[i * sizeof(OrletOutfitData)], sizeof row);
         if (row.category >= ITEM_CAT_COUNT) {
+            dslib::reportBinaryTableRow(ODG_GAME_DATA_INFO_FILE, i,
+                                        dslib::namesNoneOf("body part", row.category, ITEM_CAT_COUNT, "body parts"));
             continue;
         }
         ItemInfo item(&row);
+        // Taken all the same: its sprite is then not found, and a saved outfit takes variant 1.
+        if (item.name.empty()) {
+            dslib::reportBinaryTableRow(ODG_GAME_DATA_INFO_FILE, i, "name is empty");
+        }
         if (row.flag != 0) {
             m_specialItems[row.category].push_back(item);
         } else if (row.color < COLOR_COUNT) {
             m_colorCatalog[static_cast<ColorId>(row.color)][row.category].push_back(item);
+        } else {
+            dslib::reportBinaryTableRow(ODG_GAME_DATA_INFO_FILE, i,
+                                        dslib::namesNoneOf("colour", row.color, COLOR_COUNT, "colours"));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dslib/resource/BinaryTable.h"
 #include "game/save/Save.h"
 #include "game/shell/Globals.h"
 #include "sdk/os.h"
@@ -110,6 +111,27 @@ void ODGLevelInfo::setUpReqListWithColors(std::vector<unsigned>& colors)
     }
 }
 
+namespace {
+
+// The first requirement always exists (qualifier 0 to 2); the others may also be 3, none. The
+// request speaker stops at any other qualifier and the colour rules pass over it.
+std::string qualifierFault(const OrletConfigData& row)
+{
+    if (row.qualifier1 > QUALIFIER_NONE_OF) {
+        return dslib::isOutside("first qualifier", row.qualifier1, QUALIFIER_ALL, QUALIFIER_NONE_OF);
+    }
+    if (row.qualifier2 > QUALIFIER_NO_REQUIREMENT) {
+        return dslib::isOutside("second qualifier", row.qualifier2, QUALIFIER_ALL, QUALIFIER_NO_REQUIREMENT);
+    }
+    // The third is read only after a second.
+    if (row.qualifier2 != QUALIFIER_NO_REQUIREMENT && row.qualifier3 > QUALIFIER_NO_REQUIREMENT) {
+        return dslib::isOutside("third qualifier", row.qualifier3, QUALIFIER_ALL, QUALIFIER_NO_REQUIREMENT);
+    }
+    return std::string();
+}
+
+}  // namespace
+
 dslib::Ref<ODGLevelInfo> loadLevelInfo(unsigned level, unsigned subLevel)
 {
     std::vector<uint8_t> bytes;
@@ -122,11 +144,16 @@ dslib::Ref<ODGLevelInfo> loadLevelInfo(unsigned level, unsigned subLevel)
     const unsigned wantedSubLevel = std::min(subLevel, static_cast<unsigned>(last.subLevel));
     // A table without the capped pair falls back to its last row rather than reading past the end.
     OrletConfigData chosen = last;
+    bool found = false;
     for (uint32_t i = 0; i < count; ++i) {
         const OrletConfigData row = OrletConfigData::fromBytes(&bytes[i * OrletConfigData::kRowSize]);
-        if (row.level == wantedLevel && row.subLevel == wantedSubLevel) {
+        const std::string fault = qualifierFault(row);
+        if (!fault.empty()) {
+            dslib::reportBinaryTableRow(ODG_LEVEL_INFO_FILE, i, fault);
+        }
+        if (!found && row.level == wantedLevel && row.subLevel == wantedSubLevel) {
             chosen = row;
-            break;
+            found = true;
         }
     }
     return dslib::Ref<ODGLevelInfo>(new ODGLevelInfo(&chosen));

@@ -350,6 +350,46 @@ TEST_F(DamagedArchive, RegistrationNamesWhatTheArchiveCannotGive) {
     }
 }
 
+// The game registers its archive without verifying it: the checksum is then read for the report
+// alone, and the archive stays registered, read as far as its directory goes. A count cut, or a
+// member pointed at another's bytes, leaves a directory that fits: only the checksum tells.
+TEST_F(DamagedArchive, AnUnverifiedArchiveWhoseChecksumFailsIsNamedAndStays) {
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> damage;
+        std::map<std::string, std::string> reads;  // "" for a path the archive no longer has
+        bool named;
+    };
+    const Case cases[] = {
+        {"intact", [](Bytes&) {}, {{"/a.txt", "member a"}, {"/c.txt", "member c"}}, false},
+        // The directory is sorted by hash: /c.txt, /a.txt, /b.bin.
+        {"count cut", [](Bytes& a) { setCount(a, 2); }, {{"/a.txt", "member a"}, {"/b.bin", ""}}, true},
+        {"a member over another's bytes",
+         [](Bytes& a) {
+             const uint32_t offset = titlekit::readArchiveEntry(a, entryOf(a, "c.txt")).offset;
+             editEntry(a, "a.txt", [offset](titlekit::ArchiveEntry& e) { e.offset = offset; });
+         },
+         {{"/a.txt", "member c"}, {"/c.txt", "member c"}}, true},
+        {"bad trailing CRC", [](Bytes& a) { a.back() ^= 1; }, {{"/a.txt", "member a"}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes archive = intact();
+        c.damage(archive);
+        filetest::writeBytes(m_title / "fs.arc", archive);
+        test_support::MissingReports reports;
+        dslib::FileMan files;
+        EXPECT_TRUE(files.registerArchive("/fs.arc", false));
+        for (const auto& read : c.reads) {
+            Bytes bytes;
+            EXPECT_EQ(fetch(files, read.first, bytes), !read.second.empty()) << read.first;
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), read.second) << read.first;
+        }
+        EXPECT_EQ(reports.summary(), c.named ? std::vector<std::string>{"file /fs.arc: damaged: the CRC does not match"}
+                                             : std::vector<std::string>());
+    }
+}
+
 TEST_F(DamagedArchive, DuplicateHashesGiveTheFirstEntry) {
     Bytes archive = intact();
     // The directory stays sorted when the second entry takes the first one's hash.

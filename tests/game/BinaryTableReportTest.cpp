@@ -1,5 +1,6 @@
-// The minigames' binary tables that are not whole: each reader takes from them what it always took,
-// and the missing-data report names the table and what is wrong with it.
+// The minigames' binary tables that are not whole, or whose rows hold values their readers cannot
+// use: each reader takes from them what it always took, and the missing-data report names the table
+// and what is wrong with it.
 #include <deque>
 #include <functional>
 #include <string>
@@ -12,6 +13,8 @@
 #include "dslib/resource/FileResourceFactory.h"
 #include "game/butterflybows/ButterflyBowsDefs.h"
 #include "game/dressup/DressupDefs.h"
+#include "game/dressup/ItemManager.h"
+#include "game/dressup/ODGLevelInfo.h"
 #include "spriteobject/SpriteObjectTestSupport.h"
 #include "support/MissingReports.h"
 #include "titlekit/table.h"
@@ -121,6 +124,117 @@ TEST_F(BinaryTableReport, TablesThatAreNotWholeAreNamedAndReadAsBefore)
             EXPECT_EQ(reports.summary(), reason.empty() ? std::vector<std::string>()
                                                         : std::vector<std::string>{"table " + path + ": " + reason});
         }
+    }
+}
+
+using Rows = std::vector<std::vector<uint8_t>>;
+
+std::vector<uint8_t> outfitRow(const char* name, unsigned category, unsigned color, unsigned flag)
+{
+    return titlekit::TableRow().text(34, name).u8(category).u8(color).u8(flag).zeros(3).bytes();
+}
+
+std::vector<uint8_t> levelRow(unsigned level, unsigned subLevel, unsigned q1, unsigned q2, unsigned q3)
+{
+    return titlekit::TableRow().u16(level).u16(subLevel).u16(0).u8(q1).u8(q2).u8(q3).zeros(3).bytes();
+}
+
+std::vector<uint8_t> wordRow(unsigned group, const char* word, const char* chunk2)
+{
+    return titlekit::TableRow().u16(group).text(25, word).text(16, "a").text(16, chunk2).text(16, "c").zeros(1).bytes();
+}
+
+// The items the catalogue took, as "name" per item, colours then specials.
+std::string catalogueItems()
+{
+    game::odgdefs::ItemManager items;
+    std::string out;
+    for (const auto& colour : items.colorCatalog()) {
+        for (const auto& list : colour.second) {
+            for (const auto& item : list) out += item.name + " ";
+        }
+    }
+    for (const auto& list : items.specialItems()) {
+        for (const auto& item : list) out += item.name + " ";
+    }
+    return out;
+}
+
+// The first qualifier of the level record for level 1, sub-level 1.
+std::string levelOneQualifier()
+{
+    const dslib::Ref<game::odgdefs::ODGLevelInfo> info = game::odgdefs::loadLevelInfo(1, 1);
+    return info ? std::to_string(info->qualifiers[0]) : "none";
+}
+
+std::string wordsRead()
+{
+    std::string out;
+    for (const game::ButterflyBowData& row : game::bbgdefs::readWordTable(game::bbgdefs::WORD_TABLE_PATH)) {
+        out += row.word + " ";
+    }
+    return out;
+}
+
+TEST(BinaryTableRowReport, RowsWithValuesTheReaderCannotUseAreNamedAndReadAsBefore)
+{
+    const char* const outfits = game::odgdefs::ODG_GAME_DATA_INFO_FILE;
+    const char* const levels = game::odgdefs::ODG_LEVEL_INFO_FILE;
+    const char* const words = game::bbgdefs::WORD_TABLE_PATH;
+    struct Case {
+        const char* name;
+        const char* path;
+        uint32_t rowSize;
+        Rows rows;
+        std::function<std::string()> read;
+        std::string taken;
+        std::string reason;  // empty: not reported
+    };
+    const Case cases[] = {
+        {"outfits whole", outfits, 40, {outfitRow("blue_1", 0, 0, 0), outfitRow("special_1", 2, 9, 1)},
+         catalogueItems, "blue_1 special_1 ", ""},
+        {"an outfit's body part past the three", outfits, 40,
+         {outfitRow("blue_1", 0, 0, 0), outfitRow("blue_2", 0, 0, 0), outfitRow("hat", 3, 0, 1)}, catalogueItems,
+         "blue_1 blue_2 ", "damaged: row 2's body part 3 names none of the 3 body parts"},
+        {"a colour item's colour past the five", outfits, 40, {outfitRow("blue_1", 0, 0, 0), outfitRow("grey", 1, 5, 0)},
+         catalogueItems, "blue_1 ", "damaged: row 1's colour 5 names none of the 5 colours"},
+        {"an outfit that names nothing", outfits, 40, {outfitRow("blue_1", 0, 0, 0), outfitRow("", 1, 2, 0)},
+         catalogueItems, "blue_1  ", "damaged: row 1's name is empty"},
+        // Of several faults in a table the first row's is named.
+        {"two faulty outfit rows", outfits, 40, {outfitRow("grey", 1, 200, 0), outfitRow("hat", 255, 0, 0)},
+         catalogueItems, "", "damaged: row 0's colour 200 names none of the 5 colours"},
+        {"levels whole", levels, 12, {levelRow(1, 1, 2, 1, 3), levelRow(1, 2, 0, 3, 9)}, levelOneQualifier, "2", ""},
+        {"a first qualifier of none", levels, 12, {levelRow(1, 1, 3, 3, 3)}, levelOneQualifier, "3",
+         "damaged: row 0's first qualifier 3 is outside 0 to 2"},
+        {"a second qualifier past none", levels, 12, {levelRow(1, 1, 0, 4, 3)}, levelOneQualifier, "0",
+         "damaged: row 0's second qualifier 4 is outside 0 to 3"},
+        // A row the player does not reach is named all the same.
+        {"a third qualifier past none", levels, 12, {levelRow(1, 1, 1, 3, 3), levelRow(1, 2, 0, 2, 77)},
+         levelOneQualifier, "1", "damaged: row 1's third qualifier 77 is outside 0 to 3"},
+        {"words whole", words, 76, {wordRow(1, "cat", "b"), wordRow(1, "dog", "")}, wordsRead, "cat dog ", ""},
+        // The rounds refuse such a word; the reader hands it over.
+        {"a word that names a path", words, 76, {wordRow(1, "cat", "b"), wordRow(1, "../../save", "")}, wordsRead,
+         "cat ../../save ", "damaged: row 1's word \"../../save\" names a path"},
+        {"a sound chunk that names a path", words, 76, {wordRow(1, "dog", "..\\o")}, wordsRead, "dog ",
+         "damaged: row 0's sound chunk 2 \"..\\o\" names a path"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A resource manager of its own each time: it keeps what it has read by name.
+        sprite_test::ResourceScope resources;
+        resources.manager().appendFactory(new dslib::FileResourceFactory());
+        titlekit::BinaryTable table;
+        table.rowSize = c.rowSize;
+        table.rows = c.rows;
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(titlekit::writeBinaryTable(table, bytes, error)) << error;
+        ASSERT_TRUE(theDSLib.m_pFileMan->registerRamFile(c.path, bytes.data(), static_cast<unsigned>(bytes.size())));
+        test_support::MissingReports reports;
+        EXPECT_EQ(c.read(), c.taken);
+        EXPECT_EQ(reports.summary(), c.reason.empty() ? std::vector<std::string>()
+                                                       : std::vector<std::string>{"table " + std::string(c.path) +
+                                                                                  ": " + c.reason});
     }
 }
 

@@ -267,6 +267,67 @@ TEST_F(ButterflyBows, ALevelTableWithoutRowsLeavesNoDescriptorAndNoWords)
     EXPECT_FALSE(hub.hasReachedMaxLevel());
 }
 
+// A level row holding a value the round cannot use as it stands: the round takes what it always
+// took (a clamped row, no words), and the report names the table, the first such row and its field.
+struct LevelRowCase {
+    const char* name;
+    std::vector<LevelRow> levels;
+    unsigned level, subLevel;  // the player's
+    unsigned rowLevel;         // of the row the round took
+    size_t words;              // the round's
+    const char* reason;        // empty: not reported
+};
+
+void PrintTo(const LevelRowCase& c, std::ostream* os) { *os << c.name; }
+
+class ButterflyBowsLevelRows : public ButterflyBows, public ::testing::WithParamInterface<LevelRowCase> {};
+
+TEST_P(ButterflyBowsLevelRows, AreNamedAndTheRoundTakesWhatItTook)
+{
+    const LevelRowCase& c = GetParam();
+    std::vector<WordRow> words;
+    for (unsigned group = 1; group <= 3; ++group) {
+        for (const char* word : {"cat", "dog", "hen"}) words.push_back({group, word, "a", "b", "c"});
+    }
+    useTables(levelTable(c.levels), wordTable(words));
+    setLevel(c.level, c.subLevel);
+    ButterflyBowsGame& hub = enter();
+    test_support::MissingReports reports;
+    hub.loadNormalRoundData();
+    ASSERT_TRUE(hub.m_levelDescr);
+    EXPECT_EQ(hub.m_levelDescr->level, c.rowLevel);
+    EXPECT_EQ(hub.m_words.size(), c.words);
+    EXPECT_EQ(reports.summary(),
+              *c.reason == '\0' ? std::vector<std::string>()
+                                : std::vector<std::string>{std::string("table /csv/ButterflyBowConfigData.dat: damaged: ") +
+                                                           c.reason});
+}
+
+const LevelRowCase kLevelRowCases[] = {
+    {"whole", {{1, 2, 1, 3, 3, 0}, {2, 1, 3, 2, 2, 0}}, 1, 1, 1, 3, ""},
+    {"last_level_past_the_rows", {{1, 2, 1, 3, 3, 0}, {5, 1, 3, 2, 2, 0}}, 4, 1, 5, 3,
+     "row 1's level 5 names none of the 2 rows"},
+    {"last_level_0", {{1, 2, 1, 3, 3, 0}, {0, 1, 3, 2, 2, 0}}, 2, 1, 1, 3, "row 1's level 0 names none of the 2 rows"},
+    {"no_questions", {{1, 2, 1, 0, 3, 0}, {2, 1, 3, 2, 2, 0}}, 1, 1, 1, 3, "row 0's question count is 0"},
+    {"more_bows_than_slots", {{1, 2, 1, 3, 4, 0}, {2, 1, 3, 2, 2, 0}}, 1, 1, 1, 3, "row 0's bow count 4 is outside 1 to 3"},
+    {"no_bows", {{1, 2, 1, 3, 0, 0}, {2, 1, 3, 2, 2, 0}}, 1, 1, 1, 3, "row 0's bow count 0 is outside 1 to 3"},
+    // Named though the player is not on that level yet.
+    {"a_sub_level_without_words", {{1, 2, 1, 3, 3, 0}, {2, 3, 3, 2, 2, 0}}, 1, 1, 1, 3,
+     "row 1's sub-level 2 asks word group 4, which has no word in /csv/ButterflyBowData.dat"},
+    {"first_word_group_0", {{1, 2, 0, 3, 3, 0}, {2, 1, 3, 2, 2, 0}}, 1, 2, 1, 3,
+     "row 0's sub-level 1 asks word group 0, which has no word in /csv/ButterflyBowData.dat"},
+    // Without sub-levels the round asks the group before the first.
+    {"no_sub_levels", {{1, 0, 1, 3, 3, 0}, {2, 1, 3, 2, 2, 0}}, 1, 1, 1, 0,
+     "row 0's sub-level 0 asks word group 0, which has no word in /csv/ButterflyBowData.dat"},
+    {"no_sub_levels_after_a_group", {{1, 0, 2, 3, 3, 0}, {2, 1, 3, 2, 2, 0}}, 1, 1, 1, 3, ""},
+    {"thousands_of_sub_levels", {{1, 60000, 1, 3, 3, 0}}, 1, 3, 1, 3,
+     "row 0's sub-level 4 asks word group 4, which has no word in /csv/ButterflyBowData.dat"},
+    {"two_faulty_rows", {{1, 2, 1, 3, 9, 0}, {7, 1, 3, 2, 2, 0}}, 1, 1, 1, 3, "row 0's bow count 9 is outside 1 to 3"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ButterflyBowsLevelRows, ::testing::ValuesIn(kLevelRowCases),
+                         [](const ::testing::TestParamInfo<LevelRowCase>& info) { return info.param.name; });
+
 TEST(ButterflyBowsWords, SoundChunksAreNormalisedAsTheirClipsAreNamed)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -44,4 +44,23 @@ bool checkBinaryTable(const char* path, uint32_t size, uint32_t count, uint32_t 
     return false;
 }
 
+void reportBinaryTableRow(const char* path, uint32_t row, const std::string& what)
+{
+    const std::string fault = "row " + std::to_string(row) + "'s " + what;
+    OSi_Printf("%s is damaged: %s\n", path, fault.c_str());
+    DSLIBI_ReportMissingData(DSLIBI_DATA_TABLE, path, ("damaged: " + fault).c_str());
+}
+
+std::string namesNoneOf(const char* field, uint32_t value, uint32_t count, const char* things)
+{
+    return std::string(field) + " " + std::to_string(value) + " names none of the " + std::to_string(count) + " " +
+           things;
+}
+
+std::string isOutside(const char* field, uint32_t value, uint32_t low, uint32_t high)
+{
+    return std::string(field) + " " + std::to_string(value) + " is outside " + std::to_string(low) + " to " +
+           std::to_string(high);
+}
+
 }  // namespace dslib

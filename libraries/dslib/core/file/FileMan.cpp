@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "LanguagePrefix.h"
+#include "dslib/core/Utils.h"
 #include "dslib/core/file/NcrFile.h"
 #include "dslib/core/file/RamFile.h"
 #include "dslib/core/file/RomFile.h"
@@ -18,8 +19,7 @@ std::string getOneNormalizedPath(const char* path) {
     if (!path) return out;
     if (*path == '/') ++path;
     for (; *path; ++path) {
-        const char c = *path;
-        out += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+        out += char(asciiToLower(static_cast<unsigned char>(*path)));
     }
     return out;
 }
@@ -115,10 +115,15 @@ bool FileMan::registerArchive(const std::string& path, bool verify) {
     } else {
         DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, normalized.c_str(), "damaged: cannot be opened");
     }
-    if (verify && !inserted.first->second.checkCRC()) {
+    // The checksum is read once, here, whether or not the caller verifies: a count cut or a member
+    // pointed at another's bytes leaves a directory that fits, and only the checksum tells. The
+    // archive stays registered unless the caller verifies.
+    if (!inserted.first->second.checkCRC()) {
         DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, normalized.c_str(), "damaged: the CRC does not match");
-        table->erase(inserted.first);
-        return false;
+        if (verify) {
+            table->erase(inserted.first);
+            return false;
+        }
     }
     return true;
 }

@@ -23,4 +23,14 @@ std::string binaryTableFault(uint32_t size, uint32_t count, uint32_t rowSize);
 // damaged; true when it is whole. A table shorter than its head gives no count: pass 0.
 bool checkBinaryTable(const char* path, uint32_t size, uint32_t count, uint32_t rowSize);
 
+// A row holding a value its reader cannot use (the reader skips or clamps the row as it always
+// did): said on the debug output and in the missing-data report as "damaged: row N's " + what, rows
+// counted from 0 as titlekit counts them. The report keeps one line a table, named by its path as a
+// table that is not whole is, so the first fault found in a table is the one it names.
+void reportBinaryTableRow(const char* path, uint32_t row, const std::string& what);
+
+// The wording of such faults: "colour 9 names none of the 5 colours", "bow count 5 is outside 1 to 3".
+std::string namesNoneOf(const char* field, uint32_t value, uint32_t count, const char* things);
+std::string isOutside(const char* field, uint32_t value, uint32_t low, uint32_t high);
+
 }  // namespace dslib
