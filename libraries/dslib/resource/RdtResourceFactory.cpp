@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "dslib/core/GlobalTable.h"
+#include "dslib/core/Utils.h"
 #include "dslib/core/file/FileMan.h"
 #include "dslib/core/math/Math.h"
 #include "dslib/resource/RdtiPhoneSpriteResourceLoader.h"
@@ -369,9 +370,7 @@ unsigned RdtResourceFactory::visitNamesMatchingPrefixHelper(const std::string& p
     }
     std::string lowered = prefix;
     for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c + ('a' - 'A'));
-        }
+        c = static_cast<char>(asciiToLower(static_cast<uint8_t>(c)));
     }
     const RecursePrefix walk{lowered.c_str(), static_cast<uint32_t>(lowered.size())};
     return static_cast<unsigned>(recurseVisitNamesMatchingPrefix(visitor, walk, nullptr));

@@ -53,9 +53,7 @@ uint32_t getFileCRC(const char* name)
 {
     std::string lowered = name != nullptr ? name : "";
     for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
+        c = static_cast<char>(asciiToLower(static_cast<uint8_t>(c)));
     }
     return crcOf(lowered);
 }
