@@ -6,6 +6,7 @@
 #include "dslib/core/Utils.h"
 #include "dslib/json/JsonPlugIn.h"
 #include "dslib/json/JsonReader.h"
+#include "support/MissingReports.h"
 
 namespace {
 
@@ -66,9 +67,18 @@ TEST_F(JsonInheritanceTest, PathsNameTheWidgetWhoseSettingsAreTaken) {
             "bottomMenu": {"menuProperties": {"inheritable": {"position": [15, 0]}},
                            "label": {"name": "low", "inheritable": {"position": [14, 0]}}}})";
         // Cases 4 and 15 name their own file: each menu is built under the name "paths<case>".
-        std::unique_ptr<TestMenu> menu = build("paths" + std::to_string(index++), file);
+        std::string const name = "paths" + std::to_string(index++);
+        test_support::MissingReports reports;
+        std::unique_ptr<TestMenu> menu = build(name, file);
         ASSERT_TRUE(menu->isLoaded()) << c.what;
         EXPECT_EQ(xOf(*menu, "widget"), c.x) << c.what << " (" << c.path << ")";
+        // A path that names nothing names the menu in the missing-data report.
+        EXPECT_EQ(reports.summary(),
+                  c.x != 0 ? std::vector<std::string>{}
+                           : std::vector<std::string>{"menu json/" + name +
+                                                      ".json: damaged: \"inheritFrom\" names nothing to inherit from: \"" +
+                                                      c.path + "\""})
+            << c.what;
     }
 }
 

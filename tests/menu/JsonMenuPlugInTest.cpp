@@ -461,6 +461,47 @@ TEST_F(JsonMenuPlugInTest, MembersOfTheWrongTypeNameTheMenuAndAreReadAsBefore) {
               Names{"w"});
 }
 
+// The member of a widget type, on a screen or in a widget that holds children, is an object or a list
+// of objects. Anything else builds none of that type (a list element that is no object, a widget of
+// defaults) and names the menu, the type and what it is instead; the rest of the menu is built.
+TEST_F(JsonMenuPlugInTest, WidgetMembersThatAreNoObjectsNameTheMenu) {
+    struct Case {
+        char const* what;
+        char const* screen;  // the top screen's members besides its menuProperties
+        char const* reason;  // null: not reported
+    } const cases[] = {
+        {"an object and a list of objects", R"("label": {"name": "w", "record": true},
+            "button": [{"name": "b", "id": 1, "label": [{"name": "c"}]}])",
+         nullptr},
+        {"a text for a type", R"("button": "buttonBack", "label": {"name": "w", "record": true})",
+         R"("button" should be an object or a list of objects, not a text)"},
+        {"a number for a type", R"("spriteObject": 7, "label": {"name": "w", "record": true})",
+         R"("spriteObject" should be an object or a list of objects, not a number)"},
+        {"null for a type", R"("label": [{"name": "w", "record": true}], "panel": null)",
+         R"("panel" should be an object or a list of objects, not null)"},
+        {"a list element that is a list", R"("spriteObject": [{"name": "w", "record": true}, ["spriteBow", 160]])",
+         R"("spriteObject" should be an object or a list of objects, not a list holding a list)"},
+        {"a list element that is a text", R"("label": [{"name": "w", "record": true}, "second"])",
+         R"("label" should be an object or a list of objects, not a list holding a text)"},
+        {"a child type given a number",
+         R"("button": {"name": "w", "record": true, "id": 1, "label": 5})",
+         R"("label" should be an object or a list of objects, not a number)"},
+        {"a child list holding true",
+         R"("checkbox": {"name": "w", "record": true, "id": 1, "spriteObject": [true]})",
+         R"("spriteObject" should be an object or a list of objects, not a list holding true or false)"},
+    };
+    int index = 0;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string const name = "entries" + std::to_string(index++);
+        test_support::MissingReports reports;
+        std::unique_ptr<TestMenu> menu = build(name, R"({"topMenu": {"menuProperties": {}, )" + std::string(c.screen) + "}}");
+        EXPECT_TRUE(menu->isLoaded());
+        EXPECT_EQ(present(*menu, {"w"}), Names{"w"});
+        EXPECT_EQ(reports.summary(), c.reason == nullptr ? Names{} : Names{"menu json/" + name + ".json: damaged: " + c.reason});
+    }
+}
+
 // A background entry's members are read as types too.
 TEST_F(JsonMenuPlugInTest, ABackgroundEntryOfTheWrongTypeNamesTheMenu) {
     test_support::MissingReports reports;

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <list>
 #include <random>
@@ -195,6 +196,81 @@ TEST_P(RdtFormTest, ATableCutInsideARecordIsNamedWhenTheRecordIsRead) {
                                                            std::to_string(last) + " does not fit it"}));
     cutShort.unload();
     whole.unload();
+}
+
+// A record the directory names whose head is no record's (its type word or its whole head damaged,
+// or past the table's end) is damaged, not missing: the resource is named so under the name it was
+// asked for, and the table too; the lookup gives the placeholder as before. A parameter record the
+// directory names is no sprite, yet no damage.
+TEST_P(RdtFormTest, ARecordWhoseHeadIsNoRecordIsDamagedNotMissing) {
+    std::vector<RdtResource> resources(3);
+    for (RdtResource& sprite : {std::ref(resources[0]), std::ref(resources[1])}) {
+        sprite.kind = titlekit::RdtRecordKind::Sprite;
+        titlekit::SpriteFrameSpec frame;
+        frame.image = {8, 8, std::vector<uint8_t>(8 * 8 * 4, 0xFF)};
+        sprite.sprite.frames = {frame};
+    }
+    resources[0].name = "tools/broken";
+    resources[1].name = "sprites/bow";
+    resources[2].name = "sprites/params";
+    resources[2].params = {RdtParam::integer("count", 3)};
+    std::vector<uint32_t> offsets;
+    const std::vector<uint8_t> good = writeTable(resources, GetParam(), &offsets);
+    const uint32_t bow = offsets[1];
+    const std::string at = std::to_string(bow);
+    const auto put32 = [](std::vector<uint8_t>& b, size_t to, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.at(to + i) = uint8_t(v >> (8 * i));
+    };
+    const uint32_t past = uint32_t(good.size()) + 100;
+    const struct {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> patch;
+        const char* asked;
+        const char* given;  // the loader's name
+        std::vector<std::string> reported;
+    } cases[] = {
+        {"intact", [](std::vector<uint8_t>&) {}, "Sprites/Bow", "/sprites/bow", {}},
+        {"the type word damaged", [&](std::vector<uint8_t>& b) { put32(b, bow + 6, 7); }, "Sprites/Bow",
+         "/tools/broken",
+         {"file /t.rdt: damaged: the record at " + at + " is of type 7, not a sprite record",
+          "resource Sprites/Bow: damaged: the record at " + at + " is of type 7, not a sprite record"}},
+        {"the head overwritten", [&](std::vector<uint8_t>& b) { std::fill_n(b.begin() + bow, 12, 0xA5); },
+         "sprites/bow", "/tools/broken",
+         {"file /t.rdt: damaged: the record at " + at + " is of type 2779096485, not a sprite record",
+          "resource sprites/bow: damaged: the record at " + at + " is of type 2779096485, not a sprite record"}},
+        {"the directory's offset past the end",
+         [&](std::vector<uint8_t>& b) {
+             // The one place in the directory that holds the record's offset.
+             const size_t end = RdtResourceFactory::kDirectoryStart + (b[11] | b[12] << 8);
+             std::vector<size_t> places;
+             for (size_t i = RdtResourceFactory::kDirectoryStart; i + 4 <= end; ++i) {
+                 if ((b[i] | b[i + 1] << 8 | b[i + 2] << 16 | uint32_t(b[i + 3]) << 24) == bow) places.push_back(i);
+             }
+             ASSERT_EQ(places.size(), 1u);
+             put32(b, places[0], past);
+         },
+         "sprites/bow", "/tools/broken",
+         {"file /t.rdt: damaged: cut short at " + std::to_string(good.size()) + " bytes: its last record is at " +
+              std::to_string(past),
+          "resource sprites/bow: damaged: the record at " + std::to_string(past) +
+              " lies past the end of the table (" + std::to_string(good.size()) + " bytes)"}},
+        {"a parameter record asked for as a sprite", [](std::vector<uint8_t>&) {}, "sprites/params", "/tools/broken",
+         {"resource sprites/params: not found"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = good;
+        c.patch(bytes);
+        dslib::ResourceManager manager;
+        auto* factory = new RdtResourceFactory("/t.rdt");
+        test_support::MissingReports reports;
+        factory->initFromFile(restest::ramFile(bytes));
+        manager.appendFactory(factory);
+        const auto handle = manager.get(c.asked);
+        ASSERT_TRUE(handle);
+        EXPECT_EQ(handle.getLoader()->getName(), c.given);
+        EXPECT_EQ(reports.summary(), c.reported);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, RdtFormTest, ::testing::Values(RdtForm::Hash, RdtForm::Trie));

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -243,6 +244,12 @@ TEST_F(SpriteLoaderTest, DamagedRecordsKeepWhatFits)
         {"frame block size beyond the file", "a frame block of the sprite"},
         {"parameter record beyond the file", "the parameter record of the sprite"},
     };
+    // A frame whose block is there but does not unpack names the sprite, by the frame, when it is
+    // first decoded.
+    const std::map<std::string, unsigned> undecodable = {
+        {"stored frame shorter than announced", 0},
+        {"damaged zlib stream", 1},
+    };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.what);
         titlekit::SpriteSpec spec;
@@ -282,6 +289,10 @@ TEST_F(SpriteLoaderTest, DamagedRecordsKeepWhatFits)
                 }
             }
             EXPECT_EQ(data->params() != nullptr, c.params);
+            if (const auto frame = undecodable.find(c.what); frame != undecodable.end())
+                expected.push_back("resource /sprites/damaged: damaged: frame " + std::to_string(frame->second) +
+                                   " does not decode");
+            EXPECT_EQ(reports.summary(), expected);
         }
         EXPECT_TRUE(factory.getCache().empty()) << "every block reference taken is released";
     }
@@ -525,6 +536,20 @@ TEST_F(SpriteLoaderTest, TheSampleTitleSpritesLoad)
             params ? params->find(ParamsResourceData::hashName("looping", 7), -1, -1) : nullptr;
         EXPECT_EQ(looping != nullptr && looping->getValue()[0] == 1, c.looping);
     }
+    // Every name of the table is a sprite whose frames all decode: nothing goes to the missing-data
+    // report.
+    test_support::MissingReports reports;
+    std::list<std::string> names;
+    factory.getResourceList(names);
+    ASSERT_GT(names.size(), std::size(sprites));
+    for (const std::string& name : names) {
+        LoadedSprite sprite(SpriteRef(factory.create("/" + name)));
+        ASSERT_NE(sprite.getData(), nullptr) << name;
+        for (unsigned i = 0; i < sprite->getFrameCount(); ++i) {
+            EXPECT_NE(std::unique_ptr<uint8_t[]>(sprite->getDecompressedData(i)), nullptr) << name << " frame " << i;
+        }
+    }
+    EXPECT_TRUE(reports.lines().empty());
     LoadedSprite cover(SpriteRef(factory.create("/gui/coverpixel")));
     std::unique_ptr<uint8_t[]> white(cover->getDecompressedData(0));
     ASSERT_NE(white, nullptr);

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,67 @@ TEST_F(StringsTest, DamagedTablesReadAsMissing)
         registerTable("/strings/short.st2", std::vector<uint8_t>(good.begin(), good.begin() + long(length)));
         EXPECT_EQ(strings().loadAndGetFile("short", -1), nullptr) << length;
     }
+}
+
+// A table whose index records in use do not fit it is used as it is, and named as damaged in the
+// missing-data report when it is loaded, by its first such record: not only each text it then does not
+// give. A clean table names nothing.
+TEST_F(StringsTest, IndexRecordsThatDoNotFitNameTheTableWhenItIsLoaded)
+{
+    const std::vector<uint8_t> good = table({{"english", parse("TITLE Bow Shop\nHI Hi\n")}});
+    const uint32_t r0 = good[512 + 24] | (good[512 + 25] << 8);  // index records, sorted by id
+    const uint32_t r1 = r0 + 16;
+    const uint32_t text0 = good[r0 + 4] | (good[r0 + 5] << 8);
+    const uint32_t length0 = good[r0 + 8];
+    std::string many;
+    for (int i = 0; i < 40; ++i) {
+        many += "ID" + std::to_string(i) + " text " + std::to_string(i) + "\n";
+    }
+    std::mt19937 random(7);
+    std::vector<uint8_t> noise(32);
+    for (uint8_t& byte : noise) byte = uint8_t(random());
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;  // null: not reported
+    };
+    auto patched = [&good](uint32_t at, std::vector<uint8_t> with) {
+        std::vector<uint8_t> bytes = good;
+        std::copy(with.begin(), with.end(), bytes.begin() + at);
+        return bytes;
+    };
+    const std::vector<Case> cases = {
+        {"clean", good, nullptr},
+        {"clean, over two index blocks", table({{"english", parse(many.c_str())}}), nullptr},
+        {"a text before the texts", patched(r0 + 4, {0x10, 0, 0, 0}), "index record 0 points outside the texts"},
+        {"a text past the texts", patched(r1 + 4, {0xF0, 0xFF, 0, 0}), "index record 1 points outside the texts"},
+        {"a length of one byte", patched(r0 + 8, {1, 0}), "index record 0 points outside the texts"},
+        {"a length of 0 in use", patched(r1 + 8, {0, 0}), "index record 1 points outside the texts"},
+        {"a record not in use before one in use", patched(r0 + 4, {0, 0, 0, 0}),
+         "index record 0 points outside the texts"},
+        {"records out of order", patched(r0, {0xFF, 0xFF, 0xFF, 0xFF}), "index record 1 is out of order"},
+        {"a text without its terminating zero", patched(text0 + length0 - 2, {'x', 0}),
+         "the text of index record 0 does not end where its length says"},
+        {"random bytes over the index", patched(r0, noise), "index record 0 points outside the texts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        strings().clear();
+        registerTable("/strings/table.st2", c.bytes);
+        test_support::MissingReports reports;
+        EXPECT_NE(strings().loadAndGetFile("table", -1), nullptr);
+        EXPECT_EQ(reports.summary(), c.reason == nullptr ? std::vector<std::string>{}
+                                                         : std::vector<std::string>{std::string(
+                                                               "file /strings/table.st2: damaged: ") + c.reason});
+    }
+    // A probe that loads the table names it as well: the section stays loaded, and no later lookup
+    // reads the file again.
+    strings().clear();
+    registerTable("/strings/probed.st2", patched(r0 + 4, {0x10, 0, 0, 0}));
+    test_support::MissingReports reports;
+    strings().exists(Strings::getStrID("TITLE"), "probed", -1);
+    EXPECT_EQ(reports.summary(), (std::vector<std::string>{
+                                     "file /strings/probed.st2: damaged: index record 0 points outside the texts"}));
 }
 
 TEST_F(StringsTest, ErrorTextsMissingAtStartUpAreFetchedOnceTheTableExists)

@@ -67,22 +67,22 @@ void JsonMenuPlugIn::checkForParent(JsonValue const& value, Object* made, bool b
     }
     std::string current;
     JsonValue const* const cursor = resolvePath(path, current);
+    JsonValue const* target = nullptr;
     if (cursor == nullptr) {
         clearRootTransitionRecord();
-        return;
-    }
-    JsonValue const* target = nullptr;
-    if (cursor->type() == objectValue) {
+    } else if (cursor->type() == objectValue) {
         if (named(*cursor, current) || key(current.c_str()) == MENU_PROPERTIES) {
             target = cursor;
         }
     } else if (cursor->type() == arrayValue) {
         target = firstNamed(*cursor, current);
     }
-    if (target != nullptr) {
-        reportMistypedMembers(target->findObject(INHERITABLE), path);
-        applyChain(*target, made, bottom);
+    if (target == nullptr) {
+        reportDamaged("\"inheritFrom\" names nothing to inherit from: \"" + path + "\"");
+        return;
     }
+    reportMistypedMembers(target->findObject(INHERITABLE), path);
+    applyChain(*target, made, bottom);
 }
 
 // Each applied target pops one root off the record whether or not its own path pushed one, and a path

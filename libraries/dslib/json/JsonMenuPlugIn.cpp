@@ -157,13 +157,18 @@ void JsonMenuPlugIn::startProduction(JsonValue const& entry) {
         }
         return;
     }
+    reportWidgetEntry(entry);
     if (entry.type() == objectValue) {
         createOneOfType(entry, maker, nullptr);
     } else if (entry.type() == arrayValue) {
         createMultipleOfType(entry, maker, nullptr);
-    } else {
-        OSi_Printf("JsonMenuPlugIn: %s: a widget entry is neither an object nor a list\n", m_fileName.c_str());
     }
+}
+
+void JsonMenuPlugIn::reportDamaged(std::string const& what) const {
+    std::string const path = "json/" + m_fileName + ".json";
+    OSi_Printf("JsonMenuPlugIn: %s: %s\n", path.c_str(), what.c_str());
+    DSLIBI_ReportMissingData(DSLIBI_DATA_MENU, path.c_str(), ("damaged: " + what).c_str());
 }
 
 void JsonMenuPlugIn::reportMistypedMembers(JsonValue const& object, std::string const& inheritedFrom) const {
@@ -174,9 +179,18 @@ void JsonMenuPlugIn::reportMistypedMembers(JsonValue const& object, std::string 
     if (!inheritedFrom.empty()) {
         what += ", in the settings inherited from \"" + inheritedFrom + "\"";
     }
-    std::string const path = "json/" + m_fileName + ".json";
-    OSi_Printf("JsonMenuPlugIn: %s: %s\n", path.c_str(), what.c_str());
-    DSLIBI_ReportMissingData(DSLIBI_DATA_MENU, path.c_str(), ("damaged: " + what).c_str());
+    reportDamaged(what);
+}
+
+void JsonMenuPlugIn::reportWidgetEntry(JsonValue const& entry) const {
+    ItemCompositionStruct const* const composition = m_typeStack.empty() ? nullptr : compositionOf(m_typeStack.back());
+    if (composition == nullptr) {
+        return;
+    }
+    std::string const what = widgetEntryFault(m_typeNames.at(composition->type), entry);
+    if (!what.empty()) {
+        reportDamaged(what);
+    }
 }
 
 bool JsonMenuPlugIn::setUpClientMenuScreenProperties(JsonValue const& properties, bool bottom) {
@@ -335,6 +349,7 @@ bool JsonMenuPlugIn::finishCustomAssembly(JsonValue const& widget, Object* made)
         }
         MakerFunc const maker = m_pMakerDirectory->getMakerFunc(type);
         m_typeStack.push_back(type);
+        reportWidgetEntry(child);
         bool built = true;
         if (child.type() == objectValue) {
             built = createOneOfType(child, maker, made);

@@ -87,25 +87,6 @@ bool isNumber(JsonValue const& value) {
     return value.type() == intValue || value.type() == uintValue || value.type() == realValue;
 }
 
-char const* typeName(JsonValue const& value) {
-    switch (value.type()) {
-    case intValue:
-    case uintValue:
-    case realValue:
-        return "a number";
-    case stringValue:
-        return "a text";
-    case booleanValue:
-        return "true or false";
-    case arrayValue:
-        return "a list";
-    case objectValue:
-        return "an object";
-    default:
-        return "null";
-    }
-}
-
 // Why the value does not have the rule's shape, told as what it is instead (a list by its length or
 // its first element of the wrong type); empty when it has.
 std::string mismatch(JsonValue const& value, Rule const& rule) {
@@ -141,6 +122,40 @@ std::string mismatch(JsonValue const& value, Rule const& rule) {
 }
 
 }  // namespace
+
+char const* typeName(JsonValue const& value) {
+    switch (value.type()) {
+    case intValue:
+    case uintValue:
+    case realValue:
+        return "a number";
+    case stringValue:
+        return "a text";
+    case booleanValue:
+        return "true or false";
+    case arrayValue:
+        return "a list";
+    case objectValue:
+        return "an object";
+    default:
+        return "null";
+    }
+}
+
+std::string widgetEntryFault(std::string const& typeKey, JsonValue const& entry) {
+    std::string what;
+    if (entry.type() == arrayValue) {
+        for (JsonValue const& element : entry.elements()) {
+            if (element.type() != objectValue) {
+                what = std::string("a list holding ") + typeName(element);
+                break;
+            }
+        }
+    } else if (entry.type() != objectValue) {
+        what = typeName(entry);
+    }
+    return what.empty() ? what : "\"" + typeKey + "\" should be an object or a list of objects, not " + what;
+}
 
 std::string firstMistypedMember(JsonValue const& object) {
     for (auto const& member : object.members()) {

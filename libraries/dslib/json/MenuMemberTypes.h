@@ -17,5 +17,13 @@ namespace Json {
 // and members that are absent, pass.
 std::string firstMistypedMember(JsonValue const& object);
 
+// What a value is, as the report tells it: "a number", "a text", "a list", "null"...
+char const* typeName(JsonValue const& value);
+
+// Why the member of a widget type ("button", "label"...) builds no widgets of that type, or builds a
+// widget from a value that is no object: "\"button\" should be an object or a list of objects, not
+// a text" (or "a list holding a number"); empty when it is an object or a list of objects.
+std::string widgetEntryFault(std::string const& typeKey, JsonValue const& entry);
+
 }  // namespace Json
 }  // namespace dslib

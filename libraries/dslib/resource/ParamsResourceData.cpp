@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "dslib/core/Utils.h"
 #include "dslib/core/math/Math.h"
 #include "sdk/crc32.h"
 
@@ -30,8 +31,7 @@ uint32_t ParamsResourceData::hashName(const char* name, unsigned length)
     for (unsigned done = 0; done < length;) {
         const unsigned piece = std::min(length - done, static_cast<unsigned>(sizeof lowered));
         for (unsigned i = 0; i < piece; ++i) {
-            const uint8_t c = static_cast<uint8_t>(name[done + i]);
-            lowered[i] = (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + ('a' - 'A')) : c;
+            lowered[i] = static_cast<uint8_t>(asciiToLower(static_cast<uint8_t>(name[done + i])));
         }
         MATH_CRC32Update(Math::g_crc32Table, &context, lowered, piece);
         done += piece;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "dslib/core/GlobalTable.h"
+#include "dslib/core/Utils.h"
 #include "dslib/core/file/FileMan.h"
 #include "dslib/core/math/Math.h"
 #include "dslib/resource/RdtiPhoneSpriteResourceLoader.h"
@@ -58,6 +59,15 @@ bool nodePosition(const std::vector<uint8_t>& trie, uint32_t target, uint32_t& p
     }
     position = target - RdtResourceFactory::kDirectoryStart;
     return true;
+}
+
+// A parameter record's head: u16 0, u32 body size, then the body's u16 name length (the body holds
+// the name and 6 bytes more). Such a record is no sprite, yet no damage either: a table may name one.
+bool isParameterHead(const uint8_t* head, uint32_t offset, uint32_t length)
+{
+    const uint32_t body = readLE32(head + 2);
+    const uint32_t nameLength = uint32_t(head[6]) | uint32_t(head[7]) << 8;
+    return head[0] == 0 && head[1] == 0 && body >= 8 + nameLength && uint64_t(offset) + 6 + body <= length;
 }
 
 }  // namespace
@@ -296,22 +306,55 @@ ResourceRef<ResourceData, 0> RdtResourceFactory::create(const std::string& path)
 ResourceRef<ResourceData, 0> RdtResourceFactory::create(unsigned offset, const std::string& path)
 {
     (void)path;
-    ResourceRef<ResourceData, 0> handle;
+    std::string fault;
+    if (readsAsSprite(offset, fault)) {
+        return createSpriteLoader(offset);
+    }
+    if (!fault.empty()) {
+        // A record the directory names is a sprite or a parameter record: any other head shows the
+        // table itself damaged there.
+        OSi_Printf("RdtResourceFactory: %s: %s\n", getName().c_str(), fault.c_str());
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, getName().c_str(), ("damaged: " + fault).c_str());
+    }
+    return ResourceRef<ResourceData, 0>();
+}
+
+std::string RdtResourceFactory::whyNotCreated(const std::string& path)
+{
+    const unsigned offset = findResource(path.c_str(), static_cast<int>(path.size()));
+    std::string fault;
+    if (offset != 0) {
+        readsAsSprite(offset, fault);
+    }
+    return fault;
+}
+
+bool RdtResourceFactory::readsAsSprite(unsigned offset, std::string& fault)
+{
+    fault.clear();
     if (!m_file || (!m_file->isOpen() && !m_file->open(nullptr))) {
-        return handle;
+        return false;
     }
     File& file = *m_file;
+    const uint32_t length = file.getLength();
     uint8_t head[kRecordHeadSize];
-    if (uint64_t(offset) + kRecordHeadSize <= file.getLength()) {
-        file.setPosition(static_cast<int>(offset), File::Start);
-        if (file.readRaw(head, kRecordHeadSize) == kRecordHeadSize && readLE32(head + 6) == kSpriteRecordType) {
-            handle = createSpriteLoader(offset);
-        }
+    const std::string at = std::to_string(offset);
+    bool sprite = false;
+    if (uint64_t(offset) + kRecordHeadSize > length) {
+        fault = "the record at " + at + " lies past the end of the table (" + std::to_string(length) + " bytes)";
     } else {
-        OSi_Printf("RdtResourceFactory: record at %u lies past the end of %s\n", offset, getName().c_str());
+        file.setPosition(static_cast<int>(offset), File::Start);
+        if (file.readRaw(head, kRecordHeadSize) != kRecordHeadSize) {
+            fault = "the record head at " + at + " cannot be read";
+        } else if (readLE32(head + 6) == kSpriteRecordType) {
+            sprite = true;
+        } else if (!isParameterHead(head, offset, length)) {
+            fault = "the record at " + at + " is of type " + std::to_string(readLE32(head + 6)) +
+                    ", not a sprite record";
+        }
     }
     file.close();
-    return handle;
+    return sprite;
 }
 
 ResourceRef<ResourceData, 0> RdtResourceFactory::createSpriteLoader(unsigned offset)
@@ -369,9 +412,7 @@ unsigned RdtResourceFactory::visitNamesMatchingPrefixHelper(const std::string& p
     }
     std::string lowered = prefix;
     for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c + ('a' - 'A'));
-        }
+        c = static_cast<char>(asciiToLower(static_cast<uint8_t>(c)));
     }
     const RecursePrefix walk{lowered.c_str(), static_cast<uint32_t>(lowered.size())};
     return static_cast<unsigned>(recurseVisitNamesMatchingPrefix(visitor, walk, nullptr));

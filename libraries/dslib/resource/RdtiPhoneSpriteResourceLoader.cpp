@@ -234,6 +234,7 @@ SpriteResourceData* RdtiPhoneSpriteResourceLoader::loadRecord() const
     }
     RdtResourceFactory* factory = getFactory();
     std::unique_ptr<SpriteResourceData> data(new SpriteResourceData());
+    data->m_name = getName();
     std::vector<uint8_t> info;
     if (!record.blocks.empty()) {
         // Information and display times come first; without both the sprite has no frames.

@@ -42,10 +42,14 @@ void ResourceLoader::deleteData()
 
 namespace dslib {
 
+void reportDamagedResource(const std::string& name, const std::string& why)
+{
+    DSLIBI_ReportMissingData(DSLIBI_DATA_RESOURCE, name.c_str(), ("damaged: " + why).c_str());
+}
+
 void ResourceLoader::reportDamaged(const char* why, const char* where) const
 {
-    const std::string reason = std::string("damaged: ") + why;
-    DSLIBI_ReportMissingData(DSLIBI_DATA_RESOURCE, m_name.empty() ? where : m_name.c_str(), reason.c_str());
+    reportDamagedResource(m_name.empty() ? std::string(where) : m_name, why);
 }
 
 }  // namespace dslib

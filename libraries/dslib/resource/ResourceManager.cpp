@@ -6,6 +6,7 @@
 #include "dslib/core/file/FileMan.h"
 #include "dslib/resource/RdtResourceFactory.h"
 #include "dslib/resource/ResourceFactory.h"
+#include "dslib/resource/ResourceLoader.h"
 #include "dslibi/dslibi.h"
 
 namespace dslib {
@@ -70,7 +71,23 @@ ResourceRef<ResourceData, 0> ResourceManager::getNonSafe(const std::string& name
             return handle;
         }
     }
+    reportListedButDamaged(name, candidates);
     return ResourceRef<ResourceData, 0>();
+}
+
+// A name that a factory lists but cannot give is damaged, not missing. It is reported under the name
+// as asked, before any caller reports that name not found: the report keeps a name's first reason.
+void ResourceManager::reportListedButDamaged(const std::string& name, const NormalizedPathCandidates& candidates)
+{
+    for (const std::string& path : candidates) {
+        for (ResourceFactory* factory : m_factories) {
+            const std::string why = factory->whyNotCreated(path);
+            if (!why.empty()) {
+                reportDamagedResource(name, why);
+                return;
+            }
+        }
+    }
 }
 
 ResourceRef<ResourceData, 0> ResourceManager::getNonSafeNormalized(const std::string& path)

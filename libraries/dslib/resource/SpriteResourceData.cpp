@@ -1,6 +1,7 @@
 #include "dslib/resource/SpriteResourceData.h"
 
 #include <set>
+#include <string>
 
 #include "dslib/core/GlobalTable.h"
 #include "dslib/gfx/TextureVramManager.h"
@@ -75,6 +76,10 @@ uint8_t* SpriteResourceData::getDecompressedData(unsigned i)
         setVector(f->offset, geometry.offset);
         setVector(f->dataSize, geometry.dataSize);
         setVector(f->size, geometry.drawnSize);
+    } else if (f->pixels != nullptr) {
+        // The frame draws as nothing (a black board, a vanished button); the title is told which. A
+        // frame without a block was named when the sprite was loaded.
+        reportDamagedResource(m_name, "frame " + std::to_string(i) + " does not decode");
     }
     // A damaged frame keeps zero geometry and is not decoded again for it.
     f->flags |= FRAME_GEOMETRY;
@@ -126,6 +131,7 @@ ResourceData* SpriteResourceData::clone() const
     copy->m_factory = m_factory;
     copy->m_pixelOwner = m_pixelOwner;
     copy->m_format = m_format;
+    copy->m_name = m_name;
     copy->m_frameCount = m_frameCount;
     if (m_frameCount != 0) {
         copy->m_frames = new Frame[m_frameCount];

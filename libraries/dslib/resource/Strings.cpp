@@ -53,9 +53,7 @@ uint32_t getFileCRC(const char* name)
 {
     std::string lowered = name != nullptr ? name : "";
     for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
+        c = static_cast<char>(asciiToLower(static_cast<uint8_t>(c)));
     }
     return crcOf(lowered);
 }
@@ -205,15 +203,35 @@ const ST2IndexRecord* Strings::StringFile::find(uint32_t id) const
         return nullptr;
     }
     // A record whose text would start before the section or run past its end is no text at all.
-    if (found->length < 2 || found->textOffset < m_textBase) {
-        return nullptr;
+    return textFits(*found) ? found : nullptr;
+}
+
+bool Strings::StringFile::textFits(const ST2IndexRecord& record) const
+{
+    if (record.length < 2 || record.textOffset < m_textBase) {
+        return false;
     }
-    const uint64_t position = (static_cast<uint64_t>(found->textOffset) - m_textBase) / 2;
-    const uint64_t count = found->length / 2 - 1;
-    if (position + count > m_textSize / 2) {
-        return nullptr;
+    const uint64_t position = (static_cast<uint64_t>(record.textOffset) - m_textBase) / 2;
+    const uint64_t count = record.length / 2 - 1;
+    return position + count <= m_textSize / 2;
+}
+
+std::string Strings::StringFile::firstMisfit() const
+{
+    for (uint32_t i = 0; i < m_indexCount; ++i) {
+        const ST2IndexRecord& record = m_pIndex[i];
+        if (i > 0 && record.id < m_pIndex[i - 1].id) {
+            return "index record " + std::to_string(i) + " is out of order";
+        }
+        if (!textFits(record)) {
+            return "index record " + std::to_string(i) + " points outside the texts";
+        }
+        // The one zero past the texts ends a text that runs to their end.
+        if (m_pTexts[(record.textOffset - m_textBase) / 2 + record.length / 2 - 1] != 0) {
+            return "the text of index record " + std::to_string(i) + " does not end where its length says";
+        }
     }
-    return found;
+    return std::string();
 }
 
 const wchar_t* Strings::StringFile::text(const ST2IndexRecord* record, uint32_t* length) const
@@ -298,6 +316,13 @@ Strings::StringFile* Strings::loadSection(const char* name, int language, bool r
         }
         delete section;
         return nullptr;
+    }
+    // The table is used as it is; the records that do not fit give no text. Reported whether or not
+    // this is a probe: the section stays loaded, so no later lookup reads the file again.
+    const std::string misfit = section->firstMisfit();
+    if (!misfit.empty()) {
+        OSi_Printf("Strings: %s: %s\n", path.c_str(), misfit.c_str());
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, path.c_str(), ("damaged: " + misfit).c_str());
     }
     section->m_nameHash = getFileCRC(name);
     m_files.push_back(section);

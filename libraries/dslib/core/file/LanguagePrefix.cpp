@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dslib/core/GlobalTable.h"
+#include "dslib/core/Utils.h"
 #include "dslib/resource/Localization.h"
 
 namespace dslib {
@@ -45,8 +46,7 @@ bool buildNormalizedPaths(const char* path, unsigned length, const char* prefix,
     const char* end = path + length;
     if (p < end && *p == '/') ++p;
     for (; p < end && *p; ++p) {
-        const char c = *p;
-        plain.push_back((c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c);
+        plain.push_back(static_cast<char>(asciiToLower(static_cast<uint8_t>(*p))));
     }
     const size_t nameStart = plain.rfind('/') + 1;
     language.assign(plain, 0, nameStart);

@@ -102,6 +102,12 @@ private:
     // read for the screens) has another type than it is read as, with the path of settings
     // inherited from elsewhere; the object is used as it is.
     void reportMistypedMembers(JsonValue const& object, std::string const& inheritedFrom = std::string()) const;
+    // Names this menu in the missing-data report when the member of the widget type being walked is no
+    // object nor a list of objects: such a member builds no widgets, such an element a widget of
+    // defaults.
+    void reportWidgetEntry(JsonValue const& entry) const;
+    // Names this menu in the missing-data report as damaged, for the reason given.
+    void reportDamaged(std::string const& what) const;
 
     std::map<ItemTypeFlag, std::string> m_typeNames;
     std::map<int, ItemCompositionStruct> m_composition;

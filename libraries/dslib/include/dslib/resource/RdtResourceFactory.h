@@ -64,7 +64,11 @@ public:
     unsigned findResource(const char* name, int length) const;
 
     ResourceRef<ResourceData, 0> create(const std::string& path) override;
+    // A sprite loader for the record at offset; empty when its head is not a sprite record's. A head
+    // that is no record's at all (nor a parameter record's) names the table as damaged in the
+    // missing-data report.
     ResourceRef<ResourceData, 0> create(unsigned offset, const std::string& path);
+    std::string whyNotCreated(const std::string& path) override;
 
     uint8_t* getFromCache(unsigned key);
     // The block cached under key when it holds exactly size bytes, with one more reference; null
@@ -91,6 +95,9 @@ public:
 private:
     // The loader of the sprite record at offset.
     ResourceRef<ResourceData, 0> createSpriteLoader(unsigned offset);
+    // Reads the head of the record at offset: true for a sprite record's; otherwise fault says what is
+    // wrong with it, or is empty for a parameter record or a table file that cannot be read at all.
+    bool readsAsSprite(unsigned offset, std::string& fault);
     bool readHashTable(File& file, uint32_t directorySize, uint32_t fileLength);
     bool readTrie(File& file, uint32_t directorySize, uint32_t fileLength);
     // Checks every node, label and target of the trie against the directory before any walk; gives

@@ -44,6 +44,12 @@ public:
 
     // A new loader for the normalised path, or an empty handle when this factory does not provide it.
     virtual ResourceRef<ResourceData, 0> create(const std::string& path) = 0;
+    // Why create gives nothing for a normalised path this factory lists (its record is damaged), worded
+    // for the missing-data report after "damaged: "; empty when the factory does not list the path.
+    virtual std::string whyNotCreated(const std::string& path) {
+        (void)path;
+        return std::string();
+    }
     // Appends every name the factory provides.
     virtual void getResourceList(std::list<std::string>& names) { (void)names; }
     // Calls the visitor once per provided name that starts with the prefix; the number of names visited.

@@ -9,6 +9,9 @@
 
 namespace dslib {
 
+// Names a resource in the platform's missing-data report as damaged ("damaged: why").
+void reportDamagedResource(const std::string& name, const std::string& why);
+
 class ResourceLoader {
 public:
     // Loaders that do not know in advance what their data will be.

@@ -10,6 +10,7 @@
 
 namespace dslib {
 
+class NormalizedPathCandidates;
 class ResourceFactory;
 
 class ResourceManager {
@@ -29,7 +30,9 @@ public:
     // getNonSafe, or the placeholder "tools/broken" when that is empty; the name (and the placeholder,
     // when it is missing too) then goes to the platform's missing-data report.
     ResourceRef<ResourceData, 0> get(const std::string& name);
-    // The resource of the first path candidate (localised, then plain) that is cached or provided.
+    // The resource of the first path candidate (localised, then plain) that is cached or provided. A
+    // name missing is for the caller to report; one a factory lists but cannot give is damaged, and
+    // goes to the missing-data report so.
     ResourceRef<ResourceData, 0> getNonSafe(const std::string& name);
     ResourceRef<ResourceData, 0> getNonSafeNormalized(const std::string& path);
     ResourceRef<ResourceData, 0> getBroken();
@@ -79,6 +82,9 @@ public:
 private:
     // Frees slot `hole` and moves later entries of its probe run back so every entry stays reachable.
     void closeHole(int hole);
+    // Names the resource as damaged in the missing-data report when a factory lists one of its paths
+    // but gave nothing for it.
+    void reportListedButDamaged(const std::string& name, const NormalizedPathCandidates& candidates);
 
     static inline uint32_t s_created = 0;
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "dslib/core/math/Box.h"
 #include "dslib/core/math/Vector.h"
@@ -40,7 +41,8 @@ public:
     static bool acceptsKind(uint32_t kind) { return kind == KIND_SPRITE; }
 
     // Decodes frame i into a new[] texture (the caller frees it) and fills the frame's geometry. Null
-    // when the frame does not exist, holds no compressed block or its block is damaged.
+    // when the frame does not exist, holds no compressed block or its block is damaged; a damaged
+    // block names the resource in the missing-data report.
     uint8_t* getDecompressedData(unsigned i);
     // Geometry of frame i, decoded once when not yet known; zero vectors for a frame that does not
     // exist or cannot be decoded.
@@ -65,6 +67,8 @@ public:
     Frame* m_frames = nullptr;  // owned array of m_frameCount entries
     uint16_t m_frameCount = 0;
     uint32_t m_format = 0;
+    // The name the data was loaded under (its loader's), for the missing-data report.
+    std::string m_name;
 
     // The parameter sub-resource's data, null when there is none.
     ParamsResourceData* params() const;

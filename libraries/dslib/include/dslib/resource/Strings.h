@@ -43,6 +43,13 @@ public:
 
         // The record of the id, or null; a record whose text lies outside the section is none.
         const ST2IndexRecord* find(uint32_t id) const;
+        // Whether the record's text, a character at least besides its terminator, lies inside the
+        // section's texts.
+        bool textFits(const ST2IndexRecord& record) const;
+        // The first record in use that does not fit the section (out of order, so that the search
+        // misses it and others; its text outside the texts; its text not ended by a zero character
+        // where its length says), told for the missing-data report; empty when every one fits.
+        std::string firstMisfit() const;
         // The text of a record find returned, and its length in characters (terminator excluded).
         const wchar_t* text(const ST2IndexRecord* record, uint32_t* length) const;
 
