@@ -1,22 +1,35 @@
 // The missing-data report of whole runs: damaged title files are named in missing.jsonl (and counted
-// once on standard error) while the game goes on, and a level or menu the title lacks is reported once.
+// once on standard error) while the game goes on, one kind of damage a run too; a level or menu the
+// title lacks is reported once; a damaged save is kept beside it and named.
 #include "BuildPaths.h"
 #include "HostProcess.h"
+#include "TourScript.h"
 #include "titlekit/archive.h"
+#include "titlekit/rdt.h"
+#include "titlekit/sprite.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace e2e {
 namespace {
 
-// A copy of the built sample title in a test's folder, to take things away from or damage.
+// A copy of the built sample title in a test's folder, to take things away from or damage. Members of
+// the asset archive are damaged by taking them out of it and putting a damaged file of the same path
+// (lower-case) in the folder, where the game then finds it.
 class TitleCopy {
 public:
     explicit TitleCopy(const std::string& folder) : m_path(folder + "/title") {
@@ -237,6 +250,253 @@ TEST(MissingData, ADamagedSaveIsKeptBesideItNamedAndTheGameGoesOn) {
                   .find("\"reason\":\"damaged: save area 0 fails its CRC check; kept as SAVE.DAT.damaged\""),
               std::string::npos);
 }
+
+// Damage that the game once read without a word, one kind a case, each in a title of its own: the
+// run names the damaged file in its report, with its reason, and nothing else, and the game goes on.
+// Offsets into the title's files are found by titlekit's readers, not written down.
+namespace damage {
+
+uint32_t u32At(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + size_t(i)]);
+    return value;
+}
+
+void putU32(std::string& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = static_cast<char>(value >> (8 * i));
+}
+
+// The title menu with one change, in place of the archive's.
+void titleMenu(const TitleCopy& title, const std::function<void(rapidjson::Document&)>& change) {
+    rapidjson::Document menu;
+    menu.Parse(title.member("json/Title.json").c_str());
+    ASSERT_FALSE(menu.HasParseError());
+    ASSERT_TRUE(menu.HasMember("bottomMenu") && menu["bottomMenu"].IsObject());
+    change(menu);
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    menu.Accept(writer);
+    title.removeMember("json/Title.json");
+    title.write("json/title.json", text.GetString());
+}
+
+// The record offset of a resource of the built title's resource table, from its listing
+// ("name -> offset").
+uint32_t recordOf(const std::string& name) {
+    const std::string table = readFile(std::string(BOWSHOP_TITLE_DIR) + "/game.rdt");
+    std::string listing;
+    std::string error;
+    EXPECT_TRUE(titlekit::dumpRdt(std::vector<uint8_t>(table.begin(), table.end()), listing, error)) << error;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string start = name + " -> ";
+        if (line.compare(0, start.size(), start) == 0) return static_cast<uint32_t>(std::stoul(line.substr(start.size())));
+    }
+    ADD_FAILURE() << name << " is not in the resource table";
+    return 0;
+}
+
+// The title's portrait on the title menu, a sprite of two frames.
+const std::string kSprite = "ui/title/pelline";
+
+}  // namespace damage
+
+struct DamageCase {
+    const char* what;
+    std::function<void(const TitleCopy&)> damage;
+    // Lines expected in the report, each {kind, name, reason}; a reason may need the title's bytes.
+    std::function<std::vector<std::array<std::string, 3>>(const TitleCopy&)> expected;
+    // Frames to run, and the input script (empty: none); the title menu is built at frame 324.
+    std::function<int()> frames = [] { return 340; };
+    std::function<std::string()> input = [] { return std::string(); };
+};
+
+// Scenes of the tour that lead from a fresh start into the dress-up game's hub, whose tables it reads
+// there: the story's introduction (a first showing, played out) and the walk through the mirror.
+const char* const kIntro = "story introduction";
+const char* const kDressUp = "dress-up: pan to the far end";
+constexpr int kPlay = 400;
+
+int dressUpStart() { return kPlay + tourBlockFrame("home room: touch the pet") - tourBlockFrame(kIntro); }
+
+const DamageCase kDamageCases[] = {
+    {"a widget type given as a number",
+     [](const TitleCopy& t) {
+         damage::titleMenu(t, [](rapidjson::Document& m) {
+             rapidjson::Value& screen = m["bottomMenu"];
+             if (screen.HasMember("spriteObject")) {
+                 screen["spriteObject"] = 7;
+             } else {
+                 screen.AddMember("spriteObject", 7, m.GetAllocator());
+             }
+         });
+     },
+     [](const TitleCopy&) {
+         return std::vector<std::array<std::string, 3>>{
+             {"menu", "json/Title.json",
+              "damaged: \\\"spriteObject\\\" should be an object or a list of objects, not a number"}};
+     }},
+    {"a list of widgets holding a list",
+     [](const TitleCopy& t) {
+         damage::titleMenu(t, [](rapidjson::Document& m) {
+             rapidjson::Value& labels = m["bottomMenu"]["label"];
+             ASSERT_TRUE(labels.IsArray());
+             rapidjson::Value element(rapidjson::kArrayType);
+             element.PushBack("spriteBow", m.GetAllocator()).PushBack(160, m.GetAllocator());
+             labels.PushBack(element, m.GetAllocator());
+         });
+     },
+     [](const TitleCopy&) {
+         return std::vector<std::array<std::string, 3>>{
+             {"menu", "json/Title.json",
+              "damaged: \\\"label\\\" should be an object or a list of objects, not a list holding a list"}};
+     }},
+    {"an inheritFrom path that names no look",
+     [](const TitleCopy& t) {
+         damage::titleMenu(t, [](rapidjson::Document& m) {
+             rapidjson::Value& buttons = m["bottomMenu"]["button"];
+             ASSERT_TRUE(buttons.IsArray() && buttons.Size() > 0 && buttons[0].HasMember("inheritFrom"));
+             buttons[0]["inheritFrom"].SetString("/MenuLooks/bottomMenu/button/nothingHere");
+         });
+     },
+     [](const TitleCopy&) {
+         return std::vector<std::array<std::string, 3>>{
+             {"menu", "json/Title.json",
+              "damaged: \\\"inheritFrom\\\" names nothing to inherit from: "
+              "\\\"/MenuLooks/bottomMenu/button/nothingHere\\\""}};
+     }},
+    {"a sprite frame whose stream does not decode",
+     [](const TitleCopy& t) {
+         std::string table = t.read("game.rdt");
+         titlekit::SpriteRecordInfo info;
+         std::string error;
+         ASSERT_TRUE(titlekit::readSpriteRecord(titlekit::Bytes(table.begin(), table.end()),
+                                                damage::recordOf(damage::kSprite), info, &error))
+             << error;
+         ASSERT_GT(info.blocks.size(), 2u);
+         // Frame 0's block: u16 0, u32 size, u32 head word, then the zlib stream, whose head goes.
+         table[info.blocks[2] + 10] = static_cast<char>(0xFF);
+         t.write("game.rdt", table);
+     },
+     [](const TitleCopy&) {
+         return std::vector<std::array<std::string, 3>>{
+             {"resource", "/" + damage::kSprite, "damaged: frame 0 does not decode"}};
+     }},
+    {"a record whose head is no record's",
+     [](const TitleCopy& t) {
+         std::string table = t.read("game.rdt");
+         damage::putU32(table, damage::recordOf(damage::kSprite) + 6, 7);  // the type word
+         t.write("game.rdt", table);
+     },
+     [](const TitleCopy&) {
+         const std::string reason = "damaged: the record at " +
+                                    std::to_string(damage::recordOf(damage::kSprite)) +
+                                    " is of type 7, not a sprite record";
+         return std::vector<std::array<std::string, 3>>{{"file", "/Game.rdt", reason},
+                                                        {"resource", "ui/title/Pelline", reason}};
+     }},
+    {"a string table whose first text lies outside its texts",
+     [](const TitleCopy& t) {
+         std::string table = t.read("strings/english/gamestrings.st2");
+         // The first language's index (its offset closes the language record after the first block),
+         // and its first record's text offset.
+         damage::putU32(table, damage::u32At(table, 512 + 24) + 4, 0x10);
+         t.write("strings/english/gamestrings.st2", table);
+     },
+     [](const TitleCopy&) {
+         return std::vector<std::array<std::string, 3>>{
+             {"file", "/strings/GameStrings.st2", "damaged: index record 0 points outside the texts"}};
+     }},
+    {"an archive whose member points at another's bytes",
+     [](const TitleCopy& t) {
+         std::string archive = t.read("fs.arc");
+         titlekit::Bytes bytes(archive.begin(), archive.end());
+         titlekit::ArchiveEntry first = titlekit::readArchiveEntry(bytes, 0);
+         first.offset = titlekit::readArchiveEntry(bytes, 1).offset;
+         titlekit::writeArchiveEntry(bytes, 0, first);  // not sealed: the checksum tells
+         t.write("fs.arc", std::string(bytes.begin(), bytes.end()));
+     },
+     [](const TitleCopy&) {
+         return std::vector<std::array<std::string, 3>>{{"file", "/fs.arc", "damaged: the CRC does not match"}};
+     },
+     [] { return 2; }},
+    {"an archive whose count was cut",
+     [](const TitleCopy& t) {
+         std::string archive = t.read("fs.arc");
+         damage::putU32(archive, 0, damage::u32At(archive, 0) - 1);
+         t.write("fs.arc", archive);
+     },
+     [](const TitleCopy&) {
+         return std::vector<std::array<std::string, 3>>{{"file", "/fs.arc", "damaged: the CRC does not match"}};
+     },
+     [] { return 2; }},
+    {"dress-up tables with rows the game cannot use",
+     [](const TitleCopy& t) {
+         // The last outfit (a special one) on a fourth body part; the last level's third colour
+         // rule of a qualifier past "none". Neither is met on the way into the hub.
+         std::string outfits = t.read("csv/orletoutfitdata.dat");
+         const uint32_t lastOutfit = damage::u32At(outfits, 0) - 1;
+         outfits[4 + 40 * lastOutfit + 34] = 3;
+         t.write("csv/orletoutfitdata.dat", outfits);
+         std::string levels = t.read("csv/orletconfigdata.dat");
+         const uint32_t lastLevel = damage::u32At(levels, 0) - 1;
+         levels[4 + 12 * lastLevel + 8] = 7;
+         t.write("csv/orletconfigdata.dat", levels);
+     },
+     [](const TitleCopy& t) {
+         const std::string outfits = t.read("csv/orletoutfitdata.dat");
+         const std::string levels = t.read("csv/orletconfigdata.dat");
+         return std::vector<std::array<std::string, 3>>{
+             {"table", "/csv/OrletOutfitData.dat",
+              "damaged: row " + std::to_string(damage::u32At(outfits, 0) - 1) +
+                  "'s body part 3 names none of the 3 body parts"},
+             {"table", "/csv/OrletConfigData.dat",
+              "damaged: row " + std::to_string(damage::u32At(levels, 0) - 1) +
+                  "'s third qualifier 7 is outside 0 to 3"}};
+     },
+     [] { return dressUpStart() + tourBlockEndFrame(kDressUp) - tourBlockFrame(kDressUp); },
+     [] { return tourBlockAt(kIntro, kPlay) + tourBlockAt(kDressUp, dressUpStart()); }},
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.what; }
+
+class TitleDamage : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(TitleDamage, IsNamedWithItsReasonAndTheGameGoesOn) {
+    const DamageCase& c = GetParam();
+    const std::string dir = makeTempFolder();
+    const TitleCopy title(dir);
+    c.damage(title);
+    if (::testing::Test::HasFatalFailure()) return;
+    // Whole seconds, so that the host's count of frames shows the run's end.
+    const std::string frames = std::to_string((c.frames() + 59) / 60 * 60);
+    std::vector<std::string> args = {"--title", "title", "--frames", frames, "--trace", "trace", "--data", "data"};
+    const std::string input = c.input();
+    if (!input.empty()) {
+        std::ofstream(dir + "/damage.input") << input;
+        args.insert(args.end(), {"--input", "damage.input"});
+    }
+    const HostResult run = runHost(args, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("frame " + frames + "/" + frames), std::string::npos)
+        << "the run ended early:\n" << run.err;
+    const std::vector<std::string> lines = reportLines(dir);
+    const std::vector<std::array<std::string, 3>> expected = c.expected(title);
+    for (const auto& item : expected) {
+        EXPECT_NE(lineOf(lines, item[0], item[1]).find("\"reason\":\"" + item[2] + "\""), std::string::npos)
+            << item[0] << " " << item[1] << " should be " << item[2];
+    }
+    EXPECT_EQ(lines.size(), expected.size()) << ::testing::PrintToString(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneKindEach, TitleDamage, ::testing::ValuesIn(kDamageCases),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c) {
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             }
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace e2e

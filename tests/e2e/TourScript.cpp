@@ -71,6 +71,34 @@ int tourBlockEndFrame(const std::string& heading, const std::string& file) {
     return found < 0 ? tourLastFrame(file) : found;
 }
 
+std::string tourBlockAt(const std::string& heading, int frame, const std::string& file) {
+    size_t next = 0;
+    const size_t headingLine = blockLines(heading, file, next);
+    if (headingLine == 0) return std::string();
+    const long shift = long(frame) - tourBlockFrame(heading, file);
+    const std::vector<std::string> lines = readLines(file);
+    std::string text;
+    bool first = true;
+    for (size_t i = headingLine; i + 1 < next && i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        const size_t end = line.find_first_of(" \t", start);
+        const std::string when = line.substr(start, end - start);
+        const std::string rest = end == std::string::npos ? std::string() : line.substr(end);
+        // The first event is placed; later relative ones follow it, absolute ones move with it.
+        if (first) {
+            text += std::to_string(frame) + rest + "\n";
+            first = false;
+        } else if (when[0] == '+') {
+            text += line + "\n";
+        } else {
+            text += std::to_string(std::stol(when) + shift) + rest + "\n";
+        }
+    }
+    return text;
+}
+
 int tourLastFrame(const std::string& file) {
     const runner::InputScript script = loadScript(file);
     return script.events().empty() ? 0 : int(script.events().back().frame);

@@ -19,6 +19,10 @@ int tourBlockFrame(const std::string& heading, const std::string& file = tourFil
 // block begins, or the script's last frame when the block is the last one.
 int tourBlockEndFrame(const std::string& heading, const std::string& file = tourFile());
 
+// The block's event lines as a script of their own whose first event is at the frame: a scene of the
+// tour played from another start.
+std::string tourBlockAt(const std::string& heading, int frame, const std::string& file = tourFile());
+
 // The frame of the script's last event.
 int tourLastFrame(const std::string& file = tourFile());
 
