@@ -267,7 +267,7 @@ void putU32(std::string& bytes, size_t at, uint32_t value) {
 }
 
 // The title menu with one change, in place of the archive's.
-void titleMenu(const TitleCopy& title, const std::function<void(rapidjson::Document&)>& change) {
+void changeTitleMenu(const TitleCopy& title, const std::function<void(rapidjson::Document&)>& change) {
     rapidjson::Document menu;
     menu.Parse(title.member("json/Title.json").c_str());
     ASSERT_FALSE(menu.HasParseError());
@@ -290,7 +290,9 @@ uint32_t recordOf(const std::string& name) {
     std::istringstream lines(listing);
     for (std::string line; std::getline(lines, line);) {
         const std::string start = name + " -> ";
-        if (line.compare(0, start.size(), start) == 0) return static_cast<uint32_t>(std::stoul(line.substr(start.size())));
+        if (line.compare(0, start.size(), start) == 0) {
+            return static_cast<uint32_t>(std::stoul(line.substr(start.size())));
+        }
     }
     ADD_FAILURE() << name << " is not in the resource table";
     return 0;
@@ -301,11 +303,14 @@ const std::string kSprite = "ui/title/pelline";
 
 }  // namespace damage
 
+// Lines of the report, each {kind, name, reason}.
+using Said = std::vector<std::array<std::string, 3>>;
+
 struct DamageCase {
     const char* what;
     std::function<void(const TitleCopy&)> damage;
-    // Lines expected in the report, each {kind, name, reason}; a reason may need the title's bytes.
-    std::function<std::vector<std::array<std::string, 3>>(const TitleCopy&)> expected;
+    // The lines expected in the report; a reason may need the title's bytes.
+    std::function<Said(const TitleCopy&)> expected;
     // Frames to run, and the input script (empty: none); the title menu is built at frame 324.
     std::function<int()> frames = [] { return 340; };
     std::function<std::string()> input = [] { return std::string(); };
@@ -319,52 +324,45 @@ constexpr int kPlay = 400;
 
 int dressUpStart() { return kPlay + tourBlockFrame("home room: touch the pet") - tourBlockFrame(kIntro); }
 
+std::function<Said(const TitleCopy&)> says(const Said& lines) {
+    return [lines](const TitleCopy&) { return lines; };
+}
+
+std::function<void(const TitleCopy&)> titleMenu(const std::function<void(rapidjson::Document&)>& change) {
+    return [change](const TitleCopy& title) { damage::changeTitleMenu(title, change); };
+}
+
 const DamageCase kDamageCases[] = {
     {"a widget type given as a number",
-     [](const TitleCopy& t) {
-         damage::titleMenu(t, [](rapidjson::Document& m) {
-             rapidjson::Value& screen = m["bottomMenu"];
-             if (screen.HasMember("spriteObject")) {
-                 screen["spriteObject"] = 7;
-             } else {
-                 screen.AddMember("spriteObject", 7, m.GetAllocator());
-             }
-         });
-     },
-     [](const TitleCopy&) {
-         return std::vector<std::array<std::string, 3>>{
-             {"menu", "json/Title.json",
-              "damaged: \\\"spriteObject\\\" should be an object or a list of objects, not a number"}};
-     }},
+     titleMenu([](rapidjson::Document& m) {
+         rapidjson::Value& screen = m["bottomMenu"];
+         if (screen.HasMember("spriteObject")) {
+             screen["spriteObject"] = 7;
+         } else {
+             screen.AddMember("spriteObject", 7, m.GetAllocator());
+         }
+     }),
+     says({{"menu", "json/Title.json",
+            "damaged: \\\"spriteObject\\\" should be an object or a list of objects, not a number"}})},
     {"a list of widgets holding a list",
-     [](const TitleCopy& t) {
-         damage::titleMenu(t, [](rapidjson::Document& m) {
-             rapidjson::Value& labels = m["bottomMenu"]["label"];
-             ASSERT_TRUE(labels.IsArray());
-             rapidjson::Value element(rapidjson::kArrayType);
-             element.PushBack("spriteBow", m.GetAllocator()).PushBack(160, m.GetAllocator());
-             labels.PushBack(element, m.GetAllocator());
-         });
-     },
-     [](const TitleCopy&) {
-         return std::vector<std::array<std::string, 3>>{
-             {"menu", "json/Title.json",
-              "damaged: \\\"label\\\" should be an object or a list of objects, not a list holding a list"}};
-     }},
+     titleMenu([](rapidjson::Document& m) {
+         rapidjson::Value& labels = m["bottomMenu"]["label"];
+         ASSERT_TRUE(labels.IsArray());
+         rapidjson::Value element(rapidjson::kArrayType);
+         element.PushBack("spriteBow", m.GetAllocator()).PushBack(160, m.GetAllocator());
+         labels.PushBack(element, m.GetAllocator());
+     }),
+     says({{"menu", "json/Title.json",
+            "damaged: \\\"label\\\" should be an object or a list of objects, not a list holding a list"}})},
     {"an inheritFrom path that names no look",
-     [](const TitleCopy& t) {
-         damage::titleMenu(t, [](rapidjson::Document& m) {
-             rapidjson::Value& buttons = m["bottomMenu"]["button"];
-             ASSERT_TRUE(buttons.IsArray() && buttons.Size() > 0 && buttons[0].HasMember("inheritFrom"));
-             buttons[0]["inheritFrom"].SetString("/MenuLooks/bottomMenu/button/nothingHere");
-         });
-     },
-     [](const TitleCopy&) {
-         return std::vector<std::array<std::string, 3>>{
-             {"menu", "json/Title.json",
-              "damaged: \\\"inheritFrom\\\" names nothing to inherit from: "
-              "\\\"/MenuLooks/bottomMenu/button/nothingHere\\\""}};
-     }},
+     titleMenu([](rapidjson::Document& m) {
+         rapidjson::Value& buttons = m["bottomMenu"]["button"];
+         ASSERT_TRUE(buttons.IsArray() && buttons.Size() > 0 && buttons[0].HasMember("inheritFrom"));
+         buttons[0]["inheritFrom"].SetString("/MenuLooks/bottomMenu/button/nothingHere");
+     }),
+     says({{"menu", "json/Title.json",
+            "damaged: \\\"inheritFrom\\\" names nothing to inherit from: "
+            "\\\"/MenuLooks/bottomMenu/button/nothingHere\\\""}})},
     {"a sprite frame whose stream does not decode",
      [](const TitleCopy& t) {
          std::string table = t.read("game.rdt");
@@ -378,10 +376,7 @@ const DamageCase kDamageCases[] = {
          table[info.blocks[2] + 10] = static_cast<char>(0xFF);
          t.write("game.rdt", table);
      },
-     [](const TitleCopy&) {
-         return std::vector<std::array<std::string, 3>>{
-             {"resource", "/" + damage::kSprite, "damaged: frame 0 does not decode"}};
-     }},
+     says({{"resource", "/" + damage::kSprite, "damaged: frame 0 does not decode"}})},
     {"a record whose head is no record's",
      [](const TitleCopy& t) {
          std::string table = t.read("game.rdt");
@@ -389,11 +384,9 @@ const DamageCase kDamageCases[] = {
          t.write("game.rdt", table);
      },
      [](const TitleCopy&) {
-         const std::string reason = "damaged: the record at " +
-                                    std::to_string(damage::recordOf(damage::kSprite)) +
+         const std::string reason = "damaged: the record at " + std::to_string(damage::recordOf(damage::kSprite)) +
                                     " is of type 7, not a sprite record";
-         return std::vector<std::array<std::string, 3>>{{"file", "/Game.rdt", reason},
-                                                        {"resource", "ui/title/Pelline", reason}};
+         return Said{{"file", "/Game.rdt", reason}, {"resource", "ui/title/Pelline", reason}};
      }},
     {"a string table whose first text lies outside its texts",
      [](const TitleCopy& t) {
@@ -403,10 +396,7 @@ const DamageCase kDamageCases[] = {
          damage::putU32(table, damage::u32At(table, 512 + 24) + 4, 0x10);
          t.write("strings/english/gamestrings.st2", table);
      },
-     [](const TitleCopy&) {
-         return std::vector<std::array<std::string, 3>>{
-             {"file", "/strings/GameStrings.st2", "damaged: index record 0 points outside the texts"}};
-     }},
+     says({{"file", "/strings/GameStrings.st2", "damaged: index record 0 points outside the texts"}})},
     {"an archive whose member points at another's bytes",
      [](const TitleCopy& t) {
          std::string archive = t.read("fs.arc");
@@ -416,9 +406,7 @@ const DamageCase kDamageCases[] = {
          titlekit::writeArchiveEntry(bytes, 0, first);  // not sealed: the checksum tells
          t.write("fs.arc", std::string(bytes.begin(), bytes.end()));
      },
-     [](const TitleCopy&) {
-         return std::vector<std::array<std::string, 3>>{{"file", "/fs.arc", "damaged: the CRC does not match"}};
-     },
+     says({{"file", "/fs.arc", "damaged: the CRC does not match"}}),
      [] { return 2; }},
     {"an archive whose count was cut",
      [](const TitleCopy& t) {
@@ -426,9 +414,7 @@ const DamageCase kDamageCases[] = {
          damage::putU32(archive, 0, damage::u32At(archive, 0) - 1);
          t.write("fs.arc", archive);
      },
-     [](const TitleCopy&) {
-         return std::vector<std::array<std::string, 3>>{{"file", "/fs.arc", "damaged: the CRC does not match"}};
-     },
+     says({{"file", "/fs.arc", "damaged: the CRC does not match"}}),
      [] { return 2; }},
     {"dress-up tables with rows the game cannot use",
      [](const TitleCopy& t) {
@@ -446,7 +432,7 @@ const DamageCase kDamageCases[] = {
      [](const TitleCopy& t) {
          const std::string outfits = t.read("csv/orletoutfitdata.dat");
          const std::string levels = t.read("csv/orletconfigdata.dat");
-         return std::vector<std::array<std::string, 3>>{
+         return Said{
              {"table", "/csv/OrletOutfitData.dat",
               "damaged: row " + std::to_string(damage::u32At(outfits, 0) - 1) +
                   "'s body part 3 names none of the 3 body parts"},
@@ -481,7 +467,7 @@ TEST_P(TitleDamage, IsNamedWithItsReasonAndTheGameGoesOn) {
     EXPECT_NE(run.err.find("frame " + frames + "/" + frames), std::string::npos)
         << "the run ended early:\n" << run.err;
     const std::vector<std::string> lines = reportLines(dir);
-    const std::vector<std::array<std::string, 3>> expected = c.expected(title);
+    const Said expected = c.expected(title);
     for (const auto& item : expected) {
         EXPECT_NE(lineOf(lines, item[0], item[1]).find("\"reason\":\"" + item[2] + "\""), std::string::npos)
             << item[0] << " " << item[1] << " should be " << item[2];

@@ -214,6 +214,15 @@ int withFileSizeLimit(rlim_t limit, const std::function<int()>& steps)
     return WEXITSTATUS(status);
 }
 
+// Opens the file for rewriting: what DSLIBI_OpenFile answers, or -1 when there is no such file.
+int openToRewrite(const std::string& path, DSLIBI_FileInfo& r)
+{
+    if (DSLIBI_InitFileInfo(path.c_str(), &r, 1) != 1)
+        return -1;
+    r.flags |= DSLIBI_FILE_WRITE;
+    return DSLIBI_OpenFile(&r);
+}
+
 std::string bytesOf(size_t count)
 {
     std::string s;
@@ -233,10 +242,7 @@ TEST_F(FileInfoTest, AFailedWriteOrCopyKeepsTheOldFile)
 
     const int appended = withFileSizeLimit(5000, [&] {
         DSLIBI_FileInfo r;
-        if (DSLIBI_InitFileInfo(full.c_str(), &r, 1) != 1)
-            return 1;
-        r.flags |= DSLIBI_FILE_WRITE;
-        if (DSLIBI_OpenFile(&r) != 1)
+        if (openToRewrite(full, r) != 1)
             return 2;
         if (DSLIBI_SetPosition(&r, 0, 2) != 3000)
             return 3;
@@ -254,10 +260,7 @@ TEST_F(FileInfoTest, AFailedWriteOrCopyKeepsTheOldFile)
 
     const int copied = withFileSizeLimit(1000, [&] {
         DSLIBI_FileInfo r;
-        if (DSLIBI_InitFileInfo(full.c_str(), &r, 1) != 1)
-            return 1;
-        r.flags |= DSLIBI_FILE_WRITE;
-        if (DSLIBI_OpenFile(&r) != 0)
+        if (openToRewrite(full, r) != 0)
             return 2;
         if (r.valid || r.stream != nullptr)
             return 3;
