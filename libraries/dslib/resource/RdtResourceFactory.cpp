@@ -127,17 +127,14 @@ void RdtResourceFactory::initFromFile(const Ref<File>& file)
         }
     }
     if (!good) {
-        OSi_Printf("RdtResourceFactory: %s has no usable directory\n", getName().c_str());
-        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, getName().c_str(), "damaged: no usable directory");
+        reportDamaged("no usable directory");
         m_trie.clear();
         m_hashTable.clear();
     } else if (uint64_t(m_lastRecord) + kRecordHeadSize > length) {
         // A file cut short: the records that are still whole are read as ever, the others are
         // missing, and the title is told that the table itself is damaged.
-        const std::string reason = "damaged: cut short at " + std::to_string(length) + " bytes: its last record is at " +
-                                   std::to_string(m_lastRecord);
-        OSi_Printf("RdtResourceFactory: %s is %s\n", getName().c_str(), reason.c_str());
-        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, getName().c_str(), reason.c_str());
+        reportDamaged("cut short at " + std::to_string(length) + " bytes: its last record is at " +
+                      std::to_string(m_lastRecord));
     }
     f.close();
 }
@@ -313,10 +310,15 @@ ResourceRef<ResourceData, 0> RdtResourceFactory::create(unsigned offset, const s
     if (!fault.empty()) {
         // A record the directory names is a sprite or a parameter record: any other head shows the
         // table itself damaged there.
-        OSi_Printf("RdtResourceFactory: %s: %s\n", getName().c_str(), fault.c_str());
-        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, getName().c_str(), ("damaged: " + fault).c_str());
+        reportDamaged(fault);
     }
     return ResourceRef<ResourceData, 0>();
+}
+
+void RdtResourceFactory::reportDamaged(const std::string& fault) const
+{
+    OSi_Printf("RdtResourceFactory: %s: %s\n", getName().c_str(), fault.c_str());
+    DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, getName().c_str(), ("damaged: " + fault).c_str());
 }
 
 std::string RdtResourceFactory::whyNotCreated(const std::string& path)

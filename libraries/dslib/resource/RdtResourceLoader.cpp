@@ -2,7 +2,6 @@
 
 #include "dslib/resource/RdtResourceFactory.h"
 #include "dslib/resource/SpriteFrameCodec.h"
-#include "dslibi/dslibi.h"
 #include "sdk/os.h"
 
 #include <string>
@@ -38,11 +37,9 @@ File* RdtResourceLoader::openSpriteRecord(sprite_codec::Record& record, const ch
 
 void RdtResourceLoader::reportTableDamaged(const char* what) const
 {
-    if (m_factory == nullptr) {
-        return;
+    if (m_factory != nullptr) {
+        m_factory->reportDamaged(std::string(what) + " at " + std::to_string(m_offset) + " does not fit it");
     }
-    const std::string reason = "damaged: " + std::string(what) + " at " + std::to_string(m_offset) + " does not fit it";
-    DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, m_factory->getName().c_str(), reason.c_str());
 }
 
 }  // namespace dslib

@@ -69,6 +69,9 @@ public:
     // missing-data report.
     ResourceRef<ResourceData, 0> create(unsigned offset, const std::string& path);
     std::string whyNotCreated(const std::string& path) override;
+    // Names the table file itself as damaged ("damaged: " + fault) in the missing-data report and on
+    // the debug output: what is wrong with one of its records shows the file damaged there.
+    void reportDamaged(const std::string& fault) const;
 
     uint8_t* getFromCache(unsigned key);
     // The block cached under key when it holds exactly size bytes, with one more reference; null
