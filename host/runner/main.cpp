@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,17 +66,21 @@ bool makeSettings(const runner::Options& options, standin::Settings& settings, s
     return true;
 }
 
-// Says once, at the end of a run, whether the game missed data of its title and where the list is.
+// Says once, at the end of a run, whether the game missed data of its title or found the player's
+// save damaged, and where the list is.
 void reportMissingData(const standin::Settings& settings) {
-    const size_t count = standin::MissingData::count();
-    if (count == 0) return;
-    const char* items = count == 1 ? "data item" : "data items";
+    const size_t saves = standin::MissingData::countOf("save");
+    const size_t title = standin::MissingData::count() - saves;
+    if (title == 0 && saves == 0) return;
+    std::string what;
+    if (title > 0) {
+        what = std::to_string(title) + (title == 1 ? " title data item" : " title data items") + " missing or damaged";
+    }
+    if (saves > 0) what += std::string(what.empty() ? "" : " and ") + "the player's save found damaged";
     if (settings.tracePath.empty()) {
-        std::fprintf(stderr, "bowshop-host: %zu title %s missing or damaged (run with --trace DIR to list them)\n",
-                     count, items);
+        std::fprintf(stderr, "bowshop-host: %s (run with --trace DIR to list them)\n", what.c_str());
     } else {
-        std::fprintf(stderr, "bowshop-host: %zu title %s missing or damaged, see %smissing.jsonl\n", count, items,
-                     settings.tracePath.c_str());
+        std::fprintf(stderr, "bowshop-host: %s, see %smissing.jsonl\n", what.c_str(), settings.tracePath.c_str());
     }
 }
 
@@ -127,6 +132,9 @@ bool reportShotErrors(const Screenshots& shots) {
 
 int main(int argc, char** argv) {
     runner::markProcessStart();
+    // A write past a file-size limit then fails like a full disk, which the game answers (a report,
+    // the save-error stop) instead of the process dying in the middle of a file.
+    std::signal(SIGXFSZ, SIG_IGN);
     runner::Options options;
     options.module = BOWSHOP_DEFAULT_MODULE;
     std::string error;

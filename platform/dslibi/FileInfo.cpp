@@ -3,6 +3,7 @@
 
 #include "AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -57,13 +58,15 @@ int openForReading(DSLIBI_FileInfo* record)
         return 0;
     }
     struct stat st;
-    if (fstat(fd, &st) != 0 || st.st_size < 0 || static_cast<uint64_t>(st.st_size) > UINT32_MAX) {
+    if (fstat(fd, &st) != 0 || st.st_size < 0) {
         close(fd);
         record->valid = 0;
         return 0;
     }
     record->fd = fd;
-    record->length = static_cast<uint32_t>(st.st_size);
+    // A file longer than the record can say still reads from its start (a player's save that grew
+    // past any use must not stop the game); its length says as much as the field holds.
+    record->length = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), UINT32_MAX));
     record->position = 0;
     return 1;
 }
@@ -173,11 +176,13 @@ int DSLIBI_ReadFile(DSLIBI_FileInfo* record, void* buffer, int count)
             return 0;
         // The stream's error indicator is the record's memory of a failed write, which makes the
         // close drop the replacement: a failed read (the stream is write-only) must not clear it.
-        const bool failedBefore = std::ferror(record->stream) != 0;
+        // A read first flushes the writes still buffered, and a flush that fails (a full disk) is a
+        // failed write: the read stops there and leaves the error for the close.
+        if (std::fflush(record->stream) != 0 || std::ferror(record->stream))
+            return -1;
         const size_t got = std::fread(buffer, 1, static_cast<size_t>(count), record->stream);
         if (std::ferror(record->stream)) {
-            if (!failedBefore)
-                std::clearerr(record->stream);
+            std::clearerr(record->stream);
             return -1;
         }
         n = static_cast<long>(got);

@@ -1,8 +1,9 @@
 // The missing-data report of whole runs: damaged title files are named in missing.jsonl (and counted
 // once on standard error) while the game goes on, one kind of damage a run too; a level or menu the
-// title lacks is reported once; a damaged save is kept beside it and named.
+// title lacks is reported once.
 #include "BuildPaths.h"
 #include "HostProcess.h"
+#include "MissingReport.h"
 #include "TourScript.h"
 #include "titlekit/archive.h"
 #include "titlekit/rdt.h"
@@ -82,20 +83,6 @@ private:
     }
     std::string m_path;
 };
-
-std::vector<std::string> reportLines(const std::string& folder) { return readLines(folder + "/trace/missing.jsonl"); }
-
-// The report's line of a kind and name, or empty; fails the test when there are two.
-std::string lineOf(const std::vector<std::string>& lines, const std::string& kind, const std::string& name) {
-    const std::string start = "{\"kind\":\"" + kind + "\",\"name\":\"" + name + "\",";
-    std::string found;
-    for (const std::string& line : lines) {
-        if (line.compare(0, start.size(), start) != 0) continue;
-        EXPECT_TRUE(found.empty()) << kind << " " << name << " is reported twice";
-        found = line;
-    }
-    return found;
-}
 
 // Where a button of the title menu is, read from the title's own menu (so a moved button does not
 // quietly break the test): the top-left corner of the object with that id, a few pixels in.
@@ -208,47 +195,6 @@ TEST(MissingData, ALevelOrMenuTheTitleLacksIsReportedOnceAndTheGameGoesOn) {
     EXPECT_NE(lineOf(lines, "level", "/levels/HomeLevelData.blob").find("\"reason\":\"not found\""),
               std::string::npos);
     EXPECT_NE(lineOf(lines, "menu", "json/Hud_Home.json").find("\"reason\":\"not found\""), std::string::npos);
-}
-
-// The player's saves under the data folder, by path.
-std::vector<std::string> savesUnder(const std::string& data) {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(data)) {
-        const std::string name = entry.path().filename().string();
-        if (name.compare(0, 8, "SAVE.DAT") == 0) found.push_back(entry.path().string());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
-TEST(MissingData, ADamagedSaveIsKeptBesideItNamedAndTheGameGoesOn) {
-    const std::string dir = makeTempFolder();
-    const std::vector<std::string> args = {"--title", BOWSHOP_TITLE_DIR, "--frames", "120", "--trace", "trace",
-                                           "--data", "data"};
-    // A first start formats the blank save it made: nothing of the player's to keep or name.
-    HostResult run = runHost(args, dir);
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(reportLines(dir).empty());
-    const std::vector<std::string> saves = savesUnder(dir + "/data");
-    ASSERT_EQ(saves.size(), 1u);
-    const std::string save = saves[0];
-    std::string bytes = readFile(save);
-    ASSERT_GT(bytes.size(), 1024u + 100u);
-    ASSERT_EQ(bytes.compare(0, 4, "PELN"), 0) << "the first start leaves a formatted save";
-
-    bytes[1024 + 100] = static_cast<char>(bytes[1024 + 100] ^ 0x20);
-    std::ofstream(save, std::ios::binary | std::ios::trunc) << bytes;
-    run = runHost(args, dir);
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("frame 120/120"), std::string::npos) << "the run ended early:\n" << run.err;
-    EXPECT_EQ(savesUnder(dir + "/data"), (std::vector<std::string>{save, save + ".damaged"}));
-    EXPECT_EQ(readFile(save + ".damaged"), bytes);
-    EXPECT_NE(readFile(save), bytes) << "the save was not repaired";
-    const std::vector<std::string> lines = reportLines(dir);
-    EXPECT_EQ(lines.size(), 1u);
-    EXPECT_NE(lineOf(lines, "save", "SAVE.DAT")
-                  .find("\"reason\":\"damaged: save area 0 fails its CRC check; kept as SAVE.DAT.damaged\""),
-              std::string::npos);
 }
 
 // Damage that the game once read without a word, one kind a case, each in a title of its own: the

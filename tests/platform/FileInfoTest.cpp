@@ -94,6 +94,24 @@ TEST_F(FileInfoTest, ReadingTracksThePositionAndSeeksFromEveryOrigin)
 }
 
 // Read mode opens read-write where it can: a write through the record lands in place.
+// A file past what the record's length can say (a save that grew without bound) still opens and
+// reads from its start; its length says as much as the field holds.
+TEST_F(FileInfoTest, AFileLongerThanTheRecordCanSayReadsFromItsStart)
+{
+    const std::string big = dir.write("big.bin", "PELN");
+    std::error_code ec;
+    std::filesystem::resize_file(big, (uint64_t{5} << 30) + 3, ec);   // sparse: no room taken
+    if (ec)
+        GTEST_SKIP() << "no file of 5 GiB here: " << ec.message();
+    ASSERT_EQ(1, DSLIBI_InitFileInfo(big.c_str(), &record, 1));
+    ASSERT_EQ(1, DSLIBI_OpenFile(&record));
+    EXPECT_EQ(UINT32_MAX, static_cast<uint32_t>(DSLIBI_GetFileLength(&record)));
+    char head[4] = {};
+    EXPECT_EQ(4, DSLIBI_ReadFile(&record, head, 4));
+    EXPECT_EQ(std::string(head, 4), "PELN");
+    DSLIBI_CloseFile(&record);
+}
+
 TEST_F(FileInfoTest, ReadModeOfAWritableFileWritesInPlace)
 {
     const std::string full = dir.write("data.bin", bytes100());
@@ -240,23 +258,36 @@ TEST_F(FileInfoTest, AFailedWriteOrCopyKeepsTheOldFile)
     const std::string full = dir.write("save.bin", old);
     const std::string more = bytesOf(20000);
 
-    const int appended = withFileSizeLimit(5000, [&] {
-        DSLIBI_FileInfo r;
-        if (openToRewrite(full, r) != 1)
-            return 2;
-        if (DSLIBI_SetPosition(&r, 0, 2) != 3000)
-            return 3;
-        if (DSLIBI_WriteFile(&r, more.data(), static_cast<int>(more.size())) != -1)
-            return 4;
-        char buffer[4];
-        if (DSLIBI_ReadFile(&r, buffer, 4) != -1)
-            return 5;
-        DSLIBI_CloseFile(&r);
-        return 0;
-    });
-    EXPECT_EQ(0, appended) << "the step that answered otherwise";
-    EXPECT_TRUE(TempDir::read(full) == old) << "an append that did not fit left " << TempDir::read(full).size()
-                                            << " bytes";
+    // An append past the limit fails at once; one that fits the stream's buffer fails only when the
+    // buffer goes out, here at the read that follows it: that failure is the write's, and the read
+    // does not make it forgotten.
+    const struct {
+        const char* what;
+        rlim_t limit;
+        int count;
+        int written;  // what the write answers
+    } appends[] = {
+        {"an append that did not fit", 5000, 20000, -1},
+        {"a write whose flush failed at a read", 4000, 2000, 2000},
+    };
+    for (const auto& a : appends) {
+        const int answered = withFileSizeLimit(a.limit, [&] {
+            DSLIBI_FileInfo r;
+            if (openToRewrite(full, r) != 1)
+                return 2;
+            if (DSLIBI_SetPosition(&r, 0, 2) != 3000)
+                return 3;
+            if (DSLIBI_WriteFile(&r, more.data(), a.count) != a.written)
+                return 4;
+            char buffer[4];
+            if (DSLIBI_ReadFile(&r, buffer, 4) != -1)
+                return 5;
+            DSLIBI_CloseFile(&r);
+            return 0;
+        });
+        EXPECT_EQ(0, answered) << a.what << ": the step that answered otherwise";
+        EXPECT_TRUE(TempDir::read(full) == old) << a.what << " left " << TempDir::read(full).size() << " bytes";
+    }
 
     const int copied = withFileSizeLimit(1000, [&] {
         DSLIBI_FileInfo r;

@@ -3,9 +3,11 @@
 #include "standin/FaultInjection.h"
 #include "support/MissingReports.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 
@@ -114,6 +116,25 @@ TEST_F(SaveTest, AVersionMismatchHandlerCanKeepTheData)
     EXPECT_TRUE(reports.summary().empty());
 }
 
+// Bytes that are no save's, the same in every run.
+std::vector<uint8_t> noise(size_t count, uint32_t seed)
+{
+    std::vector<uint8_t> bytes(count);
+    for (uint8_t& byte : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = static_cast<uint8_t>(seed >> 24);
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> followedBy(std::vector<uint8_t> bytes, const std::vector<uint8_t>& more)
+{
+    bytes.insert(bytes.end(), more.begin(), more.end());
+    return bytes;
+}
+
+constexpr size_t kMemory = dslib::Backup::kSize;
+
 // The file's bytes, or "none" when it does not exist.
 std::string kept(const std::string& path)
 {
@@ -148,6 +169,28 @@ TEST_F(SaveTest, ADamagedSaveIsKeptAndNamedBeforeItIsReset)
          "save SAVE.DAT: damaged: its header's magic number is not this game's; kept as SAVE.DAT.damaged"},
         {"version", true, [](std::vector<uint8_t> f) { f[5] ^= 0x01; return f; },
          "save SAVE.DAT: damaged: its header's version is not this game's; kept as SAVE.DAT.damaged"},
+        // Past the memory: damaged even where the memory's part is good, which is then read on.
+        {"good, then zeros past the memory", true,
+         [](std::vector<uint8_t> f) { return followedBy(f, std::vector<uint8_t>(kMemory, 0)); },
+         "save SAVE.DAT: damaged: it holds 1051380 bytes, more than the memory's 1048576; kept as SAVE.DAT.damaged"},
+        {"good, then noise past the memory", true,
+         [](std::vector<uint8_t> f) { return followedBy(f, noise(3 * kMemory, 7)); },
+         "save SAVE.DAT: damaged: it holds 3148532 bytes, more than the memory's 1048576; kept as SAVE.DAT.damaged"},
+        {"noise longer than the memory", true, [](std::vector<uint8_t>) { return noise(kMemory + 1, 3); },
+         "save SAVE.DAT: damaged: its header's magic number is not this game's; it holds 1048577 bytes, more than "
+         "the memory's 1048576; kept as SAVE.DAT.damaged"},
+        {"a slot byte, then zeros past the memory", true,
+         [](std::vector<uint8_t> f) {
+             f[1024 + 7] ^= 0x10;
+             return followedBy(f, std::vector<uint8_t>(kMemory, 0));
+         },
+         "save SAVE.DAT: damaged: save area 0 fails its CRC check; it holds 1051380 bytes, more than the memory's "
+         "1048576; kept as SAVE.DAT.damaged"},
+        {"zeros past the memory", true, [](std::vector<uint8_t>) { return std::vector<uint8_t>(kMemory + 1, 0); },
+         "save SAVE.DAT: damaged: its header's magic number is not this game's; it holds 1048577 bytes, more than "
+         "the memory's 1048576; kept as SAVE.DAT.damaged"},
+        {"the memory's size of noise", true, [](std::vector<uint8_t>) { return noise(kMemory, 5); },
+         "save SAVE.DAT: damaged: its header's magic number is not this game's; kept as SAVE.DAT.damaged"},
         {"good", true, [](std::vector<uint8_t> f) { return f; }, ""},
         {"first start's", true, [](std::vector<uint8_t>) { return std::vector<uint8_t>(1024, 0); }, ""},
         {"zeros", true, [](std::vector<uint8_t> f) { return std::vector<uint8_t>(f.size(), 0); }, ""},
@@ -173,13 +216,25 @@ TEST_F(SaveTest, ADamagedSaveIsKeptAndNamedBeforeItIsReset)
         countErrors();
         save.loadGame();
         EXPECT_EQ(ms_errors, 0);
-        // The save itself is reset as before.
+        // The save itself is reset as before, or read on where the memory's part of it was good, and
+        // no longer than the memory.
+        const std::vector<uint8_t> after = readSave();
+        EXPECT_LE(after.size(), kMemory);
+        EXPECT_EQ(wordAt(after, 8), crc32Of(save.slot.data(), kSlotSize));
+        if (damaged.size() > kMemory && wordAt(damaged, 8) == crc32Of(&damaged[1024], kSlotSize)) {
+            EXPECT_EQ(save.defaultsRun, 0);
+            EXPECT_TRUE(std::equal(save.slot.begin(), save.slot.end(), damaged.begin() + 1024));
+        }
+        // It saves on.
+        save.slot[3] ^= 1;
+        save.saveGame(false, Persistence::SAVE_TYPE_INDICATOR, false);
+        EXPECT_EQ(ms_errors, 0);
         EXPECT_EQ(wordAt(readSave(), 8), crc32Of(save.slot.data(), kSlotSize));
         if (c.report.empty()) {
             EXPECT_EQ(folderEntries(), std::vector<std::string>{"SAVE.DAT"});
             EXPECT_TRUE(reports.summary().empty());
         } else {
-            EXPECT_EQ(kept(savePath() + ".damaged"), bytesOf(damaged));
+            EXPECT_TRUE(kept(savePath() + ".damaged") == bytesOf(damaged)) << "the kept bytes are not the save's";
             EXPECT_EQ(reports.summary(), std::vector<std::string>{c.report});
             std::vector<std::string> entries = folderEntries();
             std::sort(entries.begin(), entries.end());
@@ -209,28 +264,119 @@ TEST_F(SaveTest, ASecondDamagedSaveReplacesTheKeptCopy)
     EXPECT_EQ(folderEntries().size(), 2u);
 }
 
-// A copy that cannot be written is said in the report; the save is repaired all the same.
-TEST_F(SaveTest, ADamagedSaveThatCannotBeKeptIsStillRepaired)
+// Bounds the size of the files this process writes for as long as it lives, as a full disk would;
+// a write past the bound then fails (with the signal ignored, as the host ignores it).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_active = bytes > 0 && getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+        if (m_active) {
+            m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit bound{bytes, m_old.rlim_max};
+            m_active = setrlimit(RLIMIT_FSIZE, &bound) == 0;
+        }
+    }
+    ~FileSizeLimit()
+    {
+        if (m_active) {
+            setrlimit(RLIMIT_FSIZE, &m_old);
+            std::signal(SIGXFSZ, m_oldHandler);
+        }
+    }
+    bool active() const { return m_active; }
+
+private:
+    bool m_active = false;
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = SIG_DFL;
+};
+
+// Where a damaged save's bytes go when the usual name or the room for a copy is missing: moved when
+// there is no room, under a spare name when a folder is in the way, and nowhere only when every name
+// is taken, when the save is then left as it is and every write of it fails.
+TEST_F(SaveTest, ADamagedSavesBytesAreKeptWhereverTheyFit)
 {
-    makeSave(5);
-    std::vector<uint8_t> file = readSave();
-    file[1024] ^= 1;
-    writeSave(file);
-    // A folder where the copy would go: nothing can be renamed over it.
-    ASSERT_EQ(mkdir((savePath() + ".damaged").c_str(), 0755), 0);
-    newRun();
-    test_support::MissingReports reports;
-    TestSave save;
-    countErrors();
-    EXPECT_TRUE(save.loadGame());
-    EXPECT_EQ(ms_errors, 0);
-    EXPECT_EQ(save.defaultsRun, 1);
-    EXPECT_EQ(wordAt(readSave(), 8), crc32Of(save.slot.data(), kSlotSize));
-    EXPECT_EQ(reports.summary(), std::vector<std::string>{
-                                     "save SAVE.DAT: damaged: save area 0 fails its CRC check; could not be kept"});
-    std::vector<std::string> entries = folderEntries();
-    std::sort(entries.begin(), entries.end());
-    EXPECT_EQ(entries, (std::vector<std::string>{"SAVE.DAT", "SAVE.DAT.damaged"}));
+    const std::string area = "save area 0 fails its CRC check";
+    const std::string magic = "its header's magic number is not this game's";
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> (*make)(std::vector<uint8_t> good);
+        unsigned folders;  // SAVE.DAT.damaged, then .1 and on, taken by folders
+        rlim_t fileLimit;  // 0: none
+        std::string reason;
+        std::string keptAs;  // empty: nowhere
+    };
+    const auto slotByte = [](std::vector<uint8_t> f) { f[1024] ^= 1; return f; };
+    // A save of the memory's size whose slot fails its check: the copy does not fit under the limit.
+    const auto bigSlotByte = [](std::vector<uint8_t> f) {
+        f[1024] ^= 1;
+        std::vector<uint8_t> rest = noise(kMemory - f.size(), 9);
+        return followedBy(f, rest);
+    };
+    const auto goodThenNoise = [](std::vector<uint8_t> f) { return followedBy(f, noise(2 * kMemory, 11)); };
+    const auto bigNoise = [](std::vector<uint8_t>) { return noise(2 * kMemory, 13); };
+    const std::string longer = "it holds 2099956 bytes, more than the memory's 1048576";
+    const Case cases[] = {
+        {"a folder in the way", slotByte, 1, 0, area, "SAVE.DAT.damaged.1"},
+        {"folders in the way of three names", slotByte, 3, 0, area, "SAVE.DAT.damaged.3"},
+        {"no room for a copy", bigSlotByte, 0, 256 * 1024, area, "SAVE.DAT.damaged"},
+        {"no room and a folder in the way", bigSlotByte, 1, 256 * 1024, area, "SAVE.DAT.damaged.1"},
+        {"no room, a good save longer than the memory", goodThenNoise, 0, 256 * 1024, longer, "SAVE.DAT.damaged"},
+        {"no room, noise longer than the memory", bigNoise, 0, 256 * 1024,
+         magic + "; it holds 2097152 bytes, more than the memory's 1048576", "SAVE.DAT.damaged"},
+        {"every name taken", slotByte, 10, 0, area, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        removeTree(m_folder);
+        ASSERT_EQ(mkdir(m_folder.c_str(), 0755), 0);
+        ms_errors = 0;
+        newRun();
+        makeSave(5);
+        const std::vector<uint8_t> good = readSave();
+        const std::vector<uint8_t> damaged = c.make(good);
+        writeSave(damaged);
+        for (unsigned i = 0; i < c.folders; ++i) {
+            const std::string name = savePath() + ".damaged" + (i == 0 ? "" : "." + std::to_string(i));
+            ASSERT_EQ(mkdir(name.c_str(), 0755), 0);
+        }
+        const bool goodSlot = wordAt(damaged, 0) == kMagic && wordAt(damaged, 8) == crc32Of(&damaged[1024], kSlotSize);
+
+        newRun();
+        test_support::MissingReports reports;
+        TestSave save;
+        countErrors();
+        {
+            const FileSizeLimit limit(c.fileLimit);
+            ASSERT_EQ(limit.active(), c.fileLimit > 0);
+            save.loadGame();
+        }
+        EXPECT_EQ(reports.summary(),
+                  std::vector<std::string>{"save SAVE.DAT: damaged: " + c.reason + "; " +
+                                           (c.keptAs.empty() ? "could not be kept" : "kept as " + c.keptAs)});
+        if (c.keptAs.empty()) {
+            // Nothing may overwrite the only copy: the repair fails as a save that cannot be written.
+            EXPECT_GE(ms_errors, 1);
+            EXPECT_TRUE(readSave() == damaged) << "the only copy was written over";
+            continue;
+        }
+        EXPECT_EQ(ms_errors, 0);
+        EXPECT_TRUE(kept(m_folder + "/" + c.keptAs) == bytesOf(damaged)) << "the kept bytes are not the save's";
+        const std::vector<uint8_t> after = readSave();
+        EXPECT_EQ(wordAt(after, 8), crc32Of(save.slot.data(), kSlotSize));
+        EXPECT_EQ(save.defaultsRun, goodSlot ? 0 : 1);
+        if (goodSlot) {
+            EXPECT_TRUE(after == good) << "the memory's part of a good save goes on as it was";
+        }
+        // The next start finds the save whole, and nothing more to keep.
+        newRun();
+        test_support::MissingReports again;
+        TestSave next;
+        EXPECT_TRUE(next.loadGame());
+        EXPECT_EQ(next.slot, save.slot);
+        EXPECT_TRUE(again.summary().empty());
+    }
 }
 
 TEST_F(SaveTest, SavingUnchangedDataWritesNothing)

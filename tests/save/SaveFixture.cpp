@@ -25,6 +25,8 @@ void countingCallback(unsigned code, bool)
     ++SaveTest::ms_errors;
 }
 
+}  // namespace
+
 void removeTree(const std::string& folder)
 {
     if (DIR* dir = opendir(folder.c_str())) {
@@ -38,8 +40,6 @@ void removeTree(const std::string& folder)
     }
     rmdir(folder.c_str());
 }
-
-}  // namespace
 
 void SaveTest::SetUp()
 {

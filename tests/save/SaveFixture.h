@@ -67,6 +67,8 @@ public:
 };
 
 uint32_t crc32Of(const uint8_t* data, size_t size);
+// Removes the folder with the files and empty folders in it.
+void removeTree(const std::string& folder);
 uint32_t wordAt(const std::vector<uint8_t>& bytes, size_t offset);
 
 }  // namespace savetest

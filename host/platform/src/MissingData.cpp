@@ -7,6 +7,7 @@
 
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace standin {
@@ -16,6 +17,7 @@ namespace {
 std::mutex s_mutex;
 // 64-bit hashes of the recorded kinds and names: a repeat is found without building a string.
 std::unordered_set<uint64_t> s_seen;
+std::unordered_map<std::string, size_t> s_kinds;
 uint64_t s_frame = 0;
 TraceFile s_trace("missing.jsonl", true);
 
@@ -45,6 +47,7 @@ void MissingData::report(const char* kind, const char* name, const char* reason)
         if (!s_seen.insert(itemHash(kind, name)).second) {
             return;
         }
+        ++s_kinds[kind];
         frame = s_frame;
     }
     s_trace.writeLine("{\"kind\":" + json::quote(kind) + ",\"name\":" + json::quote(name) +
@@ -56,6 +59,12 @@ size_t MissingData::count() {
     return s_seen.size();
 }
 
+size_t MissingData::countOf(const char* kind) {
+    std::lock_guard<std::mutex> lock(s_mutex);
+    const auto found = s_kinds.find(kind != nullptr ? kind : "");
+    return found == s_kinds.end() ? 0 : found->second;
+}
+
 void MissingData::setFrame(uint64_t frame) {
     std::lock_guard<std::mutex> lock(s_mutex);
     s_frame = frame;
@@ -65,6 +74,7 @@ void MissingData::reset() {
     {
         std::lock_guard<std::mutex> lock(s_mutex);
         s_seen.clear();
+        s_kinds.clear();
         s_frame = 0;
     }
     s_trace.restart();

@@ -1,5 +1,7 @@
 #include "dslib/save/Backup.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -17,12 +19,25 @@ namespace dslib {
 namespace {
 
 constexpr char kFileName[] = "SAVE.DAT";
-// The damaged save is kept beside it, one copy: the next damaged save replaces it.
+// The damaged save is kept beside it, one copy: the next damaged save replaces it. When that name
+// is taken by something that cannot be replaced (a folder, a file the folder protects), the bytes go
+// under the first of a few spare names ("SAVE.DAT.damaged.1" and on) that takes them instead.
 constexpr char kDamagedSuffix[] = ".damaged";
+constexpr unsigned kSpareNames = 9;
+constexpr size_t kCopyChunk = 64 * 1024;
 
 char configPath[DSLIBI_PATH_MAX];
 Backup::ErrorCallback s_errorCallback = nullptr;
 bool sInitOK = false;
+
+// What this run did with a damaged save. Kept once a run: after the first keeping the file is at
+// most what the memory holds of it, so a second copy would replace the whole one with less.
+bool s_kept = false;
+// The save was moved to where its bytes are kept and nothing has been written in its place yet: the
+// memory reads as blank until the next save writes it.
+bool s_movedAside = false;
+// Damaged bytes that could not be kept anywhere: nothing may overwrite them.
+bool s_held = false;
 
 // The open batch: the file's image with the batch's writes applied, and the pages they touched.
 struct Batch {
@@ -44,7 +59,10 @@ bool readFromFile(unsigned offset, void* buffer, unsigned count)
         return false;
     }
     DSLIBI_FileInfo record;
-    if (!DSLIBI_InitFileInfo(configPath, &record, 1) || !DSLIBI_OpenFile(&record)) {
+    if (!DSLIBI_InitFileInfo(configPath, &record, 1)) {
+        return s_movedAside;
+    }
+    if (!DSLIBI_OpenFile(&record)) {
         return false;
     }
     const uint32_t length = static_cast<uint32_t>(DSLIBI_GetFileLength(&record));
@@ -78,21 +96,35 @@ bool readFromFile(unsigned offset, void* buffer, unsigned count)
     return ok;
 }
 
-// The whole file's bytes.
+// The memory's bytes: the whole file, or as much of it as the memory holds. Bytes past the memory
+// are no save's; a file that has them was kept whole at the start (keepDamaged).
 bool loadImage(std::vector<uint8_t>& image)
 {
+    image.clear();
     DSLIBI_FileInfo record;
-    if (!DSLIBI_InitFileInfo(configPath, &record, 1) || !DSLIBI_OpenFile(&record)) {
+    if (!DSLIBI_InitFileInfo(configPath, &record, 1)) {
+        return s_movedAside;
+    }
+    if (!DSLIBI_OpenFile(&record)) {
         return false;
     }
-    const uint32_t length = static_cast<uint32_t>(DSLIBI_GetFileLength(&record));
+    const uint32_t length =
+        std::min<uint32_t>(static_cast<uint32_t>(DSLIBI_GetFileLength(&record)), Backup::kSize);
     DSLIBI_CloseFile(&record);
-    if (length > Backup::kSize) {
-        OSi_Printf("Backup: save file of %u bytes is larger than the memory\n", length);
-        return false;
-    }
     image.assign(length, 0);
     return length == 0 || readFromFile(0, image.data(), length);
+}
+
+// The save file's length, which may be more than the memory or the platform layer's records hold;
+// false when it cannot be learnt.
+bool fileLength(uint64_t& length)
+{
+    struct stat st;
+    if (configPath[0] == '\0' || stat(configPath, &st) != 0 || st.st_size < 0) {
+        return false;
+    }
+    length = static_cast<uint64_t>(st.st_size);
+    return true;
 }
 
 // Replaces the file with the image in one step. The platform layer's write records commit on close
@@ -109,6 +141,63 @@ bool storeImage(const char* path, const std::vector<uint8_t>& image)
     return fcloseAtomic(stream) == 0 && written;
 }
 
+// Copies the file at from to to, a piece at a time (a damaged save can be any size), through the
+// platform's atomic files: to is replaced whole or not at all.
+bool copyFile(const char* from, const std::string& to)
+{
+    DSLIBI_FileInfo source;
+    if (!DSLIBI_InitFileInfo(from, &source, 1) || !DSLIBI_IsFile(&source) || !DSLIBI_OpenFile(&source)) {
+        return false;
+    }
+    FILE* stream = fopenAtomic(to.c_str(), "wb");
+    if (stream == nullptr) {
+        DSLIBI_CloseFile(&source);
+        return false;
+    }
+    std::vector<uint8_t> piece(kCopyChunk);
+    bool whole = true;
+    for (;;) {
+        const int n = DSLIBI_ReadFile(&source, piece.data(), static_cast<int>(piece.size()));
+        if (n <= 0) {
+            whole = n == 0;
+            break;
+        }
+        if (std::fwrite(piece.data(), 1, static_cast<size_t>(n), stream) != static_cast<size_t>(n)) {
+            whole = false;
+            break;
+        }
+    }
+    DSLIBI_CloseFile(&source);
+    if (!whole) {
+        // A copy cut short by a failed read must not replace an earlier whole one. The platform's
+        // close drops a stream in error, and a read from this write-only stream puts it in error.
+        std::fgetc(stream);
+    }
+    return fcloseAtomic(stream) == 0 && whole;
+}
+
+// Keeps the save file's bytes, all of them, under the first name that takes them: copied when there
+// is room, otherwise moved (a rename needs none). The name kept under, or empty when none took them.
+std::string keepWhole(bool& moved)
+{
+    moved = false;
+    for (unsigned spare = 0; spare <= kSpareNames; ++spare) {
+        std::string name = std::string(kFileName) + kDamagedSuffix;
+        if (spare > 0) {
+            name += "." + std::to_string(spare);
+        }
+        const std::string path = std::string(g_DOCBASE) + name;
+        if (copyFile(configPath, path)) {
+            return name;
+        }
+        if (std::rename(configPath, path.c_str()) == 0) {
+            moved = true;
+            return name;
+        }
+    }
+    return std::string();
+}
+
 unsigned fail()
 {
     Backup::errorCallback(1, false);
@@ -120,6 +209,9 @@ unsigned fail()
 bool Backup::init()
 {
     sInitOK = false;
+    s_kept = false;
+    s_movedAside = false;
+    s_held = false;
     if (std::snprintf(configPath, sizeof configPath, "%s%s", g_DOCBASE, kFileName) >=
             static_cast<int>(sizeof configPath) ||
         g_DOCBASE[0] == '\0') {
@@ -151,25 +243,61 @@ const char* Backup::getPath()
     return configPath;
 }
 
+std::string Backup::lengthFault()
+{
+    uint64_t length = 0;
+    if (!fileLength(length) || length <= kSize) {
+        return std::string();
+    }
+    return "it holds " + std::to_string(length) + " bytes, more than the memory's " + std::to_string(kSize);
+}
+
 void Backup::keepDamaged(const char* what)
 {
-    if (configPath[0] == '\0') {
+    uint64_t length = 0;
+    if (s_kept || !fileLength(length)) {
         return;
     }
     std::vector<uint8_t> image;
     const bool read = loadImage(image);
     // What the first start makes holds nothing of the player's: no damage to keep or name.
-    if (read && std::all_of(image.begin(), image.end(), [](uint8_t byte) { return byte == 0; })) {
+    if (length <= kSize && read && std::all_of(image.begin(), image.end(), [](uint8_t byte) { return byte == 0; })) {
         return;
     }
-    const std::string copy = std::string(configPath) + kDamagedSuffix;
-    const bool kept = read && storeImage(copy.c_str(), image);
-    if (!kept) {
-        OSi_Printf("Backup: cannot keep the damaged save as %s\n", copy.c_str());
+    s_kept = true;
+    bool moved = false;
+    const std::string keptAs = keepWhole(moved);
+    if (keptAs.empty()) {
+        OSi_Printf("Backup: cannot keep the damaged save anywhere beside %s\n", configPath);
+        s_held = true;
+    } else if (read && (moved || length > kSize)) {
+        // The save goes on as the memory's bytes alone. Zeros at the end are what reads past the
+        // end give anyway, so they are left out: the file is as long as the game's own saves.
+        size_t used = image.size();
+        while (used > 0 && image[used - 1] == 0) {
+            --used;
+        }
+        image.resize(used);
+        if (!storeImage(configPath, image) && moved) {
+            s_movedAside = true;
+        }
+    } else if (moved) {
+        s_movedAside = true;
+    }
+    if (s_movedAside) {
+        // No page of the memory is in the file any more: the next save writes every one.
+        for (uint32_t page = 0; page < BufferedForwardBackupStream::kPageCount; ++page) {
+            BufferedForwardBackupStream::forgetCRC(page);
+        }
     }
     const std::string reason = std::string("damaged: ") + what +
-                               (kept ? std::string("; kept as ") + kFileName + kDamagedSuffix : "; could not be kept");
+                               (keptAs.empty() ? std::string("; could not be kept") : "; kept as " + keptAs);
     DSLIBI_ReportMissingData(DSLIBI_DATA_SAVE, kFileName, reason.c_str());
+}
+
+bool Backup::wasMovedAside()
+{
+    return s_movedAside;
 }
 
 unsigned Backup::read(unsigned offset, void* buffer, unsigned count)
@@ -203,6 +331,10 @@ unsigned Backup::write(unsigned offset, const void* data, unsigned count)
         s_batch.lastPage = static_cast<uint32_t>(std::max<uint64_t>(s_batch.lastPage, std::min<uint64_t>(last, UINT32_MAX)));
     }
     bool ok = !s_batch.failed;
+    if (ok && s_held) {
+        OSi_Printf("Backup: the save's damaged bytes are kept nowhere else; not writing over them\n");
+        ok = false;
+    }
     if (ok && static_cast<uint64_t>(offset) + count > kSize) {
         OSi_Printf("Backup: write of %u bytes at %u is outside the memory\n", count, offset);
         ok = false;
@@ -256,6 +388,7 @@ unsigned Backup::commitBatch()
     } else if (!batch.dirty) {
         return 0;
     } else if (storeImage(configPath, batch.image)) {
+        s_movedAside = false;
         return 0;
     } else {
         errorCallback(1, false);

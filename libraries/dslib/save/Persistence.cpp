@@ -172,6 +172,12 @@ bool Persistence::loadGame()
         return true;
     }
     std::memset(m_pCleared, 0, m_areaCount > 0 ? m_areaCount : 1);
+    // A file longer than the memory is damage of its own, also where the memory's part of it is
+    // good; it is kept whole before anything writes the save.
+    const std::string tooLong = Backup::lengthFault();
+    auto withLength = [&tooLong](std::string what) {
+        return tooLong.empty() ? what : what.empty() ? tooLong : what + "; " + tooLong;
+    };
     {
         std::vector<uint8_t> bytes(m_headerSize, 0);
         BufferedForwardBackupStreamRead reader(0, m_headerSize);
@@ -197,22 +203,33 @@ bool Persistence::loadGame()
                 failed += (failures++ == 0 ? "" : ", ") + std::to_string(i);
             }
         }
-        if (failures > 0) {
+        const std::string damage = withLength(failures == 0   ? std::string()
+                                              : failures == 1 ? "save area " + failed + " fails its CRC check"
+                                                              : "save areas " + failed + " fail their CRC checks");
+        if (!damage.empty()) {
             // The file still holds what was read: kept before the repair overwrites it.
-            Backup::keepDamaged((failures == 1 ? "save area " + failed + " fails its CRC check"
-                                               : "save areas " + failed + " fail their CRC checks")
-                                    .c_str());
+            Backup::keepDamaged(damage.c_str());
+        }
+        if (failures > 0) {
             initializeDefaultsOfClearedSlots();
+        }
+        // A save moved aside to be kept, with nothing in its place, is written again from what was read.
+        if (failures > 0 || Backup::wasMovedAside()) {
             saveGame(true, SAVE_TYPE_REPAIR, false);
         }
         return true;
     }
     const bool magicMatches = m_pHeader[0] == getMagicNumber();
+    if (magicMatches && !tooLong.empty()) {
+        // Before the handler, which may write the save.
+        Backup::keepDamaged(tooLong.c_str());
+    }
     if (magicMatches && loadGameVersionMismatchHandler()) {
         return true;
     }
-    Backup::keepDamaged(magicMatches ? "its header's version is not this game's"
-                                     : "its header's magic number is not this game's");
+    Backup::keepDamaged(withLength(magicMatches ? "its header's version is not this game's"
+                                                : "its header's magic number is not this game's")
+                            .c_str());
     formatCard();
     return false;
 }

@@ -91,7 +91,7 @@ enum {
     DSLIBI_DATA_LEVEL,         // a level file, /levels/<name>LevelData.blob
     DSLIBI_DATA_TABLE,         // a binary table (/csv/, key maps)
     DSLIBI_DATA_FONT,          // a font, by its resource name
-    DSLIBI_DATA_SAVE,          // the player's save, SAVE.DAT, found damaged and reset
+    DSLIBI_DATA_SAVE,          // the player's save, SAVE.DAT, found damaged (and kept)
     DSLIBI_DATA_KIND_COUNT
 };
 void DSLIBI_ReportMissingData(int kind, const char* name, const char* reason);

@@ -5,7 +5,7 @@
 // which it was first asked for, as one JSON line in <trace folder>missing.jsonl:
 //   {"kind":"menu","name":"json/Title.json","reason":"damaged: Line 3, Column 5: ...","frame":31}
 // Kinds: "file", "member" (of the asset archive), "resource", "menu", "string", "clip", "level",
-// "table", "font", and "save" (the player's save, found damaged and reset). Reasons start with
+// "table", "font", and "save" (the player's save, found damaged). Reasons start with
 // "not found" or "damaged". Without a trace folder the items
 // are only counted, so that the host can still say that something is missing.
 #pragma once
@@ -23,6 +23,8 @@ public:
     static void report(const char* kind, const char* name, const char* reason);
     // Distinct items recorded since the last reset.
     static size_t count();
+    // Those of one kind.
+    static size_t countOf(const char* kind);
     // The host frame that new items are stamped with (frames count from 0, as the host's --shot).
     static void setFrame(uint64_t frame);
     // Forgets every item and, when the settings name a trace folder, starts an empty missing.jsonl

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace dslib {
 
@@ -22,11 +23,23 @@ public:
     // The save file's path (empty until init).
     static const char* getPath();
 
-    // Called before a save that fails its checks is reset: keeps the file's bytes as they are in
-    // "<data path>SAVE.DAT.damaged" (replacing an earlier copy) and names the save in the
-    // missing-data report, with what failed. An empty file or one of only zero bytes (the first
-    // start's) is not damage: nothing is kept or reported. A copy that fails does not stop the game.
+    // What is wrong with the save file's length, for keepDamaged: empty when it fits the memory.
+    // A longer file is damaged even where the memory's part of it is good; only that part is read,
+    // and writes replace the file with it.
+    static std::string lengthFault();
+
+    // Called before a save that fails its checks is reset (or, for a file longer than the memory, goes
+    // on as the memory's part of it): keeps every byte of the file and names the save in the
+    // missing-data report, with what failed and where the bytes are. They are copied to
+    // "<data path>SAVE.DAT.damaged" (replacing an earlier copy), or moved there when there is no room
+    // for a copy; a name that cannot take them gives way to "SAVE.DAT.damaged.1" and on. Where none
+    // takes them, the save is left untouched: every later write fails, as a save that cannot be
+    // written does. An empty file or one of only zero bytes within the memory (the first start's) is
+    // not damage: nothing is kept or reported. Once a run: the first call keeps the bytes whole.
     static void keepDamaged(const char* what);
+    // Whether the save was moved to where its damaged bytes are kept and nothing is in its place yet:
+    // the memory reads as blank, and the next save writes every page of it.
+    static bool wasMovedAside();
 
     // 0 on success, 1 on failure (after the error callback).
     static unsigned read(unsigned offset, void* buffer, unsigned count);

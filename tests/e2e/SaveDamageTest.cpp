@@ -1,0 +1,165 @@
+// The player's save, damaged or grown past the memory between two runs, in ways that once stopped
+// the game at every start or at its first save: the game plays on, keeps every byte of the file
+// under the name its report gives, and saves on; a good save is never copied.
+#include "BuildPaths.h"
+#include "HostProcess.h"
+#include "MissingReport.h"
+#include "TourScript.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+namespace {
+
+constexpr size_t kMemory = 1024 * 1024;
+
+// The files of the player's save and its kept copies under the data folder, by path.
+std::vector<std::string> savesUnder(const std::string& data) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(data)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, 8, "SAVE.DAT") == 0 && entry.is_regular_file()) found.push_back(entry.path().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string noise(size_t count, uint32_t seed) {
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = static_cast<char>(seed >> 24);
+    }
+    return bytes;
+}
+
+std::string withSlotByteFlipped(std::string save) {
+    save[1024 + 100] = static_cast<char>(save[1024 + 100] ^ 0x20);
+    return save;
+}
+
+// Runs the host with the soft file-size limit lowered for it, as a full disk would stop its writes.
+HostResult runHostWithFileLimit(const std::vector<std::string>& args, const std::string& folder, rlim_t limit) {
+    rlimit old{};
+    if (limit == 0 || getrlimit(RLIMIT_FSIZE, &old) != 0) return runHost(args, folder);
+    const rlimit bound{limit, old.rlim_max};
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &bound), 0);
+    HostResult result = runHost(args, folder);
+    setrlimit(RLIMIT_FSIZE, &old);
+    return result;
+}
+
+struct SaveCase {
+    const char* what;
+    // The save file's bytes, made from the good save of a first start.
+    std::function<std::string(const std::string& good)> damage;
+    // The reason the report gives, before where the bytes were kept.
+    std::function<std::string(const std::string& damaged)> reason;
+    std::string keptAs;
+    rlim_t fileLimit = 0;          // 0: none
+    bool folderInTheWay = false;   // SAVE.DAT.damaged taken by a folder
+};
+
+void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.what; }
+
+std::string holds(const std::string& bytes) {
+    return "it holds " + std::to_string(bytes.size()) + " bytes, more than the memory's " + std::to_string(kMemory);
+}
+
+const SaveCase kSaveCases[] = {
+    {"a slot byte changed", withSlotByteFlipped,
+     [](const std::string&) { return std::string("save area 0 fails its CRC check"); }, "SAVE.DAT.damaged"},
+    {"a good save followed by 10 MB of zeros",
+     [](const std::string& good) { return good + std::string(10 * kMemory, '\0'); }, holds, "SAVE.DAT.damaged"},
+    {"10 MB of noise", [](const std::string&) { return noise(10 * kMemory, 1); },
+     [](const std::string& bytes) { return "its header's magic number is not this game's; " + holds(bytes); },
+     "SAVE.DAT.damaged"},
+    {"a slot byte changed, and a folder where the copy would go", withSlotByteFlipped,
+     [](const std::string&) { return std::string("save area 0 fails its CRC check"); }, "SAVE.DAT.damaged.1", 0,
+     true},
+    {"a damaged save of 1 MiB, with no room for a copy",
+     [](const std::string& good) {
+         const std::string save = withSlotByteFlipped(good);
+         return save + noise(kMemory - save.size(), 2);
+     },
+     [](const std::string&) { return std::string("save area 0 fails its CRC check"); }, "SAVE.DAT.damaged",
+     256 * 1024},
+};
+
+class SaveDamage : public ::testing::TestWithParam<SaveCase> {};
+
+// The story's introduction from a fresh start, the home room, then the home key back to the title:
+// leaving the room saves what the player has seen.
+constexpr int kPlay = 400;
+constexpr int kFrames = 3600;
+std::string introThenHome() {
+    return tourBlockAt("story introduction", kPlay) +
+           std::to_string(tourBlockFrame("home room: touch the pet") - tourBlockFrame("story introduction") + kPlay +
+                          300) +
+           " press menu\n+4 unpress menu\n";
+}
+
+TEST_P(SaveDamage, TheGamePlaysOnAndKeepsEveryByte) {
+    const SaveCase& c = GetParam();
+    const std::string dir = makeTempFolder();
+    std::ofstream(dir + "/play.input") << introThenHome();
+    const std::vector<std::string> args = {"--title", BOWSHOP_TITLE_DIR, "--frames", std::to_string(kFrames),
+                                           "--trace", "trace", "--data", "data", "--input", "play.input"};
+    const std::vector<std::string> shortRun = {"--title", BOWSHOP_TITLE_DIR, "--frames", "120",
+                                               "--trace", "trace", "--data", "data"};
+    // A first start formats the blank save it made: nothing of the player's to keep or name.
+    HostResult run = runHost(shortRun, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(reportLines(dir).empty());
+    std::vector<std::string> saves = savesUnder(dir + "/data");
+    ASSERT_EQ(saves.size(), 1u);
+    const std::string save = saves[0];
+    const std::string good = readFile(save);
+    ASSERT_GT(good.size(), 1024u + 100u);
+    ASSERT_EQ(good.compare(0, 4, "PELN"), 0) << "the first start leaves a formatted save";
+
+    const std::string damaged = c.damage(good);
+    std::ofstream(save, std::ios::binary | std::ios::trunc) << damaged;
+    if (c.folderInTheWay) fs::create_directory(save + ".damaged");
+    run = runHostWithFileLimit(args, dir, c.fileLimit);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("frame " + std::to_string(kFrames) + "/"), std::string::npos)
+        << "the run ended early:\n" << run.err;
+    const std::vector<std::string> lines = reportLines(dir);
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_NE(lineOf(lines, "save", "SAVE.DAT")
+                  .find("\"reason\":\"damaged: " + c.reason(damaged) + "; kept as " + c.keptAs + "\""),
+              std::string::npos)
+        << (lines.empty() ? "" : lines[0]);
+    EXPECT_NE(run.err.find("the player's save found damaged, see trace/missing.jsonl"), std::string::npos) << run.err;
+    const std::string keptPath = fs::path(save).parent_path().string() + "/" + c.keptAs;
+    EXPECT_EQ(savesUnder(dir + "/data"), (std::vector<std::string>{save, keptPath}));
+    EXPECT_TRUE(readFile(keptPath) == damaged) << "the kept bytes are not the damaged save's";
+    // The game saved on: what the player saw is in a save of the memory's size at most.
+    const std::string after = readFile(save);
+    EXPECT_LE(after.size(), kMemory);
+    EXPECT_EQ(after.compare(0, 4, "PELN"), 0);
+    EXPECT_NE(after, good) << "leaving the home room saved nothing";
+
+    // The next start finds a good save: nothing is kept or named.
+    run = runHost(shortRun, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(reportLines(dir).empty());
+    EXPECT_EQ(savesUnder(dir + "/data"), (std::vector<std::string>{save, keptPath}));
+    EXPECT_TRUE(readFile(keptPath) == damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SaveDamage, ::testing::ValuesIn(kSaveCases));
+
+}  // namespace
+}  // namespace e2e
