@@ -119,6 +119,40 @@ TEST(ModuleAlone, NeedsOnlyThePlatformsInterfacesAndTheSystemsLibraries) {
     dlclose(module);
 }
 
+// The libraries a shared object needs that neither the platform (here the stand-in, by the name it
+// records in those it serves) nor a device's system gives. The loader refuses the object without
+// them, whether or not it calls any of them.
+std::vector<std::string> neededLibrariesNoDeviceHas(const alone::DynamicNames& object, const std::string& platform) {
+    std::vector<std::string> strays;
+    for (const std::string& library : object.needed) {
+        if (library != platform && !isSystemLibrary(library)) strays.push_back(library);
+    }
+    return strays;
+}
+
+// A library linked but never called leaves no undefined symbol to trace it by, yet a device without
+// it could not load the module. The stray-library object links one that no device has and calls
+// nothing of it: the check must see it.
+TEST(ModuleAlone, NeedsOnlyThePlatformAndTheSystemsLibrariesToLoad) {
+    const std::string standin = libraryOf(reinterpret_cast<const void*>(&standin::HostBridge::swapCount));
+    ASSERT_FALSE(standin.empty());
+    alone::DynamicNames platform, module, stray;
+    std::string error;
+    ASSERT_TRUE(alone::dynamicNames(standin, platform, error)) << error;
+    ASSERT_FALSE(platform.soname.empty()) << standin << " records no name of its own";
+    ASSERT_TRUE(alone::dynamicNames(BOWSHOP_MODULE, module, error)) << error;
+    ASSERT_TRUE(alone::dynamicNames(STRAY_LIBRARY_OBJECT, stray, error)) << error;
+
+    EXPECT_TRUE(std::find(module.needed.begin(), module.needed.end(), platform.soname) != module.needed.end())
+        << "the module needs the platform's library, " << platform.soname;
+    for (const std::string& library : neededLibrariesNoDeviceHas(module, platform.soname)) {
+        ADD_FAILURE() << "the module needs " << library << ", which no device has";
+    }
+    const std::vector<std::string> strays = neededLibrariesNoDeviceHas(stray, platform.soname);
+    ASSERT_EQ(strays.size(), 1u) << "the stray library is seen, and nothing else";
+    EXPECT_TRUE(startsWith(strays[0], "libpng")) << strays[0];
+}
+
 // Without the host's virtual clock the module paces itself by the real monotonic clock. The
 // stand-in's clock is frozen here: a module that read it would run no frame after the warm-up.
 TEST(ModuleAlone, PlaysFramesOnTheRealClock) {
