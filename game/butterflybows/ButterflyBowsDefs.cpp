@@ -1,6 +1,7 @@
 #include "game/butterflybows/ButterflyBowsDefs.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "dslib/core/ByteReader.h"
@@ -71,15 +72,37 @@ void BBGWordInfo::parseSoundChunk(char const* text, std::string& out)
 
 namespace {
 
-// The first of the row's names that holds a slash or backslash, as "word \"..\"" or "sound chunk
-// 2 \"..\""; empty when none does.
-std::string firstPathName(ButterflyBowData const& row)
+// The row's names with their fields as the report calls them.
+struct RowName {
+    const char* field;
+    const std::string* text;
+};
+
+std::array<RowName, 4> rowNames(ButterflyBowData const& row)
 {
-    const std::string* const texts[] = {&row.word, &row.soundChunk1, &row.soundChunk2, &row.soundChunk3};
-    for (size_t i = 0; i < 4; ++i) {
-        if (texts[i]->find_first_of("/\\") != std::string::npos) {
-            const std::string field = i == 0 ? "word" : "sound chunk " + std::to_string(i);
-            return field + " \"" + *texts[i] + "\"";
+    return {{{"word", &row.word},
+             {"sound chunk 1", &row.soundChunk1},
+             {"sound chunk 2", &row.soundChunk2},
+             {"sound chunk 3", &row.soundChunk3}}};
+}
+
+bool namesAPath(std::string const& text)
+{
+    return text.find_first_of("/\\") != std::string::npos;
+}
+
+// What the report says of the row's first name that holds a slash or backslash, or bytes that are
+// not UTF-8; empty when none does. Only the first kind keeps the row out of the rounds: the second
+// is played as it always was.
+std::string firstFaultyName(ButterflyBowData const& row)
+{
+    for (const RowName& name : rowNames(row)) {
+        if (namesAPath(*name.text)) {
+            return std::string(name.field) + " " + dslib::quotedText(*name.text) + " names a path";
+        }
+        const std::string fault = dslib::notUtf8(name.field, *name.text);
+        if (!fault.empty()) {
+            return fault;
         }
     }
     return std::string();
@@ -89,11 +112,13 @@ std::string firstPathName(ButterflyBowData const& row)
 
 bool hasPlainNames(ButterflyBowData const& row)
 {
-    if (firstPathName(row).empty()) {
-        return true;
+    for (const RowName& name : rowNames(row)) {
+        if (namesAPath(*name.text)) {
+            OSi_Printf("ButterflyBows: the word row \"%s\" names a path and is skipped\n", row.word.c_str());
+            return false;
+        }
     }
-    OSi_Printf("ButterflyBows: the word row \"%s\" names a path and is skipped\n", row.word.c_str());
-    return false;
+    return true;
 }
 
 unsigned roundWordGroup(ButterflyBowConfigData const& row, unsigned subLevel)
@@ -191,11 +216,12 @@ std::vector<ButterflyBowData> readWordTable(std::string const& path)
         row.soundChunk3 = textField(bytes + 59, 16);
         return row;
     });
-    // The rounds refuse these rows (hasPlainNames); the table is named once, when it is read.
+    // The table is named when it is read. The rounds refuse a row that names a path (hasPlainNames);
+    // a row whose names are not UTF-8 is played as ever, and its picture and clips are not found.
     for (size_t i = 0; i < rows.size(); ++i) {
-        const std::string name = firstPathName(rows[i]);
-        if (!name.empty()) {
-            dslib::reportBinaryTableRow(path.c_str(), static_cast<uint32_t>(i), name + " names a path");
+        const std::string fault = firstFaultyName(rows[i]);
+        if (!fault.empty()) {
+            dslib::reportBinaryTableRow(path.c_str(), static_cast<uint32_t>(i), fault);
         }
     }
     return rows;

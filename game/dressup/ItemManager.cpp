@@ -77,6 +77,8 @@ void ItemManager::initInfo()
         // Taken all the same: its sprite is then not found, and a saved outfit takes variant 1.
         if (item.name.empty()) {
             dslib::reportBinaryTableRow(ODG_GAME_DATA_INFO_FILE, i, "name is empty");
+        } else if (const std::string fault = dslib::notUtf8("name", item.name); !fault.empty()) {
+            dslib::reportBinaryTableRow(ODG_GAME_DATA_INFO_FILE, i, fault);
         }
         if (row.flag != 0) {
             m_specialItems[row.category].push_back(item);

@@ -270,6 +270,19 @@ constexpr int kPlay = 400;
 
 int dressUpStart() { return kPlay + tourBlockFrame("home room: touch the pet") - tourBlockFrame(kIntro); }
 
+// The butterfly-bows scene, from the home room's door; its word match has begun by its first drag.
+const char* const kButterflyBows = "butterfly bows";
+
+int wordMatchBegun() {
+    std::istringstream events(tourBlockAt(kButterflyBows, 0));
+    int frame = 0;
+    for (std::string when, action; events >> when >> action && action != "move";) {
+        frame = when[0] == '+' ? frame + std::stoi(when.substr(1)) : std::stoi(when);
+        events.ignore(1000, '\n');
+    }
+    return frame;
+}
+
 std::function<Said(const TitleCopy&)> says(const Said& lines) {
     return [lines](const TitleCopy&) { return lines; };
 }
@@ -388,6 +401,43 @@ const DamageCase kDamageCases[] = {
      },
      [] { return dressUpStart() + tourBlockEndFrame(kDressUp) - tourBlockFrame(kDressUp); },
      [] { return tourBlockAt(kIntro, kPlay) + tourBlockAt(kDressUp, dressUpStart()); }},
+    {"a listed parameter record whose body is cut",
+     [](const TitleCopy& t) {
+         // The portrait's record becomes a parameter record whose head's body size is cut after the
+         // name and the entry count: the one entry it counts runs past its body.
+         std::string table = t.read("game.rdt");
+         const uint32_t at = damage::recordOf(damage::kSprite);
+         const std::vector<uint8_t> record =
+             titlekit::encodeParamRecord("Pelline", {titlekit::RdtParam::point("center", 24, 36)});
+         const uint32_t cutBody = 2 + 7 + 4 + 2;
+         std::copy(record.begin(), record.begin() + 6 + cutBody, table.begin() + at);
+         damage::putU32(table, at + 2, cutBody);
+         t.write("game.rdt", table);
+     },
+     [](const TitleCopy&) {
+         const std::string reason = "damaged: the parameter record at " +
+                                    std::to_string(damage::recordOf(damage::kSprite)) + " does not read";
+         return Said{{"file", "/Game.rdt", reason}, {"resource", "ui/title/Pelline", reason}};
+     }},
+    {"a phonics word that is not UTF-8",
+     [](const TitleCopy& t) {
+         // The last word, which the word match's first question does not ask.
+         std::string words = t.read("csv/butterflybowdata.dat");
+         words[4 + 76 * (damage::u32At(words, 0) - 1) + 2 + 1] = static_cast<char>(0xE9);
+         t.write("csv/butterflybowdata.dat", words);
+     },
+     [](const TitleCopy& t) {
+         const std::string words = t.read("csv/butterflybowdata.dat");
+         const size_t last = damage::u32At(words, 0) - 1;
+         std::string word = words.substr(4 + 76 * last + 2, 25);
+         word = word.substr(0, word.find('\0'));
+         return Said{{"table", "/csv/ButterflyBowData.dat",
+                      "damaged: row " + std::to_string(last) + "'s word \\\"" + word.substr(0, 1) + "\\\\xE9" +
+                          word.substr(2) + "\\\" is not UTF-8"}};
+     },
+     // Into the word match, whose words are read once the minigame's introduction has played out.
+     [] { return dressUpStart() + wordMatchBegun(); },
+     [] { return tourBlockAt(kIntro, kPlay) + tourBlockAt(kButterflyBows, dressUpStart()); }},
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.what; }

@@ -217,6 +217,21 @@ TEST(BinaryTableRowReport, RowsWithValuesTheReaderCannotUseAreNamedAndReadAsBefo
          "cat ../../save ", "damaged: row 1's word \"../../save\" names a path"},
         {"a sound chunk that names a path", words, 76, {wordRow(1, "dog", "..\\o")}, wordsRead, "dog ",
          "damaged: row 0's sound chunk 2 \"..\\o\" names a path"},
+        // Bytes that are not UTF-8 reach the report as U+FFFD: the field shows each as \xNN. The
+        // rounds play such a word as before.
+        {"words in UTF-8", words, 76, {wordRow(1, "caf\xC3\xA9", "\xE2\x82\xAC"), wordRow(1, "\xF0\x9F\x8E\x80", "")},
+         wordsRead, "caf\xC3\xA9 \xF0\x9F\x8E\x80 ", ""},
+        {"a word that is not UTF-8", words, 76, {wordRow(1, "cat", "b"), wordRow(1, "caf\xE9", "")}, wordsRead,
+         "cat caf\xE9 ", "damaged: row 1's word \"caf\\xE9\" is not UTF-8"},
+        // A slash spelled in two bytes is no path, yet no UTF-8 either.
+        {"a sound chunk in an overlong form", words, 76, {wordRow(1, "dog", "o\xC0\xAFo")}, wordsRead, "dog ",
+         "damaged: row 0's sound chunk 2 \"o\\xC0\\xAFo\" is not UTF-8"},
+        {"a sound chunk cut inside a character", words, 76, {wordRow(1, "dog", "sh\xE2\x82")}, wordsRead, "dog ",
+         "damaged: row 0's sound chunk 2 \"sh\\xE2\\x82\" is not UTF-8"},
+        {"a word holding a surrogate", words, 76, {wordRow(1, "\xED\xA0\x80x", "")}, wordsRead, "\xED\xA0\x80x ",
+         "damaged: row 0's word \"\\xED\\xA0\\x80x\" is not UTF-8"},
+        {"an outfit name that is not UTF-8", outfits, 40, {outfitRow("blue_1", 0, 0, 0), outfitRow("gr\xFFy", 0, 1, 0)},
+         catalogueItems, "blue_1 gr\xFFy ", "damaged: row 1's name \"gr\\xFFy\" is not UTF-8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

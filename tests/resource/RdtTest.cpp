@@ -201,7 +201,7 @@ TEST_P(RdtFormTest, ATableCutInsideARecordIsNamedWhenTheRecordIsRead) {
 // A record the directory names whose head is no record's (its type word or its whole head damaged,
 // or past the table's end) is damaged, not missing: the resource is named so under the name it was
 // asked for, and the table too; the lookup gives the placeholder as before. A parameter record the
-// directory names is no sprite, yet no damage.
+// directory names is no sprite, yet no damage, unless it does not read as one.
 TEST_P(RdtFormTest, ARecordWhoseHeadIsNoRecordIsDamagedNotMissing) {
     std::vector<RdtResource> resources(3);
     for (RdtResource& sprite : {std::ref(resources[0]), std::ref(resources[1])}) {
@@ -218,6 +218,8 @@ TEST_P(RdtFormTest, ARecordWhoseHeadIsNoRecordIsDamagedNotMissing) {
     const std::vector<uint8_t> good = writeTable(resources, GetParam(), &offsets);
     const uint32_t bow = offsets[1];
     const std::string at = std::to_string(bow);
+    const uint32_t params = offsets[2];
+    const std::string paramsAt = std::to_string(params);
     const auto put32 = [](std::vector<uint8_t>& b, size_t to, uint32_t v) {
         for (int i = 0; i < 4; ++i) b.at(to + i) = uint8_t(v >> (8 * i));
     };
@@ -256,6 +258,11 @@ TEST_P(RdtFormTest, ARecordWhoseHeadIsNoRecordIsDamagedNotMissing) {
               " lies past the end of the table (" + std::to_string(good.size()) + " bytes)"}},
         {"a parameter record asked for as a sprite", [](std::vector<uint8_t>&) {}, "sprites/params", "/tools/broken",
          {"resource sprites/params: not found"}},
+        // Its head's body size cut to the name and the entry count: the one entry it counts runs past.
+        {"a parameter record whose body is cut", [&](std::vector<uint8_t>& b) { put32(b, params + 2, 8); },
+         "Sprites/Params", "/tools/broken",
+         {"file /t.rdt: damaged: the parameter record at " + paramsAt + " does not read",
+          "resource Sprites/Params: damaged: the parameter record at " + paramsAt + " does not read"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,6 +1,7 @@
 #include "dslib/resource/RdtResourceFactory.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -8,6 +9,8 @@
 #include "dslib/core/Utils.h"
 #include "dslib/core/file/FileMan.h"
 #include "dslib/core/math/Math.h"
+#include "dslib/resource/ParamsResourceData.h"
+#include "dslib/resource/RdtParamsResourceLoader.h"
 #include "dslib/resource/RdtiPhoneSpriteResourceLoader.h"
 #include "sdk/crc32.h"
 #include "dslibi/dslibi.h"
@@ -308,8 +311,8 @@ ResourceRef<ResourceData, 0> RdtResourceFactory::create(unsigned offset, const s
         return createSpriteLoader(offset);
     }
     if (!fault.empty()) {
-        // A record the directory names is a sprite or a parameter record: any other head shows the
-        // table itself damaged there.
+        // A record the directory names is a sprite or a parameter record: any other head, or a
+        // parameter record that does not read, shows the table itself damaged there.
         reportDamaged(fault);
     }
     return ResourceRef<ResourceData, 0>();
@@ -342,6 +345,7 @@ bool RdtResourceFactory::readsAsSprite(unsigned offset, std::string& fault)
     uint8_t head[kRecordHeadSize];
     const std::string at = std::to_string(offset);
     bool sprite = false;
+    bool parameters = false;
     if (uint64_t(offset) + kRecordHeadSize > length) {
         fault = "the record at " + at + " lies past the end of the table (" + std::to_string(length) + " bytes)";
     } else {
@@ -353,9 +357,19 @@ bool RdtResourceFactory::readsAsSprite(unsigned offset, std::string& fault)
         } else if (!isParameterHead(head, offset, length)) {
             fault = "the record at " + at + " is of type " + std::to_string(readLE32(head + 6)) +
                     ", not a sprite record";
+        } else {
+            parameters = true;
         }
     }
     file.close();
+    // A parameter record is no sprite, yet no damage, only when it reads: a head that fits the table
+    // may still give a body that its entries run past.
+    if (parameters) {
+        const std::unique_ptr<ParamsResourceData> record(RdtParamsResourceLoader::readRecord(file, offset));
+        if (!record) {
+            fault = "the parameter record at " + at + " does not read";
+        }
+    }
     return sprite;
 }
 

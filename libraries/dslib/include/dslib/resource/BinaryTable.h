@@ -33,4 +33,11 @@ void reportBinaryTableRow(const char* path, uint32_t row, const std::string& wha
 std::string namesNoneOf(const char* field, uint32_t value, uint32_t count, const char* things);
 std::string isOutside(const char* field, uint32_t value, uint32_t low, uint32_t high);
 
+// A text field as the report shows it, in double quotes. The report writes each byte that is not
+// UTF-8 as U+FFFD, which hides what the table holds: such a byte is shown as \xNN instead.
+std::string quotedText(const std::string& text);
+// "word \"caf\xE9\" is not UTF-8" for a text holding bytes that are not (an overlong form, a
+// surrogate or a value past U+10FFFF included); empty for a text that is UTF-8.
+std::string notUtf8(const char* field, const std::string& text);
+
 }  // namespace dslib

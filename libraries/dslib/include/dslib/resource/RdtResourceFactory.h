@@ -65,8 +65,8 @@ public:
 
     ResourceRef<ResourceData, 0> create(const std::string& path) override;
     // A sprite loader for the record at offset; empty when its head is not a sprite record's. A head
-    // that is no record's at all (nor a parameter record's) names the table as damaged in the
-    // missing-data report.
+    // that is no record's at all (nor a parameter record's), or a parameter record that does not
+    // read, names the table as damaged in the missing-data report.
     ResourceRef<ResourceData, 0> create(unsigned offset, const std::string& path);
     std::string whyNotCreated(const std::string& path) override;
     // Names the table file itself as damaged ("damaged: " + fault) in the missing-data report and on
@@ -99,7 +99,8 @@ private:
     // The loader of the sprite record at offset.
     ResourceRef<ResourceData, 0> createSpriteLoader(unsigned offset);
     // Reads the head of the record at offset: true for a sprite record's; otherwise fault says what is
-    // wrong with it, or is empty for a parameter record or a table file that cannot be read at all.
+    // wrong with it, or is empty for a parameter record that reads or a table file that cannot be
+    // read at all.
     bool readsAsSprite(unsigned offset, std::string& fault);
     bool readHashTable(File& file, uint32_t directorySize, uint32_t fileLength);
     bool readTrie(File& file, uint32_t directorySize, uint32_t fileLength);
