@@ -442,6 +442,15 @@ const DamageCase kDamageCases[] = {
      },
      [] { return dressUpStart() + tourBlockEndFrame(kDressUp) - tourBlockFrame(kDressUp); },
      [] { return tourBlockAt(kIntro, kPlay) + tourBlockAt(kDressUp, dressUpStart()); }},
+    {"a button position given as fractions",
+     titleMenu([](rapidjson::Document& m) {
+         rapidjson::Value& buttons = m["bottomMenu"]["button"];
+         ASSERT_TRUE(buttons.IsArray() && buttons.Size() > 0 && buttons[0].HasMember("position"));
+         rapidjson::Value position(rapidjson::kArrayType);
+         position.PushBack(160.5, m.GetAllocator()).PushBack(110.0, m.GetAllocator());
+         buttons[0]["position"] = position;
+     }),
+     says({{"menu", "json/Title.json", "damaged: \\\"position\\\" holds 160.5, which is read as 0"}})},
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.what; }
