@@ -438,6 +438,22 @@ const DamageCase kDamageCases[] = {
      // Into the word match, whose words are read once the minigame's introduction has played out.
      [] { return dressUpStart() + wordMatchBegun(); },
      [] { return tourBlockAt(kIntro, kPlay) + tourBlockAt(kButterflyBows, dressUpStart()); }},
+    {"a button position given as fractions",
+     titleMenu([](rapidjson::Document& m) {
+         rapidjson::Value& buttons = m["bottomMenu"]["button"];
+         ASSERT_TRUE(buttons.IsArray() && buttons.Size() > 0 && buttons[0].HasMember("position"));
+         rapidjson::Value position(rapidjson::kArrayType);
+         position.PushBack(160.5, m.GetAllocator()).PushBack(110.0, m.GetAllocator());
+         buttons[0]["position"] = position;
+     }),
+     says({{"menu", "json/Title.json", "damaged: \\\"position\\\" holds 160.5, which is read as 0"}})},
+    {"a button that inherits from itself",
+     titleMenu([](rapidjson::Document& m) {
+         rapidjson::Value& buttons = m["bottomMenu"]["button"];
+         ASSERT_TRUE(buttons.IsArray() && buttons.Size() > 0 && buttons[0].HasMember("inheritFrom"));
+         buttons[0]["inheritFrom"] = rapidjson::Value(buttons[0]["name"], m.GetAllocator());
+     }),
+     says({{"menu", "json/Title.json", "damaged: \\\"inheritFrom\\\" loops: \\\"play\\\", \\\"play\\\", ..."}})},
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.what; }

@@ -121,6 +121,54 @@ TEST_F(JsonInheritanceTest, AChainAppliesTheFarthestAncestorFirst) {
     EXPECT_EQ(buttons->getObject("own")->getOpacity(), 4096);
 }
 
+// A chain is cut after 16 looks, the 17th not applied; a loop (a look met again) or a chain that goes
+// on past the cut names the menu in the missing-data report, by the paths of the loop or the chain's
+// first and last paths.
+TEST_F(JsonInheritanceTest, ACutChainNamesTheMenu) {
+    // "w" and then looks l1 to l<n>, each inheriting from the next; the last one sets the priority.
+    auto const chain = [](int n) {
+        std::string labels = R"({"name": "w", "record": true, "inheritFrom": "l1"})";
+        for (int i = 1; i <= n; ++i) {
+            labels += R"(, {"name": "l)" + std::to_string(i) + "\"" +
+                      (i < n ? R"(, "inheritFrom": "l)" + std::to_string(i + 1) + "\""
+                             : std::string(R"(, "inheritable": {"priority": 9})")) +
+                      "}";
+        }
+        return labels;
+    };
+    struct Case {
+        char const* what;
+        std::string labels;
+        char const* reason;  // null: not reported
+        bool lastApplied;    // whether the priority of the chain's last look reaches "w"
+    } const cases[] = {
+        {"a look that inherits from itself", R"({"name": "w", "record": true, "inheritFrom": "w"})",
+         R"("inheritFrom" loops: "w", "w", ...)", false},
+        {"two looks that inherit from each other",
+         R"({"name": "w", "record": true, "inheritFrom": "bravo"}, {"name": "bravo", "inheritFrom": "w"})",
+         R"("inheritFrom" loops: "bravo", "w", "bravo", ...)", false},
+        {"a widget that inherits into a loop", R"({"name": "w", "record": true, "inheritFrom": "alpha"},
+            {"name": "alpha", "inheritFrom": "topMenu/label/bravo"}, {"name": "bravo", "inheritFrom": "alpha"})",
+         R"("inheritFrom" loops: "topMenu/label/bravo", "alpha", "topMenu/label/bravo", ...)", false},
+        {"16 looks", chain(16), nullptr, true},
+        {"17 looks", chain(17), R"("inheritFrom" goes deeper than 16 looks: "l1" ... "l17")", false},
+    };
+    int index = 0;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string const name = "cut" + std::to_string(index++);
+        test_support::MissingReports reports;
+        std::unique_ptr<TestMenu> menu =
+            build(name, R"({"topMenu": {"menuProperties": {}, "label": [)" + c.labels + "]}}");
+        ASSERT_TRUE(menu->isLoaded());
+        ASSERT_NE(menu->getObject("w"), nullptr);
+        EXPECT_EQ(menu->getObject("w")->getPriority() == 9, c.lastApplied);
+        EXPECT_EQ(reports.summary(), c.reason == nullptr ? std::vector<std::string>{}
+                                                         : std::vector<std::string>{"menu json/" + name +
+                                                                                    ".json: damaged: " + c.reason});
+    }
+}
+
 TEST_F(JsonInheritanceTest, ChildrenAndMenuPropertiesResolveWhereTheyStand) {
     std::unique_ptr<TestMenu> menu = build("nested", R"({
         "topMenu": {

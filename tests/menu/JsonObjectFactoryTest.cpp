@@ -153,6 +153,69 @@ TEST_F(JsonObjectFactoryTest, WhichIncludesFailTheBuild) {
     }
 }
 
+// A number the reader cannot hold (a fraction, an exponent, a whole number past its 32 bits) is read as
+// 0, and the file that holds it is named with the member it stands in and its text; the menu is built
+// as before. A number that is 0 in any spelling is held.
+TEST_F(JsonObjectFactoryTest, NumbersTheReaderCannotHoldNameTheFileAndMember) {
+    struct Case {
+        char const* what;
+        char const* screen;  // the top screen's members besides its menuProperties
+        char const* reason;  // null: not reported
+    } const cases[] = {
+        {"a fraction in a position", R"("button": {"name": "w", "position": [160.5, 110.0]})",
+         R"("position" holds 160.5, which is read as 0)"},
+        {"a whole number written as a fraction", R"("button": {"name": "w", "position": [160, 110.0]})",
+         R"("position" holds 110.0, which is read as 0)"},
+        {"an exponent past any range", R"("label": {"name": "w", "opacity": 1e400})",
+         R"("opacity" holds 1e400, which is read as 0)"},
+        {"a whole number past 32 bits", R"("label": {"name": "w", "priority": 4294967296})",
+         R"("priority" holds 4294967296, which is read as 0)"},
+        {"the lowest 32-bit number", R"("button": {"name": "w", "id": -2147483648})",
+         R"("id" holds -2147483648, which is read as 0)"},
+        {"zeros in any spelling", R"("label": {"name": "w", "position": [0.0, -0.0], "opacity": 0e5, "id": -0})",
+         nullptr},
+        {"the first of several, past a zero", R"("label": {"name": "w", "size": [0.0, 2.5], "opacity": 3.5})",
+         R"("size" holds 2.5, which is read as 0)"},
+        {"the member around an object that has closed", R"("label": [{"name": "w", "id": 1}, 2.5])",
+         R"("label" holds 2.5, which is read as 0)"},
+        {"an escaped member name", R"("label": {"name": "w", "posi\u0074ion": [1.5, 2]})",
+         R"("position" holds 1.5, which is read as 0)"},
+        {"a member of no name", R"("label": {"name": "w", "": 1.5})", R"("" holds 1.5, which is read as 0)"},
+        {"a long number, cut in the report", R"("label": {"name": "w", "id": 12345678901234567890123456789012345})",
+         R"("id" holds 123456789012345678901234..., which is read as 0)"},
+    };
+    int index = 0;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string const name = "numbers" + std::to_string(index++);
+        addMenu(name, std::string(R"({"topMenu": {"menuProperties": {}, )") + c.screen + "}}");
+        test_support::MissingReports reports;
+        TestMenu menu(name);
+        EXPECT_TRUE(menu.isLoaded());
+        EXPECT_EQ(reports.summary(), c.reason == nullptr ? std::vector<std::string>{}
+                                                         : std::vector<std::string>{"menu json/" + name +
+                                                                                    ".json: damaged: " + c.reason});
+    }
+
+    // An included file is named itself; a number in no member, by the top level of its file.
+    addMenu("fractionLooks", R"({"topMenu": {"label": {"name": "look", "inheritable": {"scale": [1, 1.5, 1]}}}})");
+    addMenu("fractionIncluded", R"({"include": "fractionLooks", "topMenu": {"menuProperties": {}}})");
+    addMenu("fractionAtTheTop", R"([{"topMenu": {"menuProperties": {}}}, 7.25])");
+    struct Whole {
+        char const* name;
+        char const* reported;
+    } const wholes[] = {
+        {"fractionIncluded", R"(menu json/fractionLooks.json: damaged: "scale" holds 1.5, which is read as 0)"},
+        {"fractionAtTheTop", "menu json/fractionAtTheTop.json: damaged: the top level holds 7.25, which is read as 0"},
+    };
+    for (Whole const& w : wholes) {
+        test_support::MissingReports reports;
+        TestMenu menu(w.name);
+        EXPECT_TRUE(menu.isLoaded()) << w.name;
+        EXPECT_EQ(reports.summary(), std::vector<std::string>{w.reported}) << w.name;
+    }
+}
+
 TEST_F(JsonObjectFactoryTest, OnlyMenusAreBuiltAndOneAtATime) {
     addMenu("plain", R"({"topMenu": {"menuProperties": {}}})");
     EXPECT_FALSE(m_factory.populate("plain", nullptr));

@@ -2,6 +2,7 @@
 // file or an included one, whose "inheritable" settings a widget takes before its own. The record of
 // file roots says which file a relative path is resolved in.
 #include <string>
+#include <vector>
 
 #include "dslib/core/GlobalTable.h"
 #include "dslib/json/JsonObjectFactory.h"
@@ -27,6 +28,28 @@ JsonValue const* firstNamed(JsonValue const& widgets, std::string const& name) {
         }
     }
     return nullptr;
+}
+
+std::string quotedPath(JsonValue const* look) { return "\"" + look->findObject(INHERIT_FROM).asString() + "\""; }
+
+// Why a chain was cut, given the looks it went through, the widget's first and last the one whose
+// path was not followed: a look met twice is a loop, told by the paths that go round it once and then
+// again; otherwise by its first and last paths.
+std::string cutChainFault(std::vector<JsonValue const*> const& looks) {
+    for (size_t again = 1; again < looks.size(); ++again) {
+        for (size_t first = 0; first < again; ++first) {
+            if (looks[first] != looks[again]) {
+                continue;
+            }
+            std::string fault = "\"inheritFrom\" loops:";
+            for (size_t i = first; i < again; ++i) {
+                fault += " " + quotedPath(looks[i]) + ",";
+            }
+            return fault + " " + quotedPath(looks[first]) + ", ...";
+        }
+    }
+    return "\"inheritFrom\" goes deeper than " + std::to_string(JsonMenuPlugIn::kMaxInheritDepth) +
+           " looks: " + quotedPath(looks.front()) + " ... " + quotedPath(looks.back());
 }
 
 }  // namespace
@@ -60,6 +83,9 @@ void JsonMenuPlugIn::checkForParent(JsonValue const& value, Object* made, bool b
         OSi_Printf("JsonMenuPlugIn: %s: the inheritance of \"%s\" goes deeper than %u steps\n", m_fileName.c_str(),
                    path.c_str(), kMaxInheritDepth);
         clearRootTransitionRecord();
+        std::vector<JsonValue const*> looks = m_inheritChain;
+        looks.push_back(&value);
+        reportDamaged(cutChainFault(looks));
         return;
     }
     if (m_rootTransitions.empty()) {
@@ -82,7 +108,9 @@ void JsonMenuPlugIn::checkForParent(JsonValue const& value, Object* made, bool b
         return;
     }
     reportMistypedMembers(target->findObject(INHERITABLE), path);
+    m_inheritChain.push_back(&value);
     applyChain(*target, made, bottom);
+    m_inheritChain.pop_back();
 }
 
 // Each applied target pops one root off the record whether or not its own path pushed one, and a path

@@ -100,15 +100,26 @@ bool JsonObjectFactory::readJsonFile(std::string const& name, Json::JsonValue& r
         m_reportedInBuild = true;
         return false;
     }
+    // The file is used as it was read, the number as 0.
+    Json::JsonReader::UnheldNumber const& unheld = reader.getFirstUnheldNumber();
+    if (!unheld.text.empty()) {
+        std::string const where = unheld.inMember ? "\"" + unheld.member + "\"" : std::string("the top level");
+        reportDamaged(path, where + " holds " + unheld.text + ", which is read as 0");
+    }
     return true;
 }
 
 void JsonObjectFactory::reportDamaged(std::string const& path, Json::JsonReader const& reader) {
-    std::string reason = "damaged";
+    std::string fault;
     if (!reader.getErrors().empty()) {
         Json::JsonReader::ErrorInfo const& error = reader.getErrors().front();
-        reason += ": " + reader.getLocationLineAndColumn(error.token.start) + ": " + error.message;
+        fault = reader.getLocationLineAndColumn(error.token.start) + ": " + error.message;
     }
+    reportDamaged(path, fault);
+}
+
+void JsonObjectFactory::reportDamaged(std::string const& path, std::string const& fault) {
+    std::string const reason = fault.empty() ? "damaged" : "damaged: " + fault;
     OSi_Printf("JsonObjectFactory: %s is %s\n", path.c_str(), reason.c_str());
     DSLIBI_ReportMissingData(DSLIBI_DATA_MENU, path.c_str(), reason.c_str());
 }

@@ -76,6 +76,16 @@ inline bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
 inline bool isNumberByte(char c) { return classOf(c) == kNumber; }
 
+// Whether a number's text says 0: no digit but 0 before its exponent.
+bool saysZero(char const* begin, char const* end) {
+    for (; begin != end && *begin != 'e' && *begin != 'E'; ++begin) {
+        if (isDigit(*begin) && *begin != '0') {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 JsonReader::JsonReader() {
@@ -100,6 +110,8 @@ bool JsonReader::parse(char const* begin, char const* end, JsonValue& root) {
     m_values.reserve(48);
     m_keys.reserve(32);
     m_depth = 0;
+    m_memberName = nullptr;
+    m_firstUnheld = UnheldNumber();
     // Whatever follows the root value is not looked at.
     bool const ok = readValue();
     // A root that failed before anything was built (null) is left as it was.
@@ -344,7 +356,7 @@ void JsonReader::finishArray(std::size_t base) {
 // On every way out the object holds the members read so far: a failed parse leaves in the root
 // what was built before the error. A later member under a key already read is dropped when the
 // object is made; its value is read all the same, so that its syntax is checked.
-bool JsonReader::readObject() {
+__attribute__((always_inline)) inline bool JsonReader::readMembers() {
     std::size_t const base = m_values.size();
     // An object end is accepted only while the last key is -1: before the first member, or (a
     // quirk kept for the menus' sake) after a member whose name was empty.
@@ -378,6 +390,7 @@ bool JsonReader::readObject() {
             return recoverFromError(tokenObjectEnd);
         }
         lastKey = key;
+        m_memberName = name.start;
         skipSpaces();
         if (m_current == m_end || *m_current != ':') {
             finishObject(base);
@@ -402,6 +415,13 @@ bool JsonReader::readObject() {
         finishObject(base);
         return addErrorAtNextToken("Missing ',' or '}' in object declaration", tokenObjectEnd);
     }
+}
+
+bool JsonReader::readObject() {
+    char const* const enclosing = m_memberName;
+    bool const ok = readMembers();
+    m_memberName = enclosing;
+    return ok;
 }
 
 bool JsonReader::readArray() {
@@ -460,7 +480,8 @@ bool JsonReader::readStringValue() {
 // The number token is read and decoded in one pass. Integers only: a fraction, an exponent, a '+'
 // or an inner '-' make the number unsupported, as does a magnitude that could overflow.
 __attribute__((always_inline)) inline void JsonReader::readNumberValue() {
-    char const* p = m_current;
+    char const* const start = m_current;
+    char const* p = start;
     bool const negative = *p == '-';
     if (negative) {
         ++p;
@@ -487,7 +508,7 @@ __attribute__((always_inline)) inline void JsonReader::readNumberValue() {
         readNumber();
     }
     if (!supported) {
-        decodeDouble();
+        decodeDouble(start);
     } else if (negative) {
         m_values.emplace_back(-static_cast<int>(value));
     } else if (value <= static_cast<uint32_t>(JsonValue::maxInt)) {
@@ -497,8 +518,22 @@ __attribute__((always_inline)) inline void JsonReader::readNumberValue() {
     }
 }
 
-void JsonReader::decodeDouble() {
+void JsonReader::decodeDouble(char const* start) {
     OSi_Printf("JsonReader::decodeDouble: not supported.\n");
+    if (m_firstUnheld.text.empty() && !saysZero(start, m_current)) {
+        std::size_t const length = static_cast<std::size_t>(m_current - start);
+        m_firstUnheld.text.assign(start, length < kUnheldTextLength ? length : kUnheldTextLength);
+        if (length > kUnheldTextLength) {
+            m_firstUnheld.text += "...";
+        }
+        m_firstUnheld.inMember = m_memberName != nullptr;
+        if (m_firstUnheld.inMember) {
+            // The name was read whole before its value, escapes and all: it decodes again.
+            bool escaped = false;
+            Token name{tokenString, m_memberName, scanString(m_memberName + 1, escaped) + 1};
+            decodeString(name, m_firstUnheld.member);
+        }
+    }
     m_values.push_back(JsonValue::makeReal(0));
 }
 

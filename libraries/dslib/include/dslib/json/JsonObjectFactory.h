@@ -96,6 +96,8 @@ private:
     bool followInclude(std::string const& name, unsigned depth);
     // A menu file that does not parse: named with the reader's first error.
     static void reportDamaged(std::string const& path, Json::JsonReader const& reader);
+    // A menu file named damaged for the fault given (none: "damaged" alone).
+    static void reportDamaged(std::string const& path, std::string const& fault);
 
     std::vector<int32_t> m_platformTable;
     std::map<std::string, Json::JsonValue> m_includes;

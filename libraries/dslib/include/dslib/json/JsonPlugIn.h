@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dslib/core/math/Vector.h"
 #include "dslib/json/JsonMakerDirectory.h"
@@ -61,7 +62,7 @@ public:
     };
 
     // An inheritance chain longer than this is cut there (A inheriting from B inheriting from A would
-    // otherwise never end).
+    // otherwise never end), and the menu named in the missing-data report.
     static constexpr unsigned kMaxInheritDepth = 16;
 
     JsonMenuPlugIn(std::string const& fileName, GenericMenu* menu);
@@ -119,6 +120,9 @@ private:
     basic_sVector<int> m_globalOffset;
     bool m_topScreen = false;
     unsigned m_inheritDepth = 0;
+    // The objects whose paths the chain being applied has followed, the widget's first: what a cut
+    // chain is told by.
+    std::vector<JsonValue const*> m_inheritChain;
 };
 
 }  // namespace Json

@@ -65,6 +65,18 @@ public:
 
     std::list<ErrorInfo> const& getErrors() const { return m_errors; }
 
+    // The first number of the last parse that the reader cannot hold and reads as 0 (a fraction, an
+    // exponent, a magnitude past its 32 bits), with the name of the innermost member it stands in and
+    // its text (cut to kUnheldTextLength bytes and "..."). A number whose digits are all 0 is held,
+    // whatever its spelling. An empty text: there was none.
+    struct UnheldNumber {
+        bool inMember = false;  // false: outside any object member, at the top level
+        std::string member;
+        std::string text;
+    };
+    static constexpr std::size_t kUnheldTextLength = 24;
+    UnheldNumber const& getFirstUnheldNumber() const { return m_firstUnheld; }
+
 private:
     // The value readers work straight on the bytes; tokens are made only where an error is
     // recorded and while recovering from one. Each value reader pushes exactly one value on the
@@ -79,11 +91,15 @@ private:
     void readNumber();
     bool readToken(Token& token);
     bool readValue();
+    // Keeps the name of the member being read for the members of the object, and gives the enclosing
+    // one back when the object ends.
     bool readObject();
+    bool readMembers();
     bool readArray();
     bool readStringValue();
     void readNumberValue();
-    void decodeDouble();
+    // The number from start to the current position is one the reader cannot hold.
+    void decodeDouble(char const* start);
     bool decodeString(Token& token, std::string& decoded);
     bool decodeStringHash(Token& token, int& hash);
     // The key of a name without escapes, given by its bytes.
@@ -119,6 +135,10 @@ private:
     static constexpr unsigned kKnownNames = 64;
     KnownName m_knownNames[kKnownNames];
     std::list<ErrorInfo> m_errors;
+    // The opening quote of the name of the innermost member being read, null outside any: what an
+    // unheld number is named by, its end found only then.
+    char const* m_memberName = nullptr;
+    UnheldNumber m_firstUnheld;
     std::string m_document;
     std::string m_name; // escaped names and strings are decoded here
     char const* m_begin = nullptr;
