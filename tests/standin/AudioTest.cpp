@@ -15,7 +15,6 @@
 #include <functional>
 #include <set>
 #include <vector>
-#include <vector>
 
 using namespace Carvossa::Kelm;
 using standin::Clock;
@@ -41,6 +40,26 @@ struct AudioTest : standin_test::StandinTest {
     }
     tAudioID start(const std::string& path, unsigned long options = 0) {
         return audio.StartAudio(path, 100, 1, 0, nullptr, options, 0);
+    }
+    // A clip of that name in an audio folder of the settings (the report names clips by their path
+    // under it), with the report emptied; its path.
+    std::string writeAudioClip(const std::string& name, const std::string& bytes) {
+        const std::string folder = m_folder.path() + "audio/";
+        if (m_settings.audioPaths != std::vector<std::string>{folder}) {
+            m_settings.audioPaths = {folder};
+            apply(m_settings);
+            standin_test::makeFolder(m_settings.audioPaths[0]);
+        }
+        const std::string path = m_settings.audioPaths[0] + name;
+        writeFile(path, bytes);
+        standin::MissingData::reset();
+        return path;
+    }
+    // The report's lines: the clip's, with that reason, or none for no reason.
+    std::vector<std::string> reported(const std::string& name, const std::string& reason) {
+        return reason.empty() ? std::vector<std::string>()
+                              : std::vector<std::string>{"{\"kind\":\"clip\",\"name\":\"" + name +
+                                                         "\",\"reason\":\"" + reason + "\",\"frame\":0}"};
     }
 
     CAudioMPI audio;
@@ -244,16 +263,11 @@ TEST_F(AudioTest, ClipsWithADamagedPageAreNamedAndPlayAsTheDecoderMakesThemOut) 
          "damaged: the page at byte " + std::to_string(pages[2]) + " fails its checksum"},
         {"bytes between pages", junk, "damaged: no whole page at byte " + std::to_string(middle)},
     };
-    m_settings.audioPaths = {m_folder.path() + "audio/"};
-    apply(m_settings);
-    standin_test::makeFolder(m_settings.audioPaths[0]);
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string name = "case" + std::to_string(index++) + ".ogg";
-        const std::string path = m_settings.audioPaths[0] + name;
-        writeFile(path, c.bytes);
-        standin::MissingData::reset();
+        const std::string path = writeAudioClip(name, c.bytes);
         uint64_t expected = 0;
         const bool decodes = decoderLength(path, expected);
         standin::ClipInfo info;
@@ -261,11 +275,7 @@ TEST_F(AudioTest, ClipsWithADamagedPageAreNamedAndPlayAsTheDecoderMakesThemOut) 
         if (decodes) {
             EXPECT_EQ(info.lengthNanos, expected);
         }
-        const std::vector<std::string> lines = readLines(m_settings.tracePath + "missing.jsonl");
-        EXPECT_EQ(lines, c.reason.empty() ? std::vector<std::string>()
-                                          : std::vector<std::string>{"{\"kind\":\"clip\",\"name\":\"" + name +
-                                                                     "\",\"reason\":\"" + c.reason +
-                                                                     "\",\"frame\":0}"});
+        EXPECT_EQ(readLines(m_settings.tracePath + "missing.jsonl"), reported(name, c.reason));
     }
 }
 
@@ -527,16 +537,11 @@ TEST_F(AudioTest, AClipWhoseLastPageClaimsMoreThanItsAudioPlaysForItsAudioAndIsN
         {"starting later, its last page claims 3000 s",
          regranuled(startingLater(clip, 100000), lastPages(1, 3000 * rate)), true},
     };
-    m_settings.audioPaths = {m_folder.path() + "audio/"};
-    apply(m_settings);
-    standin_test::makeFolder(m_settings.audioPaths[0]);
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string name = "long" + std::to_string(index++) + ".ogg";
-        const std::string path = m_settings.audioPaths[0] + name;
-        writeFile(path, c.bytes);
-        standin::MissingData::reset();
+        const std::string path = writeAudioClip(name, c.bytes);
         // What the decoder makes of the audio, and what the pages claim.
         OggVorbis_File file;
         ASSERT_EQ(ov_fopen(path.c_str(), &file), 0);
@@ -556,11 +561,8 @@ TEST_F(AudioTest, AClipWhoseLastPageClaimsMoreThanItsAudioPlaysForItsAudioAndIsN
         const tAudioID id = start(path);
         Clock::advance(info.lengthNanos);
         EXPECT_FALSE(audio.IsAudioPlaying(id)) << "the clip ends with its audio";
-        const std::vector<std::string> lines = readLines(m_settings.tracePath + "missing.jsonl");
-        EXPECT_EQ(lines, !c.named ? std::vector<std::string>()
-                                  : std::vector<std::string>{"{\"kind\":\"clip\",\"name\":\"" + name +
-                                                             "\",\"reason\":\"damaged: its last page claims " +
-                                                             std::to_string(claimed) + " samples but the audio holds " +
-                                                             std::to_string(held) + "\",\"frame\":0}"});
+        EXPECT_EQ(readLines(m_settings.tracePath + "missing.jsonl"),
+                  reported(name, !c.named ? "" : "damaged: its last page claims " + std::to_string(claimed) +
+                                                     " samples but the audio holds " + std::to_string(held)));
     }
 }

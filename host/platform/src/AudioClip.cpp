@@ -215,6 +215,22 @@ bool openVorbis(const std::string& path, Vorbis& vorbis, ClipInfo& info) {
     return true;
 }
 
+// What `read` (a decoder call) gives next, past gaps in the stream: 0 at its end, negative (said
+// why) where the data does not decode.
+template <typename Read>
+long nextDecoded(const std::string& path, Read read) {
+    for (;;) {
+        const long got = read();
+        if (got == OV_HOLE) {
+            continue;  // a gap in the stream, not its end
+        }
+        if (got < 0) {
+            complain(path, "damaged Vorbis data");
+        }
+        return got;
+    }
+}
+
 // The probes of clips that played, by path. A title plays the same prompts again and again, and a
 // probe opens and reads the file (most of a frame's work); the file's identity (device, inode,
 // size, change time) tells when a file was replaced and must be probed again. The table is fixed,
@@ -305,15 +321,11 @@ bool measureVorbis(const std::string& path, Vorbis& vorbis, ClipInfo& info) {
     for (;;) {
         float** pcm = nullptr;
         int section = 0;
-        const long got = ov_read_float(&vorbis.file, &pcm, 4096, &section);
+        const long got = nextDecoded(path, [&] { return ov_read_float(&vorbis.file, &pcm, 4096, &section); });
         if (got == 0) {
             break;
         }
         if (got < 0) {
-            if (got == OV_HOLE) {
-                continue;  // a gap in the stream, not its end
-            }
-            complain(path, "damaged Vorbis data");
             return false;
         }
         if (section != link) {
@@ -456,15 +468,12 @@ bool decodeClip(const std::string& path, DecodedClip& out) {
     char buffer[8192];
     int section = 0;
     for (;;) {
-        const long got = ov_read(&vorbis.file, buffer, sizeof buffer, 0, 2, 1, &section);
+        const long got =
+            nextDecoded(path, [&] { return ov_read(&vorbis.file, buffer, sizeof buffer, 0, 2, 1, &section); });
         if (got == 0) {
             break;
         }
         if (got < 0) {
-            if (got == OV_HOLE) {
-                continue;  // a gap in the stream, not its end
-            }
-            complain(path, "damaged Vorbis data");
             return false;
         }
         const vorbis_info* current = ov_info(&vorbis.file, section);
