@@ -557,9 +557,10 @@ TEST_F(AudioTest, AClipWhoseLastPageClaimsMoreThanItsAudioPlaysForItsAudioAndIsN
         standin::ClipInfo info;
         ASSERT_TRUE(standin::probeClip(path, info));
         const uint64_t played = c.named ? static_cast<uint64_t>(held) : static_cast<uint64_t>(real);
-        EXPECT_EQ(info.lengthNanos, played * 1000000000ull / static_cast<uint64_t>(rate));
+        const uint64_t length = played * 1000000000ull / static_cast<uint64_t>(rate);
+        EXPECT_EQ(info.lengthNanos, length);
         const tAudioID id = start(path);
-        Clock::advance(info.lengthNanos);
+        Clock::advance(length);
         EXPECT_FALSE(audio.IsAudioPlaying(id)) << "the clip ends with its audio";
         EXPECT_EQ(readLines(m_settings.tracePath + "missing.jsonl"),
                   reported(name, !c.named ? "" : "damaged: its last page claims " + std::to_string(claimed) +
