@@ -5,14 +5,15 @@
 #include "standin/MissingData.h"
 
 #include "support/AllocationCounter.h"
+#include "titlekit/clip.h"
 
 #include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <set>
-#include <vector>
 #include <vector>
 
 using namespace Carvossa::Kelm;
@@ -39,6 +40,26 @@ struct AudioTest : standin_test::StandinTest {
     }
     tAudioID start(const std::string& path, unsigned long options = 0) {
         return audio.StartAudio(path, 100, 1, 0, nullptr, options, 0);
+    }
+    // A clip of that name in an audio folder of the settings (the report names clips by their path
+    // under it), with the report emptied; its path.
+    std::string writeAudioClip(const std::string& name, const std::string& bytes) {
+        const std::string folder = m_folder.path() + "audio/";
+        if (m_settings.audioPaths != std::vector<std::string>{folder}) {
+            m_settings.audioPaths = {folder};
+            apply(m_settings);
+            standin_test::makeFolder(m_settings.audioPaths[0]);
+        }
+        const std::string path = m_settings.audioPaths[0] + name;
+        writeFile(path, bytes);
+        standin::MissingData::reset();
+        return path;
+    }
+    // The report's lines: the clip's, with that reason, or none for no reason.
+    std::vector<std::string> reported(const std::string& name, const std::string& reason) {
+        return reason.empty() ? std::vector<std::string>()
+                              : std::vector<std::string>{"{\"kind\":\"clip\",\"name\":\"" + name +
+                                                         "\",\"reason\":\"" + reason + "\",\"frame\":0}"};
     }
 
     CAudioMPI audio;
@@ -122,29 +143,39 @@ bool decoderLength(const std::string& path, uint64_t& nanos) {
     return samples > 0;
 }
 
-// The clip with every granule position after the headers moved on by `by`, as in a stream cut from
-// a longer one, its pages' checksums made good again.
-std::string startingLater(const std::string& bytes, ogg_int64_t by) {
+// The clip with each page's granule position replaced by change(the page's place counted from the
+// last page, 0 for it; its granule position), the pages' checksums made good again.
+std::string regranuled(const std::string& bytes,
+                       const std::function<ogg_int64_t(size_t fromLast, ogg_int64_t granule)>& change) {
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
     std::memcpy(buffer, bytes.data(), bytes.size());
     ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
-    std::string out;
+    std::vector<ogg_page> pages;
     ogg_page page;
     while (ogg_sync_pageout(&sync, &page) == 1) {
-        const ogg_int64_t granule = ogg_page_granulepos(&page);
-        if (granule > 0) {
-            for (int i = 0; i < 8; ++i) {
-                page.header[6 + i] = static_cast<unsigned char>(static_cast<uint64_t>(granule + by) >> (8 * i));
-            }
-            ogg_page_checksum_set(&page);
+        pages.push_back(page);
+    }
+    std::string out;
+    for (size_t at = 0; at < pages.size(); ++at) {
+        ogg_page& p = pages[at];
+        const ogg_int64_t granule = change(pages.size() - 1 - at, ogg_page_granulepos(&p));
+        for (int i = 0; i < 8; ++i) {
+            p.header[6 + i] = static_cast<unsigned char>(static_cast<uint64_t>(granule) >> (8 * i));
         }
-        out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
-        out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
+        ogg_page_checksum_set(&p);
+        out.append(reinterpret_cast<const char*>(p.header), static_cast<size_t>(p.header_len));
+        out.append(reinterpret_cast<const char*>(p.body), static_cast<size_t>(p.body_len));
     }
     ogg_sync_clear(&sync);
     return out;
+}
+
+// The clip with every granule position after the headers moved on by `by`, as in a stream cut from
+// a longer one.
+std::string startingLater(const std::string& bytes, ogg_int64_t by) {
+    return regranuled(bytes, [by](size_t, ogg_int64_t granule) { return granule > 0 ? granule + by : granule; });
 }
 
 std::string flipped(std::string bytes, size_t at) {
@@ -232,16 +263,11 @@ TEST_F(AudioTest, ClipsWithADamagedPageAreNamedAndPlayAsTheDecoderMakesThemOut) 
          "damaged: the page at byte " + std::to_string(pages[2]) + " fails its checksum"},
         {"bytes between pages", junk, "damaged: no whole page at byte " + std::to_string(middle)},
     };
-    m_settings.audioPaths = {m_folder.path() + "audio/"};
-    apply(m_settings);
-    standin_test::makeFolder(m_settings.audioPaths[0]);
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string name = "case" + std::to_string(index++) + ".ogg";
-        const std::string path = m_settings.audioPaths[0] + name;
-        writeFile(path, c.bytes);
-        standin::MissingData::reset();
+        const std::string path = writeAudioClip(name, c.bytes);
         uint64_t expected = 0;
         const bool decodes = decoderLength(path, expected);
         standin::ClipInfo info;
@@ -249,11 +275,7 @@ TEST_F(AudioTest, ClipsWithADamagedPageAreNamedAndPlayAsTheDecoderMakesThemOut) 
         if (decodes) {
             EXPECT_EQ(info.lengthNanos, expected);
         }
-        const std::vector<std::string> lines = readLines(m_settings.tracePath + "missing.jsonl");
-        EXPECT_EQ(lines, c.reason.empty() ? std::vector<std::string>()
-                                          : std::vector<std::string>{"{\"kind\":\"clip\",\"name\":\"" + name +
-                                                                     "\",\"reason\":\"" + c.reason +
-                                                                     "\",\"frame\":0}"});
+        EXPECT_EQ(readLines(m_settings.tracePath + "missing.jsonl"), reported(name, c.reason));
     }
 }
 
@@ -483,5 +505,65 @@ TEST_F(AudioTest, WavSampleFormatsDecodeToSixteenBits) {
         ASSERT_TRUE(standin::decodeClip(path, decoded)) << "case " << index - 1;
         EXPECT_EQ(decoded.samples, c.expected) << "case " << index - 1;
         EXPECT_EQ(decoded.channels, c.channels);
+    }
+}
+
+// A clip's last page may claim far more samples than its audio holds, its checksum made good again.
+// It plays for what the audio holds (the decoder's samples), and is named by the name it was played
+// by; the pages before the last cannot vouch for the claim by claiming as much themselves.
+TEST_F(AudioTest, AClipWhoseLastPageClaimsMoreThanItsAudioPlaysForItsAudioAndIsNamed) {
+    const std::vector<uint8_t> encoded = titlekit::encodeClip({8000, 440.0});
+    const std::string clip(encoded.begin(), encoded.end());
+    const ogg_int64_t real = static_cast<ogg_int64_t>(titlekit::clipSampleCount(8000));
+    size_t pages = 0;
+    for (size_t at = clip.find("OggS"); at != std::string::npos; at = clip.find("OggS", at + 4)) ++pages;
+    // Two header pages, then audio: the last two pages are not the first audio page, which could
+    // start a stream cut from a longer one.
+    ASSERT_GE(pages, 5u);
+    const ogg_int64_t rate = titlekit::kClipSampleRate;
+    auto lastPages = [](size_t count, ogg_int64_t by) {
+        return [count, by](size_t fromLast, ogg_int64_t granule) { return fromLast < count ? granule + by : granule; };
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool named;
+    };
+    const Case cases[] = {
+        {"whole", clip, false},
+        {"its last page claims 3000 s", regranuled(clip, lastPages(1, 3000 * rate - real)), true},
+        {"its last two pages claim 3000 s", regranuled(clip, lastPages(2, 3000 * rate - real)), true},
+        {"its last page claims two hours", regranuled(clip, lastPages(1, 7200 * rate)), true},
+        {"starting later, its last page claims 3000 s",
+         regranuled(startingLater(clip, 100000), lastPages(1, 3000 * rate)), true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "long" + std::to_string(index++) + ".ogg";
+        const std::string path = writeAudioClip(name, c.bytes);
+        // What the decoder makes of the audio, and what the pages claim.
+        OggVorbis_File file;
+        ASSERT_EQ(ov_fopen(path.c_str(), &file), 0);
+        const ogg_int64_t claimed = ov_pcm_total(&file, -1);
+        ov_clear(&file);
+        standin::DecodedClip decoded;
+        ASSERT_TRUE(standin::decodeClip(path, decoded));
+        const ogg_int64_t held = static_cast<ogg_int64_t>(decoded.samples.size());
+        EXPECT_GE(held, real);
+        EXPECT_LT(held, real + 2048) << "no more than the encoder's last block";
+        EXPECT_EQ(claimed > held, c.named);
+
+        standin::ClipInfo info;
+        ASSERT_TRUE(standin::probeClip(path, info));
+        const uint64_t played = c.named ? static_cast<uint64_t>(held) : static_cast<uint64_t>(real);
+        const uint64_t length = played * 1000000000ull / static_cast<uint64_t>(rate);
+        EXPECT_EQ(info.lengthNanos, length);
+        const tAudioID id = start(path);
+        Clock::advance(length);
+        EXPECT_FALSE(audio.IsAudioPlaying(id)) << "the clip ends with its audio";
+        EXPECT_EQ(readLines(m_settings.tracePath + "missing.jsonl"),
+                  reported(name, !c.named ? "" : "damaged: its last page claims " + std::to_string(claimed) +
+                                                     " samples but the audio holds " + std::to_string(held)));
     }
 }

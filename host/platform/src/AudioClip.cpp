@@ -182,6 +182,7 @@ struct Vorbis {
     }
 };
 
+// Opens the stream and tells its layout and the length its pages claim.
 bool openVorbis(const std::string& path, Vorbis& vorbis, ClipInfo& info) {
     if (ov_fopen(path.c_str(), &vorbis.file) != 0) {
         complain(path, "not an OGG Vorbis stream");
@@ -211,7 +212,23 @@ bool openVorbis(const std::string& path, Vorbis& vorbis, ClipInfo& info) {
         }
         info.lengthNanos = static_cast<uint64_t>(seconds * 1e9);
     }
-    return checkLength(path, info);
+    return true;
+}
+
+// What `read` (a decoder call) gives next, past gaps in the stream: 0 at its end, negative (said
+// why) where the data does not decode.
+template <typename Read>
+long nextDecoded(const std::string& path, Read read) {
+    for (;;) {
+        const long got = read();
+        if (got == OV_HOLE) {
+            continue;  // a gap in the stream, not its end
+        }
+        if (got < 0) {
+            complain(path, "damaged Vorbis data");
+        }
+        return got;
+    }
 }
 
 // The probes of clips that played, by path. A title plays the same prompts again and again, and a
@@ -274,6 +291,11 @@ std::string clipName(const std::string& path) {
     return detail::titleRelative(path);
 }
 
+void reportDamaged(const std::string& path, const std::string& why) {
+    complain(path, why.c_str());
+    MissingData::report("clip", clipName(path).c_str(), ("damaged: " + why).c_str());
+}
+
 // A damaged page does not stop a clip from playing: the decoder skips it, and the clip comes out
 // shorter than it was made or with a gap. The title is told all the same.
 void reportDamagedPages(const std::string& path, const ClipFile& file) {
@@ -282,11 +304,52 @@ void reportDamagedPages(const std::string& path, const ClipFile& file) {
     if (damage == OggDamage::None) {
         return;
     }
-    const std::string why = damage == OggDamage::Checksum
-                                ? "the page at byte " + std::to_string(offset) + " fails its checksum"
-                                : "no whole page at byte " + std::to_string(offset);
-    complain(path, why.c_str());
-    MissingData::report("clip", clipName(path).c_str(), ("damaged: " + why).c_str());
+    reportDamaged(path, damage == OggDamage::Checksum
+                            ? "the page at byte " + std::to_string(offset) + " fails its checksum"
+                            : "no whole page at byte " + std::to_string(offset));
+}
+
+// Where the pages cannot vouch for the length their last page claims, the audio is decoded whole
+// and the clip plays for what it holds: a device plays its audio, not its last page's count.
+bool measureVorbis(const std::string& path, Vorbis& vorbis, ClipInfo& info) {
+    // Chained links may differ in rate: each link's samples make its own time.
+    uint64_t samples = 0;
+    uint64_t nanos = 0;
+    int link = -1;
+    uint64_t linkSamples = 0;
+    uint64_t linkRate = 1;
+    for (;;) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long got = nextDecoded(path, [&] { return ov_read_float(&vorbis.file, &pcm, 4096, &section); });
+        if (got == 0) {
+            break;
+        }
+        if (got < 0) {
+            return false;
+        }
+        if (section != link) {
+            const vorbis_info* layout = ov_info(&vorbis.file, section);
+            if (layout == nullptr || layout->rate <= 0) {
+                complain(path, "no Vorbis stream information");
+                return false;
+            }
+            nanos += nanosOf(linkSamples, linkRate);
+            link = section;
+            linkSamples = 0;
+            linkRate = static_cast<uint64_t>(layout->rate);
+        }
+        samples += static_cast<uint64_t>(got);
+        linkSamples += static_cast<uint64_t>(got);
+    }
+    nanos += nanosOf(linkSamples, linkRate);
+    const ogg_int64_t claimed = ov_pcm_total(&vorbis.file, -1);
+    if (claimed >= 0 && static_cast<uint64_t>(claimed) > samples) {
+        reportDamaged(path, "its last page claims " + std::to_string(claimed) + " samples but the audio holds " +
+                                std::to_string(samples));
+        info.lengthNanos = nanos;
+    }
+    return true;
 }
 
 bool probeUncached(const std::string& path, ClipInfo& info) {
@@ -304,9 +367,10 @@ bool probeUncached(const std::string& path, ClipInfo& info) {
         return checkLength(path, info);
     }
     reportDamagedPages(path, file);
+    const bool vouched = granulesWithinReach(file);
     // The pages tell a plain clip's length; the decoder (which allocates) measures the rest.
     OggVorbisLayout layout;
-    if (readOggVorbisLayout(file, layout)) {
+    if (vouched && readOggVorbisLayout(file, layout)) {
         info.channels = layout.channels;
         info.sampleRate = layout.sampleRate;
         info.lengthNanos = nanosOf(layout.samples, static_cast<uint64_t>(layout.sampleRate));
@@ -314,7 +378,8 @@ bool probeUncached(const std::string& path, ClipInfo& info) {
     }
     file.close();
     Vorbis vorbis;
-    return openVorbis(path, vorbis, info);
+    return openVorbis(path, vorbis, info) && (vouched || measureVorbis(path, vorbis, info)) &&
+           checkLength(path, info);
 }
 
 }  // namespace
@@ -392,24 +457,23 @@ bool decodeClip(const std::string& path, DecodedClip& out) {
         out.sampleRate = static_cast<int>(wave.sampleRate);
         return true;
     }
+    // A length the pages cannot vouch for is checked on the samples the audio turns out to hold.
+    const bool vouched = granulesWithinReach(file);
     file.close();
     Vorbis vorbis;
     ClipInfo info;
-    if (!openVorbis(path, vorbis, info)) {
+    if (!openVorbis(path, vorbis, info) || (vouched && !checkLength(path, info))) {
         return false;
     }
     char buffer[8192];
     int section = 0;
     for (;;) {
-        const long got = ov_read(&vorbis.file, buffer, sizeof buffer, 0, 2, 1, &section);
+        const long got =
+            nextDecoded(path, [&] { return ov_read(&vorbis.file, buffer, sizeof buffer, 0, 2, 1, &section); });
         if (got == 0) {
             break;
         }
         if (got < 0) {
-            if (got == OV_HOLE) {
-                continue;  // a gap in the stream, not its end
-            }
-            complain(path, "damaged Vorbis data");
             return false;
         }
         const vorbis_info* current = ov_info(&vorbis.file, section);
@@ -421,6 +485,13 @@ bool decodeClip(const std::string& path, DecodedClip& out) {
         const size_t at = out.samples.size();
         out.samples.resize(at + count);
         std::memcpy(out.samples.data() + at, buffer, count * 2);
+    }
+    if (!vouched) {
+        info.lengthNanos = nanosOf(out.samples.size() / static_cast<size_t>(info.channels),
+                                   static_cast<uint64_t>(info.sampleRate));
+        if (!checkLength(path, info)) {
+            return false;
+        }
     }
     out.channels = info.channels;
     out.sampleRate = info.sampleRate;

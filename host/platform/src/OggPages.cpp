@@ -136,6 +136,54 @@ bool findLastPage(const ClipFile& file, Page& page) {
     return false;
 }
 
+// The next whole page after `offset` whose checksum holds: where the decoder picks up again after
+// bytes that are not a page.
+bool findPageAfter(const ClipFile& file, uint64_t offset, Page& page) {
+    uint8_t chunk[4096];
+    for (uint64_t start = offset + 1; start + 4 <= file.size();) {
+        const uint64_t left = file.size() - start;
+        const size_t count = static_cast<size_t>(left < sizeof chunk ? left : sizeof chunk);
+        if (!file.readAt(start, chunk, count)) {
+            return false;
+        }
+        for (size_t at = 0; at + 4 <= count; ++at) {
+            if (std::memcmp(chunk + at, "OggS", 4) == 0 && readPage(file, start + at, true, page)) {
+                return true;
+            }
+        }
+        start += count - 3;
+    }
+    return false;
+}
+
+struct Identification {
+    int channels = 0;
+    uint32_t sampleRate = 0;
+    // The most samples one audio packet adds: half the stream's large block.
+    uint32_t mostPerPacket = 0;
+};
+
+// The Vorbis identification header that opens a stream's first page, checked as the decoder does.
+bool readIdentification(const ClipFile& file, const Page& first, Identification& out) {
+    uint8_t id[kIdentificationSize];
+    if ((first.flags & kFirstPage) == 0 || first.segments == 0 || first.lacing[0] != kIdentificationSize ||
+        !file.readAt(first.offset + kHeaderSize + first.segments, id, sizeof id)) {
+        return false;
+    }
+    const uint32_t rate = le32(id + 12);
+    const uint32_t smallBlockBits = id[28] & 0x0F;
+    const uint32_t largeBlockBits = id[28] >> 4;
+    if (id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0 || le32(id + 7) != 0 || id[11] == 0 || rate == 0 ||
+        rate > 0x7FFFFFFFu || smallBlockBits < 6 || smallBlockBits > largeBlockBits || largeBlockBits > 13 ||
+        (id[29] & 1) == 0) {
+        return false;
+    }
+    out.channels = id[11];
+    out.sampleRate = rate;
+    out.mostPerPacket = (1u << largeBlockBits) / 2;
+    return true;
+}
+
 }  // namespace
 
 bool endsWithLastOggPage(const ClipFile& file) {
@@ -160,17 +208,8 @@ OggDamage findOggDamage(const ClipFile& file, uint64_t& offset) {
 bool readOggVorbisLayout(const ClipFile& file, OggVorbisLayout& out) {
     // The first page holds the identification header alone.
     Page first;
-    uint8_t id[kIdentificationSize];
-    if (!readPage(file, 0, true, first) || (first.flags & kFirstPage) == 0 || first.segments != 1 ||
-        first.lacing[0] != kIdentificationSize || !file.readAt(kHeaderSize + 1, id, sizeof id)) {
-        return false;
-    }
-    const uint32_t rate = le32(id + 12);
-    const uint32_t smallBlockBits = id[28] & 0x0F;
-    const uint32_t largeBlockBits = id[28] >> 4;
-    if (id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0 || le32(id + 7) != 0 || id[11] == 0 || rate == 0 ||
-        rate > 0x7FFFFFFFu || smallBlockBits < 6 || smallBlockBits > largeBlockBits || largeBlockBits > 13 ||
-        (id[29] & 1) == 0) {
+    Identification id;
+    if (!readPage(file, 0, true, first) || first.segments != 1 || !readIdentification(file, first, id)) {
         return false;
     }
     // A stream cut from a longer one starts at a later sample, and its length is the last granule
@@ -189,7 +228,7 @@ bool readOggVorbisLayout(const ClipFile& file, OggVorbisLayout& out) {
         if (packets > 3 && page.granule != -1) {
             const uint64_t audioPackets = packets - 3;
             if (page.granule < 0 ||
-                static_cast<uint64_t>(page.granule) > (audioPackets - 1) * ((1u << largeBlockBits) / 2)) {
+                static_cast<uint64_t>(page.granule) > (audioPackets - 1) * id.mostPerPacket) {
                 return false;
             }
             break;
@@ -204,9 +243,62 @@ bool readOggVorbisLayout(const ClipFile& file, OggVorbisLayout& out) {
         last.granule < 0 || !readPage(file, last.offset, true, last)) {
         return false;
     }
-    out.channels = id[11];
-    out.sampleRate = static_cast<int>(rate);
+    out.channels = id.channels;
+    out.sampleRate = static_cast<int>(id.sampleRate);
     out.samples = static_cast<uint64_t>(last.granule);
+    return true;
+}
+
+bool granulesWithinReach(const ClipFile& file) {
+    // Granule positions count the samples up to the last packet a page ends, and every packet adds at
+    // most half a large block: a page may claim at most what the page before it reached plus that
+    // much for each packet ended since. A link's first audio page starts the count unchecked (a
+    // stream cut from a longer one starts late), and so does the first page after bytes that are not
+    // a page, whose lost packets no one can count.
+    bool inLink = false;
+    uint32_t serial = 0;
+    Identification id;
+    uint64_t packets = 0;
+    uint64_t packetsSince = 0;
+    bool reached = false;
+    int64_t reach = 0;
+    for (uint64_t offset = 0; offset < file.size();) {
+        Page page;
+        if (!readPage(file, offset, false, page)) {
+            if (!findPageAfter(file, offset, page)) {
+                return true;
+            }
+            reached = false;
+        }
+        offset = page.offset + page.length();
+        if (!inLink) {
+            // Links follow one another; in each, the first Vorbis stream is the one played.
+            if (!readIdentification(file, page, id)) {
+                continue;
+            }
+            inLink = true;
+            serial = page.serial;
+            packets = 0;
+            reached = false;
+        } else if (page.serial != serial) {
+            continue;
+        }
+        const uint32_t ended = page.packetsEnded();
+        packets += ended;
+        packetsSince += ended;
+        if (packets > 3 && page.granule != -1) {
+            if (reached && page.granule > reach &&
+                static_cast<uint64_t>(page.granule) - static_cast<uint64_t>(reach) > packetsSince * id.mostPerPacket) {
+                return false;
+            }
+            reach = page.granule;
+            reached = true;
+            packetsSince = 0;
+        }
+        if ((page.flags & kLastPage) != 0) {
+            inLink = false;
+        }
+    }
     return true;
 }
 

@@ -17,6 +17,11 @@ bool endsWithLastOggPage(const ClipFile& file);
 enum class OggDamage { None, Checksum, NoPage };
 OggDamage findOggDamage(const ClipFile& file, uint64_t& offset);
 
+// Whether every page's granule position (the stream's sample count up to it) is within what the
+// packets before it can hold, in every link. A last page that claims more would hold a clip's
+// listener long after its audio ends; pages before it that claim as much cannot vouch for it.
+bool granulesWithinReach(const ClipFile& file);
+
 struct OggVorbisLayout {
     int channels = 0;
     int sampleRate = 0;
