@@ -38,11 +38,16 @@ std::map<std::string, Glib::ustring, std::less<>> s_findAssetCacheMap;
 
 uint32_t toHandle(unsigned long id) { return static_cast<uint32_t>(id); }
 
-// A clip that did not start: the title lacks it, or has it in a form the audio module cannot play.
+// A clip that did not start: the title lacks it, or has it in a form the audio module cannot play,
+// or has a folder in its place.
 void reportUnplayable(const char* name, const Glib::ustring& path) {
-    const bool found = BaseUtils::Instance()->FileExists(path);
-    DSLIBI_ReportMissingData(DSLIBI_DATA_CLIP, name,
-                             found ? "damaged: not a playable OGG Vorbis or WAV clip" : "not found");
+    const char* reason = "damaged: not a playable OGG Vorbis or WAV clip";
+    if (!BaseUtils::Instance()->FileExists(path)) {
+        DSLIBI_FileInfo record;
+        const bool folder = DSLIBI_InitFileInfo(path.c_str(), &record, 1) && DSLIBI_IsDir(&record);
+        reason = folder ? "damaged: a folder, not a file" : "not found";
+    }
+    DSLIBI_ReportMissingData(DSLIBI_DATA_CLIP, name, reason);
 }
 
 }  // namespace

@@ -291,6 +291,17 @@ std::function<void(const TitleCopy&)> titleMenu(const std::function<void(rapidjs
     return [change](const TitleCopy& title) { damage::changeTitleMenu(title, change); };
 }
 
+const char* const kFolder = "damaged: a folder, not a file";
+
+// The title's file at that path taken away, and a folder in its place.
+std::function<void(const TitleCopy&)> folderAt(const std::string& file) {
+    return [file](const TitleCopy& title) {
+        ASSERT_TRUE(fs::is_regular_file(title.path() + "/" + file)) << file << " is not in the title";
+        title.remove(file);
+        fs::create_directories(title.path() + "/" + file);
+    };
+}
+
 const DamageCase kDamageCases[] = {
     {"a widget type given as a number",
      titleMenu([](rapidjson::Document& m) {
@@ -454,6 +465,41 @@ const DamageCase kDamageCases[] = {
          buttons[0]["inheritFrom"] = rapidjson::Value(buttons[0]["name"], m.GetAllocator());
      }),
      says({{"menu", "json/Title.json", "damaged: \\\"inheritFrom\\\" loops: \\\"play\\\", \\\"play\\\", ..."}})},
+    // A folder where a file of the title should be is named as one, by the path the game asked for,
+    // and nothing that a reader made of it is: what the game goes without for want of that file
+    // follows as it would for a missing one.
+    {"a folder for a font", folderAt("fonts/smallui.fnt"),
+     says({{"file", "/fonts/smallui.fnt", kFolder}})},
+    {"a folder for a table", folderAt("csv/orletoutfitdata.dat"),
+     says({{"file", "/csv/orletoutfitdata.dat", kFolder}}),
+     [] { return dressUpStart() + tourBlockEndFrame(kDressUp) - tourBlockFrame(kDressUp); },
+     [] { return tourBlockAt(kIntro, kPlay) + tourBlockAt(kDressUp, dressUpStart()); }},
+    {"a folder for the asset archive", folderAt("fs.arc"),
+     says({{"file", "/fs.arc", kFolder},
+           {"menu", "json/Notification_LevelUp.json", "not found"},
+           {"menu", "json/AchievementNotification.json", "not found"}}),
+     [] { return 2; }},
+    {"a folder for a member of the asset archive",
+     [](const TitleCopy& t) {
+         t.removeMember("json/Title.json");
+         fs::create_directories(t.path() + "/json/title.json");
+     },
+     says({{"file", "/json/title.json", kFolder}})},
+    {"a folder for a bitmap background", folderAt("bg/cutscenes/gameintro/licensorlogo_top.ibit"),
+     says({{"file", "bg/cutscenes/GameIntro/LicensorLogo_top.ibit", kFolder}}),
+     [] { return 60; }},
+    // The game asks for the table by its plain path and opens the language's file: the folder is
+    // named as asked, as a missing table would be.
+    {"a folder for a string table", folderAt("strings/english/gamestrings.st2"),
+     says({{"file", "/strings/GameStrings.st2", kFolder},
+           {"string", "GameStrings:NOTIFICATION_LEVEL_UP", "not found"},
+           {"string", "GameStrings:BADGE_1", "not found"}}),
+     [] { return 2; }},
+    {"a folder for the meta file", folderAt("meta.inf"), says({{"file", "meta.inf", kFolder}}),
+     [] { return 2; }},
+    {"a folder for a clip", folderAt("audio/GAME_TITLE.ogg"), says({{"clip", "GAME_TITLE.ogg", kFolder}})},
+    {"a folder for a picture", folderAt("images/titleBar.png"), says({{"file", "images/titleBar.png", kFolder}}),
+     [] { return 2; }},
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.what; }

@@ -3,6 +3,7 @@
 #include "libraries/dslib/core/file/LanguagePrefix.h"
 #include "dslib/core/file/FileMan.h"
 #include "dslib/core/file/RomFile.h"
+#include "support/MissingReports.h"
 
 using dslib::File;
 using filetest::Bytes;
@@ -190,6 +191,54 @@ TEST_F(FileManTest, AutoUncompressUnpacksFilesOnTheFly) {
     Ref<File> raw = m_files.get("packed.bin");
     ASSERT_TRUE(raw && raw->open(""));
     EXPECT_EQ(readAll(*raw), block);
+}
+
+// A folder at the path of a file the game asks for is not a file: it does not open (the game goes
+// without the file, as without one it cannot read), and the report names it once, by the path as the
+// game asked for it, so that a reader's own report of the same name cannot say something else. A
+// probe of the path is not a request and names nothing.
+TEST_F(FileManTest, AFolderWhereAFileShouldBeIsNamedByThePathAsAskedAndDoesNotOpen) {
+    std::filesystem::create_directories(m_title / "sub" / "thing.bin");
+    std::filesystem::create_directories(m_title / "fs.arc");
+    std::filesystem::create_directories(m_title / "data" / "english" / "foo.bin");
+    filetest::writeBytes(m_title / "data" / "foo.bin", filetest::bytesOf("plain"));
+    auto opens = [](const Ref<File>& file) { return file && file->open(""); };
+    struct Case {
+        const char* what;
+        std::function<bool(dslib::FileMan&)> ask;  // true: the game got something to read
+        std::vector<std::string> said;
+    };
+    const std::string folder = ": damaged: a folder, not a file";
+    const Case cases[] = {
+        {"a file", [&](dslib::FileMan& f) { return opens(f.get("Sub/Thing.BIN")); }, {"file Sub/Thing.BIN" + folder}},
+        {"a normalised path", [&](dslib::FileMan& f) { return opens(f.getNormalized("/sub/thing.bin")); },
+         {"file /sub/thing.bin" + folder}},
+        {"a size", [](dslib::FileMan& f) { unsigned size = 1; return f.getSize("Sub/Thing.BIN", size) && size > 0; },
+         {"file Sub/Thing.BIN" + folder}},
+        {"an archive", [](dslib::FileMan& f) { return f.registerArchive("fs.arc", false) && f.has("/m.txt"); },
+         {"file /fs.arc" + folder}},
+        // The language's folder is found first, as any file of that path would be.
+        {"a language's file",
+         [&](dslib::FileMan& f) {
+             dslib::overrideLanguagePrefix("english/");
+             return opens(f.get("Data/Foo.BIN"));
+         },
+         {"file Data/Foo.BIN" + folder}},
+        {"a probe",
+         [](dslib::FileMan& f) {
+             EXPECT_TRUE(f.has("Sub/Thing.BIN")) << "the path is there";
+             return false;
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dslib::overrideLanguagePrefix(nullptr);
+        test_support::MissingReports reports;
+        dslib::FileMan files;
+        EXPECT_FALSE(c.ask(files));
+        EXPECT_EQ(reports.summary(), c.said);
+    }
 }
 
 }  // namespace

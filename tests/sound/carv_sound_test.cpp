@@ -6,6 +6,7 @@
 #include "support/MissingReports.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace soundtest {
 namespace {
@@ -470,6 +471,7 @@ TEST_F(SoundChannel, ClipsThatDoNotStartAreReportedOnce) {
     };
     write("EMPTY.ogg", "");
     write("CUT.ogg", whole.substr(0, whole.size() / 2));
+    ASSERT_TRUE(std::filesystem::create_directory(folder() + "FOLDER.ogg"));
 
     test_support::MissingReports reports;
     sound().queueVO("WHOLE.ogg", false);
@@ -479,11 +481,13 @@ TEST_F(SoundChannel, ClipsThatDoNotStartAreReportedOnce) {
     sound().playMusic("CUT.ogg", 51, true);
     EXPECT_FALSE(sound().isMusicPlaying()) << "a cut loop does not play at all";
     sound().playMusic("MUS_MISSING.ogg", 51, true);
+    EXPECT_EQ(sound().playSFX("FOLDER.ogg", 80, false, false), kNoHandle);
     EXPECT_EQ(reports.summary(), (std::vector<std::string>{
                                      "clip VO_MISSING.ogg: not found",
                                      "clip EMPTY.ogg: damaged: not a playable OGG Vorbis or WAV clip",
                                      "clip CUT.ogg: damaged: not a playable OGG Vorbis or WAV clip",
                                      "clip MUS_MISSING.ogg: not found",
+                                     "clip FOLDER.ogg: damaged: a folder, not a file",
                                  }));
 }
 

@@ -75,6 +75,10 @@ TEST_F(QRXTest, MetaInformation) {
     makeFolder(big);
     writeFile(big + "/meta.inf", "ProductID=1\n" + std::string(200000, '#'));
     EXPECT_FALSE(QRX::CMetaInfo(big).IsValid());
+    // A folder in the meta file's place is named as one.
+    const std::string folderMeta = m_folder.path() + "folder";
+    makeFolder(folderMeta + "/meta.inf");
+    EXPECT_FALSE(QRX::CMetaInfo(folderMeta).IsValid());
     writeFile(m_settings.titlePath + "meta.inf", "ProductID=1\n" + std::string(70000, '#'));
     EXPECT_FALSE(QRX::CMetaInfo(m_settings.titlePath).IsValid());
     const std::vector<std::string> missing = readLines(m_settings.tracePath + "missing.jsonl");
@@ -82,6 +86,8 @@ TEST_F(QRXTest, MetaInformation) {
     EXPECT_EQ(missing, (std::vector<std::string>{
                            R"({"kind":"file","name":")" + last + R"(","reason":"not found","frame":0})",
                            R"({"kind":"file","name":")" + big + R"(/meta.inf","reason":"damaged: longer than 65536 bytes","frame":0})",
+                           R"({"kind":"file","name":")" + folderMeta +
+                               R"(/meta.inf","reason":"damaged: a folder, not a file","frame":0})",
                            R"({"kind":"file","name":"meta.inf","reason":"damaged: longer than 65536 bytes","frame":0})",
                        }));
 }

@@ -108,10 +108,11 @@ TEST(TexturePNG, FailuresGiveNoPixels) {
     // A texture may be a probe (system art is looked for before the title's files): no report. A
     // billboard is a picture the module asked to show: one that is not had is named.
     EXPECT_TRUE(reports.items().empty());
-    for (const std::string& path : {paths[0], paths[2]}) {
+    for (const std::string& path : {paths[0], paths[1], paths[2]}) {
         CBillboard billboard(path);
     }
     EXPECT_EQ(reports.summary(), (std::vector<std::string>{"file " + paths[0] + ": not found",
+                                                           "file " + paths[1] + ": damaged: a folder, not a file",
                                                            "file " + paths[2] + ": damaged: not a readable PNG image"}));
 }
 

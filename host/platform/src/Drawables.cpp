@@ -16,7 +16,9 @@ CBillboard::CBillboard(const Glib::ustring& pngPath)
     // A picture the module asked to show and gets empty goes to the missing-data report. (A texture
     // alone may be a probe: the system art is looked for before the title's own files.)
     if (m_texture->getPixels() == nullptr) {
-        const char* reason = standin::isRegularFile(pngPath.raw()) ? "damaged: not a readable PNG image" : "not found";
+        const char* reason = standin::isRegularFile(pngPath.raw()) ? "damaged: not a readable PNG image"
+                             : standin::isFolder(pngPath.raw())    ? "damaged: a folder, not a file"
+                                                                   : "not found";
         standin::MissingData::report("file", standin::detail::titleRelative(pngPath.raw()).c_str(), reason);
     }
 }

@@ -35,6 +35,10 @@ bool readSmallFile(const std::string& path, size_t maxBytes, std::string& out, s
         }
         return false;
     };
+    // A folder opens for reading, and only its reads fail.
+    if (isFolder(path)) {
+        return fail("damaged: a folder, not a file");
+    }
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         return fail(errno == ENOENT ? "not found" : "damaged: cannot be read");
@@ -73,6 +77,11 @@ bool writeFileAtomically(const std::string& path, const std::string& text) {
 bool isRegularFile(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool isFolder(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::string trim(const std::string& text) {

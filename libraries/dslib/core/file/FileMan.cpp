@@ -146,7 +146,7 @@ bool FileMan::has(const std::string& path) const {
 Ref<File> FileMan::get(const std::string& path) const {
     const NormalizedPathCandidates candidates(path.c_str(), static_cast<unsigned>(path.size()));
     for (const std::string& candidate : candidates) {
-        Ref<File> file = getNormalized(candidate);
+        Ref<File> file = handOut(candidate, path);
         if (file) return file;
     }
     return Ref<File>();
@@ -155,7 +155,8 @@ Ref<File> FileMan::get(const std::string& path) const {
 bool FileMan::getSize(const std::string& path, unsigned& size) const {
     const NormalizedPathCandidates candidates(path.c_str(), static_cast<unsigned>(path.size()));
     for (const std::string& candidate : candidates) {
-        if (getSizeNormalized(candidate, size)) return true;
+        Ref<File> file = handOut(candidate, path);
+        if (file) return sizeOf(*file, size);
     }
     return false;
 }
@@ -190,9 +191,19 @@ Ref<File> FileMan::findNormalized(const std::string& path) const {
     return Ref<File>(new RomFile(path));
 }
 
-Ref<File> FileMan::getNormalized(const std::string& path) const {
+Ref<File> FileMan::getNormalized(const std::string& path) const { return handOut(path, path); }
+
+Ref<File> FileMan::handOut(const std::string& path, const std::string& asked) const {
     Ref<File> file = findNormalized(path);
-    if (file && ScopedAutoUncompress::ms_autoUncompress > 0 && !(file->getTypeFlags() & File::TYPE_COMPRESSED)) {
+    if (!file) return file;
+    // Every file of the title's folder the game reads is handed out here, and a folder in a file's
+    // place does not open. It is named here, by the path as the game asked for it, before any
+    // reader reports what it could not get under that name: the report keeps a name's first reason.
+    // (A probe that only asks whether the path is there names nothing.)
+    if (file->isDirectory()) {
+        DSLIBI_ReportMissingData(DSLIBI_DATA_FILE, asked.c_str(), "damaged: a folder, not a file");
+    }
+    if (ScopedAutoUncompress::ms_autoUncompress > 0 && !(file->getTypeFlags() & File::TYPE_COMPRESSED)) {
         file->open("");
         File* carrier = file->clone();
         file = Ref<File>(new NcrFile(carrier, file->getPosition(), static_cast<int>(file->getLength()), 0));
@@ -202,11 +213,14 @@ Ref<File> FileMan::getNormalized(const std::string& path) const {
 
 bool FileMan::getSizeNormalized(const std::string& path, unsigned& size) const {
     Ref<File> file = getNormalized(path);
-    if (!file) return false;
-    size = file->getLength();
-    if (size == 0 && file->open("")) {
-        size = file->getLength();
-        file->close();
+    return file && sizeOf(*file, size);
+}
+
+bool FileMan::sizeOf(File& file, unsigned& size) {
+    size = file.getLength();
+    if (size == 0 && file.open("")) {
+        size = file.getLength();
+        file.close();
     }
     return true;
 }

@@ -45,7 +45,11 @@ bool RomFile::existsAt(const std::string& path) {
     return initInfo(path, info);
 }
 
-RomFile::RomFile(const std::string& path) { setFlag(FLAG_EXISTS, initInfo(path, m_info)); }
+RomFile::RomFile(const std::string& path) {
+    setFlag(FLAG_EXISTS, initInfo(path, m_info));
+    // Known before the file opens, so that the file manager can name a folder when it hands it out.
+    setFlag(FLAG_DIRECTORY, DSLIBI_IsDir(&m_info) != 0);
+}
 
 RomFile::RomFile(const DSLIBI_FileInfo& info) : m_info(info) {
     m_info.path[sizeof m_info.path - 1] = '\0';
@@ -61,9 +65,12 @@ RomFile::~RomFile() {
 
 bool RomFile::open(const char*) {
     if (exists()) {
-        setFlag(FLAG_OPEN, DSLIBI_OpenFile(&m_info) != 0);
         setFlag(FLAG_REGULAR, DSLIBI_IsFile(&m_info) != 0);
         setFlag(FLAG_DIRECTORY, DSLIBI_IsDir(&m_info) != 0);
+        // A folder does not open: read as a file it would give a length and reads that fail, which
+        // a reader would take for damage of its own kind. The game goes without it as without any
+        // file that does not open.
+        if (!isDirectory()) setFlag(FLAG_OPEN, DSLIBI_OpenFile(&m_info) != 0);
     }
     return isOpen();
 }

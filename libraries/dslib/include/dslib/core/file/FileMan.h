@@ -79,6 +79,11 @@ public:
 
 private:
     Ref<File> findNormalized(const std::string& path) const;
+    // The file of a normalised path, as get and getNormalized give it; asked is the path the caller
+    // gave, by which a folder in the file's place is named.
+    Ref<File> handOut(const std::string& path, const std::string& asked) const;
+    // A file's length, learnt by opening it when it is not known yet; true.
+    static bool sizeOf(File& file, unsigned& size);
 
     std::map<uint32_t, RamFileEntry> m_ramFiles;
     std::map<std::string, Archive> m_ramArchives;
