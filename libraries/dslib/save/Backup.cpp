@@ -267,6 +267,7 @@ void Backup::keepDamaged(const char* what)
     s_kept = true;
     bool moved = false;
     const std::string keptAs = keepWhole(moved);
+    bool restored = false;
     if (keptAs.empty()) {
         OSi_Printf("Backup: cannot keep the damaged save anywhere beside %s\n", configPath);
         s_held = true;
@@ -278,14 +279,12 @@ void Backup::keepDamaged(const char* what)
             --used;
         }
         image.resize(used);
-        if (!storeImage(configPath, image) && moved) {
-            s_movedAside = true;
-        }
-    } else if (moved) {
-        s_movedAside = true;
+        restored = storeImage(configPath, image);
     }
-    if (s_movedAside) {
-        // No page of the memory is in the file any more: the next save writes every one.
+    if (moved && !restored) {
+        // No page of the memory is in the file any more: it reads as blank, and the next save
+        // writes every page.
+        s_movedAside = true;
         for (uint32_t page = 0; page < BufferedForwardBackupStream::kPageCount; ++page) {
             BufferedForwardBackupStream::forgetCRC(page);
         }
