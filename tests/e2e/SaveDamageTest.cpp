@@ -10,6 +10,8 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -160,6 +162,137 @@ TEST_P(SaveDamage, TheGamePlaysOnAndKeepsEveryByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, SaveDamage, ::testing::ValuesIn(kSaveCases));
+
+// Runs a first start and gives the path of the formatted save it left.
+std::string formattedSave(const std::string& dir, const std::vector<std::string>& shortRun) {
+    const HostResult run = runHost(shortRun, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> saves = savesUnder(dir + "/data");
+    return saves.size() == 1 ? saves[0] : std::string();
+}
+
+const std::vector<std::string> kShortRun = {"--title", BOWSHOP_TITLE_DIR, "--frames", "120",
+                                            "--trace", "trace", "--data", "data"};
+
+// No room for a copy, nor, once the save is moved aside, for anything in its place: the save goes
+// back where it was, the game stops as for a save it cannot write, and a later start with room
+// keeps it and plays on. Nothing is left that points nowhere.
+TEST(SaveDamageWithNoRoomAtAll, TheSaveStaysWhereItWasAndALaterStartKeepsIt) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string& good)> damage;
+        std::function<std::string(const std::string& damaged)> reason;
+    };
+    const Case cases[] = {
+        {"a slot byte changed", withSlotByteFlipped,
+         [](const std::string&) { return std::string("save area 0 fails its CRC check"); }},
+        {"a good save followed by 1 MiB of zeros",
+         [](const std::string& good) { return good + std::string(kMemory, '\0'); }, holds},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = makeTempFolder();
+        const std::string save = formattedSave(dir, kShortRun);
+        ASSERT_FALSE(save.empty());
+        const std::string damaged = c.damage(readFile(save));
+        std::ofstream(save, std::ios::binary | std::ios::trunc) << damaged;
+
+        // Less than a save's size: neither the copy, nor the memory's part, nor a reset fits.
+        HostResult run = runHostWithFileLimit(kShortRun, dir, 2048);
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_EQ(savesUnder(dir + "/data"), std::vector<std::string>{save});
+        EXPECT_TRUE(readFile(save) == damaged) << "the save did not stay as it was";
+        std::vector<std::string> lines = reportLines(dir);
+        EXPECT_EQ(lines.size(), 1u);
+        EXPECT_NE(lineOf(lines, "save", "SAVE.DAT")
+                      .find("\"reason\":\"damaged: " + c.reason(damaged) +
+                            "; could not be kept: no room for a copy, nor for the save once moved aside, so it "
+                            "stays as it was\""),
+                  std::string::npos)
+            << (lines.empty() ? "" : lines[0]);
+
+        run = runHost(kShortRun, dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        lines = reportLines(dir);
+        EXPECT_NE(lineOf(lines, "save", "SAVE.DAT")
+                      .find("\"reason\":\"damaged: " + c.reason(damaged) + "; kept as SAVE.DAT.damaged\""),
+                  std::string::npos)
+            << (lines.empty() ? "" : lines[0]);
+        EXPECT_TRUE(readFile(save + ".damaged") == damaged);
+    }
+}
+
+// A save the player linked to a file elsewhere (a synced folder, say) plays and saves through the
+// link, which stays a link.
+TEST(SaveDamageLinkedSave, PlaysAndSavesThroughTheLink) {
+    const std::string dir = makeTempFolder();
+    const std::string save = formattedSave(dir, kShortRun);
+    ASSERT_FALSE(save.empty());
+    const std::string good = readFile(save);
+    fs::create_directory(dir + "/synced");
+    const std::string target = dir + "/synced/game.sav";
+    fs::rename(save, target);
+    fs::create_symlink(target, save);
+    std::ofstream(dir + "/play.input") << introThenHome();
+
+    const HostResult run = runHost({"--title", BOWSHOP_TITLE_DIR, "--frames", std::to_string(kFrames), "--trace",
+                                    "trace", "--data", "data", "--input", "play.input"},
+                                   dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(reportLines(dir).empty());
+    EXPECT_TRUE(fs::is_symlink(save)) << "the link was replaced by a file";
+    EXPECT_EQ(fs::read_symlink(save).string(), target);
+    const std::string after = readFile(target);
+    EXPECT_EQ(after.compare(0, 4, "PELN"), 0);
+    EXPECT_NE(after, good) << "leaving the home room saved nothing where the link leads";
+    EXPECT_EQ(savesUnder(dir + "/data"), std::vector<std::string>{save}) << "a save file was made beside the link";
+}
+
+// Runs the host as an unprivileged user, for whom permissions hold; -1 when that cannot be done.
+HostResult runHostAsNobody(const std::vector<std::string>& args, const std::string& folder) {
+    HostResult result;
+    const std::string setpriv = findProgram("setpriv");
+    if (setpriv.empty() || geteuid() != 0) return result;
+    std::vector<std::string> all = {"--reuid=nobody", "--regid=nogroup", "--clear-groups", BOWSHOP_HOST};
+    all.insert(all.end(), args.begin(), args.end());
+    const pid_t pid = spawn(setpriv, all, folder, folder + "/host.out", folder + "/host.err", {});
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = readFile(folder + "/host.err");
+    return result;
+}
+
+// A save the player may not read stops the game as before, but the report says why, and the file
+// is left as it was.
+TEST(SaveDamageUnreadableSave, IsNamedWithItsCauseAndLeftAsItIs) {
+    const std::string dir = makeTempFolder();
+    const std::string save = formattedSave(dir, kShortRun);
+    ASSERT_FALSE(save.empty());
+    const std::string good = readFile(save);
+    // Everything the run writes belongs to the unprivileged user; the save stays root's, unreadable.
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        ASSERT_EQ(lchown(entry.path().c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(save.c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(save.c_str(), 0), 0);
+
+    const HostResult probe = runHostAsNobody({"--help"}, dir);
+    if (probe.status != 0) {
+        GTEST_SKIP() << "the host cannot be run as an unprivileged user here: " << probe.err;
+    }
+    const HostResult run = runHostAsNobody(kShortRun, dir);
+    EXPECT_EQ(run.status, 3) << run.err;
+    const std::vector<std::string> lines = reportLines(dir);
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_NE(lineOf(lines, "save", "SAVE.DAT").find("\"reason\":\"cannot be read: Permission denied\""),
+              std::string::npos)
+        << (lines.empty() ? "" : lines[0]);
+    chmod(save.c_str(), 0644);
+    EXPECT_EQ(readFile(save), good);
+    EXPECT_EQ(savesUnder(dir + "/data"), std::vector<std::string>{save});
+}
 
 }  // namespace
 }  // namespace e2e

@@ -2,6 +2,7 @@
 // written halts the game with the halt's own status, the usage log still closed by its exit record;
 // a temporary left by a save killed mid-commit is gone after the next start, the save untouched.
 #include "HostProcess.h"
+#include "MissingReport.h"
 #include "UsageLog.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,12 @@ TEST(UsageLogAtHalt, ASaveThatCannotBeReadHaltsWithItsOwnStatusAfterTheExitRecor
     EXPECT_EQ(log.front().kind(), "TitleStart") << log.front().line;
     EXPECT_EQ(log.back().kind(), "TitleExit") << log.back().line;
     EXPECT_EQ(log.back().field("exitType"), "3") << log.back().line;
+    // The report says why, and the folder is left as it is.
+    const std::vector<std::string> lines = reportLines(dir);
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_NE(lineOf(lines, "save", "SAVE.DAT").find("\"reason\":\"damaged: a folder, not a file\""),
+              std::string::npos);
+    EXPECT_TRUE(fs::is_directory(save));
 }
 
 TEST(StartupAfterAKilledSave, TheTemporaryIsGoneAndTheSaveIsTheOldOne) {

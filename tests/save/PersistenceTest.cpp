@@ -16,17 +16,6 @@ namespace {
 
 using dslib::Persistence;
 
-// Writes a valid save whose slot holds the given byte pattern.
-void makeSave(uint8_t seed)
-{
-    TestSave save;
-    save.loadGame();
-    for (unsigned i = 0; i < kSlotSize; ++i) {
-        save.slot[i] = static_cast<uint8_t>(seed + i);
-    }
-    save.saveGame(false, Persistence::SAVE_TYPE_INDICATOR, false);
-}
-
 TEST_F(SaveTest, AFreshPlayerGetsAFormattedSave)
 {
     TestSave save;
@@ -116,37 +105,6 @@ TEST_F(SaveTest, AVersionMismatchHandlerCanKeepTheData)
     EXPECT_TRUE(reports.summary().empty());
 }
 
-// Bytes that are no save's, the same in every run.
-std::vector<uint8_t> noise(size_t count, uint32_t seed)
-{
-    std::vector<uint8_t> bytes(count);
-    for (uint8_t& byte : bytes) {
-        seed = seed * 1664525u + 1013904223u;
-        byte = static_cast<uint8_t>(seed >> 24);
-    }
-    return bytes;
-}
-
-std::vector<uint8_t> followedBy(std::vector<uint8_t> bytes, const std::vector<uint8_t>& more)
-{
-    bytes.insert(bytes.end(), more.begin(), more.end());
-    return bytes;
-}
-
-constexpr size_t kMemory = dslib::Backup::kSize;
-
-// The file's bytes, or "none" when it does not exist.
-std::string kept(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : "none";
-}
-
-std::string bytesOf(const std::vector<uint8_t>& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
-
 // A save that fails its checks is copied, as it was read, beside the save before the reset, and named
 // in the report; what holds none of the player's progress is neither.
 TEST_F(SaveTest, ADamagedSaveIsKeptAndNamedBeforeItIsReset)
@@ -186,6 +144,14 @@ TEST_F(SaveTest, ADamagedSaveIsKeptAndNamedBeforeItIsReset)
          },
          "save SAVE.DAT: damaged: save area 0 fails its CRC check; it holds 1051380 bytes, more than the memory's "
          "1048576; kept as SAVE.DAT.damaged"},
+        // Every fault that decided the reset is named, not only the length.
+        {"a version byte, then zeros past the memory", true,
+         [](std::vector<uint8_t> f) {
+             f[5] ^= 0x01;
+             return followedBy(f, std::vector<uint8_t>(kMemory, 0));
+         },
+         "save SAVE.DAT: damaged: its header's version is not this game's; it holds 1051380 bytes, more than the "
+         "memory's 1048576; kept as SAVE.DAT.damaged"},
         {"zeros past the memory", true, [](std::vector<uint8_t>) { return std::vector<uint8_t>(kMemory + 1, 0); },
          "save SAVE.DAT: damaged: its header's magic number is not this game's; it holds 1048577 bytes, more than "
          "the memory's 1048576; kept as SAVE.DAT.damaged"},
@@ -221,7 +187,8 @@ TEST_F(SaveTest, ADamagedSaveIsKeptAndNamedBeforeItIsReset)
         const std::vector<uint8_t> after = readSave();
         EXPECT_LE(after.size(), kMemory);
         EXPECT_EQ(wordAt(after, 8), crc32Of(save.slot.data(), kSlotSize));
-        if (damaged.size() > kMemory && wordAt(damaged, 8) == crc32Of(&damaged[1024], kSlotSize)) {
+        if (damaged.size() > kMemory && wordAt(damaged, 4) == kStoredVersion &&
+            wordAt(damaged, 8) == crc32Of(&damaged[1024], kSlotSize)) {
             EXPECT_EQ(save.defaultsRun, 0);
             EXPECT_TRUE(std::equal(save.slot.begin(), save.slot.end(), damaged.begin() + 1024));
         }
@@ -243,69 +210,80 @@ TEST_F(SaveTest, ADamagedSaveIsKeptAndNamedBeforeItIsReset)
     }
 }
 
-TEST_F(SaveTest, ASecondDamagedSaveReplacesTheKeptCopy)
+// Bytes kept once are never replaced, nor is anything else under a keeping name: each damaged save
+// goes under the first name nothing holds, copied or, with no room for a copy, moved.
+TEST_F(SaveTest, KeptBytesAreNeverReplaced)
 {
-    std::vector<std::vector<uint8_t>> damaged;
-    for (size_t offset : {size_t(1024 + 3), size_t(0)}) {
+    // Under the first names: a file of the player's own, and a link that leads nowhere.
+    writeSave({'m', 'i', 'n', 'e'});
+    ASSERT_EQ(std::rename(savePath().c_str(), (savePath() + ".damaged").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", (savePath() + ".damaged.1").c_str()), 0);
+    struct Run {
+        size_t offset;     // the byte changed
+        size_t length;     // the save's length, made up with noise
+        rlim_t fileLimit;  // 0: none
+        const char* keptAs;
+    };
+    const Run runs[] = {
+        {1024 + 3, 0, 0, "SAVE.DAT.damaged.2"},
+        {0, 0, 0, "SAVE.DAT.damaged.3"},
+        // No room for a copy: moved, and still not over an earlier one.
+        {1024 + 9, kMemory, 256 * 1024, "SAVE.DAT.damaged.4"},
+    };
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> keptSoFar;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.keptAs);
         newRun();
-        makeSave(static_cast<uint8_t>(offset));
+        makeSave(static_cast<uint8_t>(run.offset));
         std::vector<uint8_t> file = readSave();
-        file[offset] ^= 0x40;
+        file[run.offset] ^= 0x40;
+        if (run.length > file.size()) {
+            file = followedBy(file, noise(run.length - file.size(), 3));
+        }
         writeSave(file);
-        damaged.push_back(file);
         newRun();
         test_support::MissingReports reports;
         TestSave save;
-        save.loadGame();
-        EXPECT_EQ(reports.summary().size(), 1u);
+        countErrors();
+        {
+            const FileSizeLimit limit(run.fileLimit);
+            ASSERT_EQ(limit.active(), run.fileLimit > 0);
+            save.loadGame();
+        }
+        EXPECT_EQ(ms_errors, 0);
+        ASSERT_EQ(reports.items().size(), 1u);
+        EXPECT_EQ(reports.items()[0].reason.substr(reports.items()[0].reason.rfind(';')),
+                  std::string("; kept as ") + run.keptAs);
+        keptSoFar.emplace_back(run.keptAs, file);
+        for (const auto& earlier : keptSoFar) {
+            EXPECT_TRUE(kept(m_folder + "/" + earlier.first) == bytesOf(earlier.second)) << earlier.first;
+        }
+        EXPECT_EQ(kept(savePath() + ".damaged"), "mine");
+        char target[16] = {};
+        EXPECT_EQ(readlink((savePath() + ".damaged.1").c_str(), target, sizeof target - 1), 7);
+        EXPECT_STREQ(target, "nowhere");
+        EXPECT_EQ(kept(m_folder + "/nowhere"), "none") << "a link under a keeping name was written through";
     }
-    EXPECT_NE(damaged[0], damaged[1]);
-    EXPECT_EQ(kept(savePath() + ".damaged"), bytesOf(damaged[1]));
-    EXPECT_EQ(folderEntries().size(), 2u);
 }
 
-// Bounds the size of the files this process writes for as long as it lives, as a full disk would;
-// a write past the bound then fails (with the signal ignored, as the host ignores it).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_active = bytes > 0 && getrlimit(RLIMIT_FSIZE, &m_old) == 0;
-        if (m_active) {
-            m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit bound{bytes, m_old.rlim_max};
-            m_active = setrlimit(RLIMIT_FSIZE, &bound) == 0;
-        }
-    }
-    ~FileSizeLimit()
-    {
-        if (m_active) {
-            setrlimit(RLIMIT_FSIZE, &m_old);
-            std::signal(SIGXFSZ, m_oldHandler);
-        }
-    }
-    bool active() const { return m_active; }
-
-private:
-    bool m_active = false;
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = SIG_DFL;
-};
-
 // Where a damaged save's bytes go when the usual name or the room for a copy is missing: moved when
-// there is no room, under a spare name when a folder is in the way, and nowhere only when every name
-// is taken, when the save is then left as it is and every write of it fails.
+// there is no room, under the next name when something is in the way, and nowhere only when nothing
+// can be written beside the save (or, once it is moved aside, in its place), when the save is left
+// as it is and every write of it fails. A later start that can write keeps it.
 TEST_F(SaveTest, ADamagedSavesBytesAreKeptWhereverTheyFit)
 {
     const std::string area = "save area 0 fails its CRC check";
     const std::string magic = "its header's magic number is not this game's";
+    const std::string stays = "could not be kept: no room for a copy, nor for the save once moved aside, so it stays as it was";
     struct Case {
         const char* what;
         std::vector<uint8_t> (*make)(std::vector<uint8_t> good);
         unsigned folders;  // SAVE.DAT.damaged, then .1 and on, taken by folders
         rlim_t fileLimit;  // 0: none
+        bool immutable;    // the save's folder takes no new file
         std::string reason;
-        std::string keptAs;  // empty: nowhere
+        std::string keptAs;   // empty: nowhere
+        std::string notKept;  // then why
     };
     const auto slotByte = [](std::vector<uint8_t> f) { f[1024] ^= 1; return f; };
     // A save of the memory's size whose slot fails its check: the copy does not fit under the limit.
@@ -315,17 +293,26 @@ TEST_F(SaveTest, ADamagedSavesBytesAreKeptWhereverTheyFit)
         return followedBy(f, rest);
     };
     const auto goodThenNoise = [](std::vector<uint8_t> f) { return followedBy(f, noise(2 * kMemory, 11)); };
+    const auto goodThenZeros = [](std::vector<uint8_t> f) { return followedBy(f, std::vector<uint8_t>(kMemory, 0)); };
     const auto bigNoise = [](std::vector<uint8_t>) { return noise(2 * kMemory, 13); };
     const std::string longer = "it holds 2099956 bytes, more than the memory's 1048576";
     const Case cases[] = {
-        {"a folder in the way", slotByte, 1, 0, area, "SAVE.DAT.damaged.1"},
-        {"folders in the way of three names", slotByte, 3, 0, area, "SAVE.DAT.damaged.3"},
-        {"no room for a copy", bigSlotByte, 0, 256 * 1024, area, "SAVE.DAT.damaged"},
-        {"no room and a folder in the way", bigSlotByte, 1, 256 * 1024, area, "SAVE.DAT.damaged.1"},
-        {"no room, a good save longer than the memory", goodThenNoise, 0, 256 * 1024, longer, "SAVE.DAT.damaged"},
-        {"no room, noise longer than the memory", bigNoise, 0, 256 * 1024,
-         magic + "; it holds 2097152 bytes, more than the memory's 1048576", "SAVE.DAT.damaged"},
-        {"every name taken", slotByte, 10, 0, area, ""},
+        {"a folder in the way", slotByte, 1, 0, false, area, "SAVE.DAT.damaged.1", ""},
+        {"folders in the way of three names", slotByte, 3, 0, false, area, "SAVE.DAT.damaged.3", ""},
+        {"folders in the way of ten names", slotByte, 10, 0, false, area, "SAVE.DAT.damaged.10", ""},
+        {"no room for a copy", bigSlotByte, 0, 256 * 1024, false, area, "SAVE.DAT.damaged", ""},
+        {"no room and a folder in the way", bigSlotByte, 1, 256 * 1024, false, area, "SAVE.DAT.damaged.1", ""},
+        {"no room, a good save longer than the memory", goodThenNoise, 0, 256 * 1024, false, longer,
+         "SAVE.DAT.damaged", ""},
+        {"no room, noise longer than the memory", bigNoise, 0, 256 * 1024, false,
+         magic + "; it holds 2097152 bytes, more than the memory's 1048576", "SAVE.DAT.damaged", ""},
+        // Moved aside, then the reset does not fit either: moved back.
+        {"no room for a copy nor for the reset", slotByte, 0, 1024, false, area, "", stays},
+        {"no room for a copy nor for a good save's first part", goodThenZeros, 0, 2048, false,
+         "it holds 1051380 bytes, more than the memory's 1048576", "", stays},
+        // Last: a filesystem without the immutable flag skips the test from here.
+        {"a folder that takes no new file", slotByte, 0, 0, true, area, "",
+         "could not be kept: no file can be made beside it (Operation not permitted)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -342,6 +329,7 @@ TEST_F(SaveTest, ADamagedSavesBytesAreKeptWhereverTheyFit)
             ASSERT_EQ(mkdir(name.c_str(), 0755), 0);
         }
         const bool goodSlot = wordAt(damaged, 0) == kMagic && wordAt(damaged, 8) == crc32Of(&damaged[1024], kSlotSize);
+        const std::string keptReport = "save SAVE.DAT: damaged: " + c.reason + "; kept as ";
 
         newRun();
         test_support::MissingReports reports;
@@ -350,17 +338,33 @@ TEST_F(SaveTest, ADamagedSavesBytesAreKeptWhereverTheyFit)
         {
             const FileSizeLimit limit(c.fileLimit);
             ASSERT_EQ(limit.active(), c.fileLimit > 0);
+            const ImmutableFolder frozen(c.immutable ? m_folder : std::string());
+            if (c.immutable && !frozen.active()) {
+                GTEST_SKIP() << "this filesystem cannot make a folder immutable";
+            }
             save.loadGame();
+            if (c.keptAs.empty()) {
+                // Nothing may overwrite the only copy: the repair, or the next save, fails as a save
+                // that cannot be written.
+                save.slot[2] ^= 1;
+                save.saveGame(false, Persistence::SAVE_TYPE_INDICATOR, false);
+            }
         }
-        EXPECT_EQ(reports.summary(),
-                  std::vector<std::string>{"save SAVE.DAT: damaged: " + c.reason + "; " +
-                                           (c.keptAs.empty() ? "could not be kept" : "kept as " + c.keptAs)});
         if (c.keptAs.empty()) {
-            // Nothing may overwrite the only copy: the repair fails as a save that cannot be written.
+            EXPECT_EQ(reports.summary(), std::vector<std::string>{"save SAVE.DAT: damaged: " + c.reason + "; " + c.notKept});
             EXPECT_GE(ms_errors, 1);
             EXPECT_TRUE(readSave() == damaged) << "the only copy was written over";
+            EXPECT_EQ(folderEntries().size(), 1u + c.folders);
+            // A start that can write keeps it and goes on.
+            newRun();
+            test_support::MissingReports again;
+            TestSave next;
+            next.loadGame();
+            EXPECT_EQ(again.summary(), std::vector<std::string>{keptReport + "SAVE.DAT.damaged"});
+            EXPECT_TRUE(kept(savePath() + ".damaged") == bytesOf(damaged));
             continue;
         }
+        EXPECT_EQ(reports.summary(), std::vector<std::string>{keptReport + c.keptAs});
         EXPECT_EQ(ms_errors, 0);
         EXPECT_TRUE(kept(m_folder + "/" + c.keptAs) == bytesOf(damaged)) << "the kept bytes are not the save's";
         const std::vector<uint8_t> after = readSave();

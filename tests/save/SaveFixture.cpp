@@ -4,13 +4,18 @@
 #include "sdk/sdk.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace savetest {
@@ -29,16 +34,9 @@ void countingCallback(unsigned code, bool)
 
 void removeTree(const std::string& folder)
 {
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") {
-                std::remove((folder + "/" + name).c_str());
-            }
-        }
-        closedir(dir);
-    }
-    rmdir(folder.c_str());
+    // Links are removed, never followed: a test's link may lead out of the folder.
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
 }
 
 void SaveTest::SetUp()
@@ -104,6 +102,87 @@ std::vector<std::string> SaveTest::folderEntries() const
         closedir(dir);
     }
     return names;
+}
+
+void makeSave(uint8_t seed)
+{
+    TestSave save;
+    save.loadGame();
+    for (unsigned i = 0; i < kSlotSize; ++i) {
+        save.slot[i] = static_cast<uint8_t>(seed + i);
+    }
+    save.saveGame(false, dslib::Persistence::SAVE_TYPE_INDICATOR, false);
+}
+
+std::vector<uint8_t> noise(size_t count, uint32_t seed)
+{
+    std::vector<uint8_t> bytes(count);
+    for (uint8_t& byte : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = static_cast<uint8_t>(seed >> 24);
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> followedBy(std::vector<uint8_t> bytes, const std::vector<uint8_t>& more)
+{
+    bytes.insert(bytes.end(), more.begin(), more.end());
+    return bytes;
+}
+
+std::string kept(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : "none";
+}
+
+std::string bytesOf(const std::vector<uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
+{
+    m_active = bytes > 0 && getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+    if (m_active) {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit bound{bytes, m_old.rlim_max};
+        m_active = setrlimit(RLIMIT_FSIZE, &bound) == 0;
+    }
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    if (m_active) {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+}
+
+ImmutableFolder::ImmutableFolder(const std::string& folder)
+{
+    m_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // The flags are an int, whatever the request's type says.
+    int flags = 0;
+    if (m_fd >= 0 && ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        m_oldFlags = flags;
+        flags |= FS_IMMUTABLE_FL;
+        if (ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0) {
+            return;
+        }
+    }
+    if (m_fd >= 0) {
+        close(m_fd);
+    }
+    m_fd = -1;
+}
+
+ImmutableFolder::~ImmutableFolder()
+{
+    if (m_fd >= 0) {
+        ioctl(m_fd, FS_IOC_SETFLAGS, &m_oldFlags);
+        close(m_fd);
+    }
 }
 
 uint32_t crc32Of(const uint8_t* data, size_t size)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -66,8 +68,50 @@ public:
     static int ms_errors;
 };
 
+constexpr size_t kMemory = dslib::Backup::kSize;
+
+// Writes a valid save whose slot holds the given byte pattern.
+void makeSave(uint8_t seed);
+// Bytes that are no save's, the same in every run.
+std::vector<uint8_t> noise(size_t count, uint32_t seed);
+std::vector<uint8_t> followedBy(std::vector<uint8_t> bytes, const std::vector<uint8_t>& more);
+// The file's bytes, or "none" when it does not exist.
+std::string kept(const std::string& path);
+std::string bytesOf(const std::vector<uint8_t>& bytes);
+
+// Bounds the size of the files this process writes for as long as it lives, as a full disk would;
+// a write past the bound then fails (with the signal ignored, as the host ignores it).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool active() const { return m_active; }
+
+private:
+    bool m_active = false;
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// Makes a folder immutable for as long as it lives: nothing in it can be made, replaced or removed,
+// even by root, which ignores permissions. active() is false where the filesystem has no such flag.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const std::string& folder);
+    ~ImmutableFolder();
+    ImmutableFolder(const ImmutableFolder&) = delete;
+    ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+    bool active() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+    int m_oldFlags = 0;
+};
+
 uint32_t crc32Of(const uint8_t* data, size_t size);
-// Removes the folder with the files and empty folders in it.
+// Removes the folder and everything in it.
 void removeTree(const std::string& folder);
 uint32_t wordAt(const std::vector<uint8_t>& bytes, size_t offset);
 

@@ -1,10 +1,14 @@
 #include "dslib/save/Backup.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,25 +23,31 @@ namespace dslib {
 namespace {
 
 constexpr char kFileName[] = "SAVE.DAT";
-// The damaged save is kept beside it, one copy: the next damaged save replaces it. When that name
-// is taken by something that cannot be replaced (a folder, a file the folder protects), the bytes go
-// under the first of a few spare names ("SAVE.DAT.damaged.1" and on) that takes them instead.
+// A damaged save is kept beside it under the first of "SAVE.DAT.damaged", "SAVE.DAT.damaged.1", ...
+// that nothing holds, so bytes kept once are never replaced.
 constexpr char kDamagedSuffix[] = ".damaged";
-constexpr unsigned kSpareNames = 9;
 constexpr size_t kCopyChunk = 64 * 1024;
 
 char configPath[DSLIBI_PATH_MAX];
 Backup::ErrorCallback s_errorCallback = nullptr;
 bool sInitOK = false;
 
-// What this run did with a damaged save. Kept once a run: after the first keeping the file is at
-// most what the memory holds of it, so a second copy would replace the whole one with less.
+// What this run did with a damaged save, decided once a run: after the first keeping the file is at
+// most what the memory holds of it, so a second copy would keep less than the first.
 bool s_kept = false;
+bool s_damageFound = false;  // the first keeping found bytes of the player's to keep
+bool s_reported = false;
+std::string s_keptAs;        // the name the bytes went under, empty when none
+std::string s_notKept;       // why not, and where the bytes are, for the report
+std::string s_damage;        // what failed, for a report that waits on where the bytes end up
 // The save was moved to where its bytes are kept and nothing has been written in its place yet: the
 // memory reads as blank until the next save writes it.
 bool s_movedAside = false;
 // Damaged bytes that could not be kept anywhere: nothing may overwrite them.
 bool s_held = false;
+// What stands at the save's path is nothing the game can read and write as a save (a folder, a
+// device, a link that loops, a file it may not read): it is left as it is and every access fails.
+bool s_unusable = false;
 
 // The open batch: the file's image with the batch's writes applied, and the pages they touched.
 struct Batch {
@@ -55,7 +65,7 @@ Batch s_batch;
 bool readFromFile(unsigned offset, void* buffer, unsigned count)
 {
     std::memset(buffer, 0, count);
-    if (count > static_cast<unsigned>(INT_MAX)) {
+    if (s_unusable || count > static_cast<unsigned>(INT_MAX)) {
         return false;
     }
     DSLIBI_FileInfo record;
@@ -101,6 +111,9 @@ bool readFromFile(unsigned offset, void* buffer, unsigned count)
 bool loadImage(std::vector<uint8_t>& image)
 {
     image.clear();
+    if (s_unusable) {
+        return false;
+    }
     DSLIBI_FileInfo record;
     if (!DSLIBI_InitFileInfo(configPath, &record, 1)) {
         return s_movedAside;
@@ -176,26 +189,74 @@ bool copyFile(const char* from, const std::string& to)
     return fcloseAtomic(stream) == 0 && whole;
 }
 
-// Keeps the save file's bytes, all of them, under the first name that takes them: copied when there
-// is room, otherwise moved (a rename needs none). The name kept under, or empty when none took them.
+std::string keepingName(unsigned long spare)
+{
+    return std::string(kFileName) + kDamagedSuffix + (spare == 0 ? std::string() : "." + std::to_string(spare));
+}
+
+bool isLink(const char* path)
+{
+    struct stat st;
+    return lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Where a link's chain of links ends, for the report: absolute where it can be learnt.
+std::string linkEnd(const char* path)
+{
+    if (char* resolved = realpath(path, nullptr)) {
+        const std::string end = resolved;
+        std::free(resolved);
+        return end;
+    }
+    std::string text(DSLIBI_PATH_MAX, '\0');
+    const ssize_t length = readlink(path, &text[0], text.size() - 1);
+    text.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    return text;
+}
+
+// Claims path as an empty file of this run's own where nothing stood: the only file a copy or a move
+// may then replace, so that nothing kept before, nor anything of anyone else's, ever is. EEXIST in
+// errno when the name is taken.
+bool claimName(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    close(fd);
+    return true;
+}
+
+// Keeps the save file's bytes, all of them, under the first keeping name nothing holds: copied when
+// there is room, otherwise moved (a rename needs none). A linked save is only ever copied: its bytes
+// are the file the link leads to, which stays where it is. The name kept under, or empty when none
+// took them, with why in s_notKept.
 std::string keepWhole(bool& moved)
 {
     moved = false;
-    for (unsigned spare = 0; spare <= kSpareNames; ++spare) {
-        std::string name = std::string(kFileName) + kDamagedSuffix;
-        if (spare > 0) {
-            name += "." + std::to_string(spare);
-        }
+    const bool linked = isLink(configPath);
+    for (unsigned long spare = 0;; ++spare) {
+        const std::string name = keepingName(spare);
         const std::string path = std::string(g_DOCBASE) + name;
+        if (!claimName(path)) {
+            if (errno == EEXIST && spare < ULONG_MAX) {
+                continue;
+            }
+            s_notKept = std::string("could not be kept: no file can be made beside it (") + std::strerror(errno) + ")";
+            return std::string();
+        }
         if (copyFile(configPath, path)) {
             return name;
         }
-        if (std::rename(configPath, path.c_str()) == 0) {
+        if (!linked && std::rename(configPath, path.c_str()) == 0) {
             moved = true;
             return name;
         }
+        unlink(path.c_str());
+        s_notKept = linked ? "could not be copied, so its bytes stay where SAVE.DAT leads, " + linkEnd(configPath)
+                           : std::string("could not be kept");
+        return std::string();
     }
-    return std::string();
 }
 
 unsigned fail()
@@ -204,14 +265,47 @@ unsigned fail()
     return 1;
 }
 
+// What is wrong with what stands at the save's path, for the report; empty when it is a file the
+// game can read, or nothing at all.
+std::string pathFault(bool linked)
+{
+    struct stat st;
+    if (stat(configPath, &st) != 0) {
+        if (errno == ENOENT) {
+            return std::string();  // made by init, where a link leads too
+        }
+        return errno == ELOOP ? std::string("damaged: a link that loops") : "cannot be read: " + std::string(std::strerror(errno));
+    }
+    const std::string what = linked ? "a link to " + linkEnd(configPath) + ", " : std::string();
+    if (S_ISDIR(st.st_mode)) {
+        return "damaged: " + what + "a folder, not a file";
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return "damaged: " + what + "not a file";
+    }
+    // Opened without blocking: the type can change between the two looks, and a pipe would wait.
+    const int fd = open(configPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return "cannot be read: " + std::string(std::strerror(errno));
+    }
+    close(fd);
+    return std::string();
+}
+
 }  // namespace
 
 bool Backup::init()
 {
     sInitOK = false;
     s_kept = false;
+    s_damageFound = false;
+    s_reported = false;
+    s_keptAs.clear();
+    s_notKept.clear();
+    s_damage.clear();
     s_movedAside = false;
     s_held = false;
+    s_unusable = false;
     if (std::snprintf(configPath, sizeof configPath, "%s%s", g_DOCBASE, kFileName) >=
             static_cast<int>(sizeof configPath) ||
         g_DOCBASE[0] == '\0') {
@@ -221,10 +315,31 @@ bool Backup::init()
         configPath[0] = '\0';
         return sInitOK;
     }
+    const bool linked = isLink(configPath);
+    const std::string fault = pathFault(linked);
+    if (!fault.empty()) {
+        // Left as it is: every read and write fails, which stops the game as a save it cannot write.
+        OSi_Printf("Backup: %s %s\n", configPath, fault.c_str());
+        DSLIBI_ReportMissingData(DSLIBI_DATA_SAVE, kFileName, fault.c_str());
+        s_unusable = true;
+        sInitOK = true;
+        return sInitOK;
+    }
     DSLIBI_FileInfo record;
     if (!DSLIBI_InitFileInfo(configPath, &record, 1)) {
         const std::vector<uint8_t> zeros(1024, 0);
-        if (!storeImage(configPath, zeros)) {
+        const bool made = storeImage(configPath, zeros);
+        if (linked) {
+            // The player linked the save to a file that is not there (yet): it is made there, or,
+            // where it cannot be, the link is left as it is, as a save that cannot be written.
+            const std::string reason = "not found where its link leads, " + linkEnd(configPath) +
+                                       (made ? "; made there" : "; cannot be made there");
+            DSLIBI_ReportMissingData(DSLIBI_DATA_SAVE, kFileName, reason.c_str());
+            s_unusable = !made;
+            sInitOK = true;
+            return sInitOK;
+        }
+        if (!made) {
             OSi_Printf("Backup: cannot create %s\n", configPath);
             return sInitOK;
         }
@@ -252,23 +367,24 @@ std::string Backup::lengthFault()
     return "it holds " + std::to_string(length) + " bytes, more than the memory's " + std::to_string(kSize);
 }
 
-void Backup::keepDamaged(const char* what)
+bool Backup::keepDamagedBytes()
 {
     uint64_t length = 0;
-    if (s_kept || !fileLength(length)) {
-        return;
+    if (s_kept || s_unusable || !fileLength(length)) {
+        return s_damageFound;
     }
     std::vector<uint8_t> image;
     const bool read = loadImage(image);
     // What the first start makes holds nothing of the player's: no damage to keep or name.
     if (length <= kSize && read && std::all_of(image.begin(), image.end(), [](uint8_t byte) { return byte == 0; })) {
-        return;
+        return false;
     }
     s_kept = true;
+    s_damageFound = true;
     bool moved = false;
-    const std::string keptAs = keepWhole(moved);
+    s_keptAs = keepWhole(moved);
     bool restored = false;
-    if (keptAs.empty()) {
+    if (s_keptAs.empty()) {
         OSi_Printf("Backup: cannot keep the damaged save anywhere beside %s\n", configPath);
         s_held = true;
     } else if (read && (moved || length > kSize)) {
@@ -282,22 +398,69 @@ void Backup::keepDamaged(const char* what)
         restored = storeImage(configPath, image);
     }
     if (moved && !restored) {
-        // No page of the memory is in the file any more: it reads as blank, and the next save
-        // writes every page.
+        // No page of the memory is in the file any more: it reads as blank, and the next save writes
+        // every page. Whether that save fits decides where the bytes stay (settleMove), and only
+        // then can the report say.
         s_movedAside = true;
         for (uint32_t page = 0; page < BufferedForwardBackupStream::kPageCount; ++page) {
             BufferedForwardBackupStream::forgetCRC(page);
         }
     }
-    const std::string reason = std::string("damaged: ") + what +
-                               (keptAs.empty() ? std::string("; could not be kept") : "; kept as " + keptAs);
+    return true;
+}
+
+void Backup::reportDamaged(const char* what)
+{
+    if (!s_damageFound || s_reported) {
+        return;
+    }
+    s_damage = what;
+    if (s_movedAside) {
+        return;  // said once the first write after the move has settled where the bytes are
+    }
+    s_reported = true;
+    const std::string reason =
+        "damaged: " + s_damage + "; " + (s_keptAs.empty() ? s_notKept : "kept as " + s_keptAs);
     DSLIBI_ReportMissingData(DSLIBI_DATA_SAVE, kFileName, reason.c_str());
+}
+
+void Backup::keepDamaged(const char* what)
+{
+    if (keepDamagedBytes()) {
+        reportDamaged(what);
+    }
 }
 
 bool Backup::wasMovedAside()
 {
     return s_movedAside;
 }
+
+namespace {
+
+// Ends the state of a save moved aside, at the first write after the move. Written: the bytes are
+// kept where they went. Not written: were the save left moved aside, the next start would find no
+// save and begin afresh, the player's progress only in a file nothing points to; it goes back (a
+// rename needs no room) and stays the only copy, which nothing may overwrite.
+void settleMove(bool written)
+{
+    if (!s_movedAside) {
+        return;
+    }
+    const std::string keptPath = std::string(g_DOCBASE) + s_keptAs;
+    if (!written && std::rename(keptPath.c_str(), configPath) == 0) {
+        s_keptAs.clear();
+        s_notKept = "could not be kept: no room for a copy, nor for the save once moved aside, so it stays as it was";
+        s_held = true;
+    }
+    s_movedAside = false;
+    if (!s_damage.empty()) {
+        const std::string damage = s_damage;
+        Backup::reportDamaged(damage.c_str());
+    }
+}
+
+}  // namespace
 
 unsigned Backup::read(unsigned offset, void* buffer, unsigned count)
 {
@@ -355,6 +518,7 @@ unsigned Backup::write(unsigned offset, const void* data, unsigned count)
     }
     if (!ok && !s_batch.failed) {
         s_batch.failed = true;
+        settleMove(false);
         errorCallback(1, false);
     }
     if (single) {
@@ -387,9 +551,10 @@ unsigned Backup::commitBatch()
     } else if (!batch.dirty) {
         return 0;
     } else if (storeImage(configPath, batch.image)) {
-        s_movedAside = false;
+        settleMove(true);
         return 0;
     } else {
+        settleMove(false);
         errorCallback(1, false);
     }
     // The writers already took the batch's pages as stored; they are not, so forget them.

@@ -221,10 +221,14 @@ bool Persistence::loadGame()
     }
     const bool magicMatches = m_pHeader[0] == getMagicNumber();
     if (magicMatches && !tooLong.empty()) {
-        // Before the handler, which may write the save.
-        Backup::keepDamaged(tooLong.c_str());
+        // Before the handler, which may write the save; named once its answer says what failed.
+        Backup::keepDamagedBytes();
     }
     if (magicMatches && loadGameVersionMismatchHandler()) {
+        Backup::reportDamaged(tooLong.c_str());
+        if (Backup::wasMovedAside()) {
+            saveGame(true, SAVE_TYPE_REPAIR, false);
+        }
         return true;
     }
     Backup::keepDamaged(withLength(magicMatches ? "its header's version is not this game's"

@@ -15,7 +15,10 @@ public:
 
     using ErrorCallback = void (*)(unsigned code, bool flag);
 
-    // Builds the path and creates the file as 1024 zero bytes when it does not exist.
+    // Builds the path and creates the file as 1024 zero bytes when it does not exist (where a
+    // symbolic link leads, when the save is one, named in the missing-data report). What stands at
+    // the path and is no file the game can read (a folder, a device, a link that loops, a file it may
+    // not read) is named in the report and left as it is: every read and write of it fails.
     static bool init();
     static void deinit() {}
     static bool isInitialized();
@@ -30,13 +33,18 @@ public:
 
     // Called before a save that fails its checks is reset (or, for a file longer than the memory, goes
     // on as the memory's part of it): keeps every byte of the file and names the save in the
-    // missing-data report, with what failed and where the bytes are. They are copied to
-    // "<data path>SAVE.DAT.damaged" (replacing an earlier copy), or moved there when there is no room
-    // for a copy; a name that cannot take them gives way to "SAVE.DAT.damaged.1" and on. Where none
-    // takes them, the save is left untouched: every later write fails, as a save that cannot be
-    // written does. An empty file or one of only zero bytes within the memory (the first start's) is
-    // not damage: nothing is kept or reported. Once a run: the first call keeps the bytes whole.
+    // missing-data report, with what failed and where the bytes are. They go under the first of
+    // "<data path>SAVE.DAT.damaged", "SAVE.DAT.damaged.1", ... that nothing holds, so nothing kept
+    // before is replaced: copied, or moved when there is no room for a copy. A moved save that nothing
+    // can then be written in place of is moved back. Where the bytes are kept nowhere, the save is
+    // left untouched: every later write fails, as a save that cannot be written does. An empty file or
+    // one of only zero bytes within the memory (the first start's) is not damage: nothing is kept or
+    // reported. Once a run: the first call keeps the bytes whole.
     static void keepDamaged(const char* what);
+    // keepDamaged in two steps, for a caller that learns all that failed only after the bytes must be
+    // safe: keeps them, true when there was damage to keep; then names it, once a run.
+    static bool keepDamagedBytes();
+    static void reportDamaged(const char* what);
     // Whether the save was moved to where its damaged bytes are kept and nothing is in its place yet:
     // the memory reads as blank, and the next save writes every page of it.
     static bool wasMovedAside();
