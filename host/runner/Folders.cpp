@@ -48,7 +48,8 @@ bool probeWrite(const std::string& folder, const char* what, std::string& error)
     std::string probe = bare(folder) + "/.bowshop-write-test-XXXXXX";
     const int fd = mkstemp(&probe[0]);
     if (fd < 0) {
-        error = std::string("cannot write the ") + what + " folder " + folder + ": " + std::strerror(errno);
+        const char* reason = std::strerror(errno);
+        error = std::string("cannot write the ") + what + " folder " + folder + ": " + reason;
         return false;
     }
     close(fd);
@@ -61,7 +62,8 @@ bool lockDataFolder(const std::string& folder, std::string& error) {
     // Never closed: the lock lasts as long as the process, and goes with it however it ends.
     const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = "cannot lock the data folder " + folder + ": " + path + ": " + std::strerror(errno);
+        const char* reason = std::strerror(errno);
+        error = "cannot lock the data folder " + folder + ": " + path + ": " + reason;
         return false;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -112,7 +114,8 @@ bool checkTitleFolder(const std::string& folder, std::string& error) {
     }
     // A folder that can be listed but not entered passes for a title, and the game plays on nothing.
     if (faccessat(AT_FDCWD, path.c_str(), R_OK | X_OK, AT_EACCESS) != 0) {
-        error = "cannot read the title folder " + folder + ": " + std::strerror(errno);
+        const char* reason = std::strerror(errno);
+        error = "cannot read the title folder " + folder + ": " + reason;
         return false;
     }
     // An empty folder is no title either: the game would run on nothing and miss everything.

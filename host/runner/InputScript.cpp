@@ -118,7 +118,8 @@ bool InputScript::load(const std::string& file, std::string& error) {
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = "cannot read the input script " + file + ": " + std::strerror(errno);
+        const char* reason = std::strerror(errno);
+        error = "cannot read the input script " + file + ": " + reason;
         return false;
     }
     std::ostringstream text;

@@ -40,9 +40,10 @@ bool makeSettings(const runner::Options& options, standin::Settings& settings, s
         // a pipe (--settings <(...)), /dev/null.
         struct stat info;
         if (stat(options.settingsFile.c_str(), &info) != 0) {
-            error = errno == ENOENT || errno == ENOTDIR
+            const int reason = errno;
+            error = reason == ENOENT || reason == ENOTDIR
                         ? "no settings file " + options.settingsFile
-                        : "cannot read the settings file " + options.settingsFile + ": " + std::strerror(errno);
+                        : "cannot read the settings file " + options.settingsFile + ": " + std::strerror(reason);
             return false;
         }
         if (S_ISDIR(info.st_mode)) {
