@@ -1,11 +1,14 @@
 #include "InputScript.h"
 
 #include "Kelm/InputMPI.h"
+#include "standin/Printable.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -58,7 +61,7 @@ std::string parseLine(const std::vector<std::string>& words, uint64_t previous, 
     long frame = 0;
     if (number.empty() || number[0] == '-' || number[0] == '+' ||
         !parseSigned(number, 0, 0x7fffffffL, frame)) {
-        return "'" + words[0] + "' is not a frame number (F, or +N frames after the line before)";
+        return "'" + standin::printable(words[0]) + "' is not a frame number (F, or +N frames after the line before)";
     }
     event.frame = static_cast<uint64_t>(frame) + (relative ? previous : 0);
     if (words.size() < 2) return "an event is missing after the frame number";
@@ -67,13 +70,17 @@ std::string parseLine(const std::vector<std::string>& words, uint64_t previous, 
         if (words[1] == k.name) kind = &k;
     }
     if (!kind) {
-        return "unknown event '" + words[1] +
+        return "unknown event '" + standin::printable(words[1]) +
                "' (touch, move, release, press, unpress, suspend, resume)";
     }
     event.kind = kind->kind;
-    if (static_cast<int>(words.size()) != 2 + kind->arguments) {
+    const size_t wanted = 2 + static_cast<size_t>(kind->arguments);
+    if (words.size() != wanted) {
         static const char* const kForms[] = {"takes nothing more", "takes a button name", "takes X and Y"};
-        return std::string("'") + kind->name + "' " + kForms[kind->arguments];
+        static const char* const kAfter[] = {"", " after it", " after them"};
+        const std::string form = std::string("'") + kind->name + "' " + kForms[kind->arguments];
+        if (words.size() < wanted) return form;
+        return form + ", not '" + standin::printable(words[wanted]) + "'" + kAfter[kind->arguments];
     }
     if (kind->arguments == 2) {
         long x = 0;
@@ -86,7 +93,7 @@ std::string parseLine(const std::vector<std::string>& words, uint64_t previous, 
     } else if (kind->arguments == 1) {
         event.button = buttonByName(words[2]);
         if (event.button == 0) {
-            return "unknown button '" + words[2] +
+            return "unknown button '" + standin::printable(words[2]) +
                    "' (up down left right a b l r menu hint pause)";
         }
     }
@@ -104,13 +111,15 @@ uint32_t buttonByName(const std::string& name) {
 
 bool InputScript::load(const std::string& file, std::string& error) {
     // A folder opens as a stream that reads nothing: it would play as an empty script.
-    if (std::filesystem::is_directory(file)) {
+    struct stat info;
+    if (stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         error = "the input script " + file + " is a folder";
         return false;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = "cannot read the input script " + file;
+        const char* reason = std::strerror(errno);
+        error = "cannot read the input script " + file + ": " + reason;
         return false;
     }
     std::ostringstream text;
@@ -125,7 +134,9 @@ bool InputScript::load(const std::string& file, std::string& error) {
 bool InputScript::parse(const std::string& text, const std::string& name, std::string& error) {
     m_events.clear();
     m_next = 0;
-    std::istringstream lines(text);
+    // Some editors begin a UTF-8 file with a byte-order mark.
+    const bool mark = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    std::istringstream lines(mark ? text.substr(3) : text);
     std::string line;
     uint64_t previous = 0;
     for (int number = 1; std::getline(lines, line); ++number) {

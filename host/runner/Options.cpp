@@ -76,8 +76,9 @@ void printUsage(std::FILE* out) {
         "\n"
         "Exit status:\n"
         "  0 normal run\n"
-        "  1 a failure on the way (a screenshot not written)\n"
-        "  2 bad use (a missing or unreadable file or folder, a data folder that cannot be written)\n"
+        "  1 a failure on the way (a screenshot or a trace file not written)\n"
+        "  2 bad use (a missing or unreadable file or folder, a data folder that cannot be written\n"
+        "    or that another run is playing on)\n"
         "  %d the game halted (a fatal error such as the save-error stop); the usage log still gets\n"
         "    its exit record\n",
         standin::kHaltStatus);
@@ -102,18 +103,15 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.window = true;
         } else if (arg == "--draw-only-shots") {
             options.drawOnlyShots = true;
-        } else if (arg == "--module") {
-            if (!value(options.module)) return false;
-        } else if (arg == "--input") {
-            if (!value(options.inputFile)) return false;
-        } else if (arg == "--settings") {
-            if (!value(options.settingsFile)) return false;
-        } else if (arg == "--frame-stats") {
-            if (!value(options.frameStats)) return false;
-            if (options.frameStats.empty()) {
-                error = "--frame-stats needs a file";
+        } else if (arg == "--module" || arg == "--input" || arg == "--settings" || arg == "--frame-stats") {
+            if (!value(text)) return false;
+            // An empty name is no file: dlopen would give the host itself, the rest would go unread.
+            if (text.empty()) {
+                error = arg + " needs a file";
                 return false;
             }
+            (arg == "--module" ? options.module : arg == "--input" ? options.inputFile
+                                                  : arg == "--settings" ? options.settingsFile : options.frameStats) = text;
         } else if (arg == "--title" || arg == "--data" || arg == "--trace") {
             if (!value(text)) return false;
             if (text.empty()) {
@@ -174,11 +172,13 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             return false;
         }
     }
-    if (options.frames) {
+    // A window runs until it is closed unless --frames says otherwise.
+    if (options.frames || !options.window) {
+        const uint64_t frames = options.frames.value_or(kDefaultHeadlessFrames);
         for (const ShotRequest& shot : options.shots) {
-            if (shot.frame >= *options.frames) {
-                error = "--shot " + std::to_string(shot.frame) + ":" + shot.file +
-                        " is past the end of a run of " + std::to_string(*options.frames) + " frames";
+            if (shot.frame >= frames) {
+                error = "--shot " + std::to_string(shot.frame) + ":" + shot.file + " is past the end of a run of " +
+                        std::to_string(frames) + " frames" + (options.frames ? "" : " (the default; see --frames)");
                 return false;
             }
         }

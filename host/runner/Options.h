@@ -11,6 +11,11 @@ namespace runner {
 constexpr unsigned kDefaultScale = 2;
 constexpr unsigned kMaxScale = 8;
 
+constexpr uint64_t kDefaultHeadlessFrames = 600;
+
+// The exit status of bad use: a missing or unreadable file or folder, an option it cannot take.
+constexpr int kBadUseStatus = 2;
+
 struct ShotRequest {
     uint64_t frame = 0;
     std::string file;

@@ -16,7 +16,9 @@ struct Run {
     FrameStatsLog& stats;  // headless only; closed when not asked for
 };
 
-constexpr uint64_t kDefaultHeadlessFrames = 600;
+// The largest display the host draws, a side: a frame of it is 64 MiB, and the stand-in's frame
+// buffer and every screenshot hold one.
+constexpr int kMaxDisplaySize = 4096;
 
 // Each returns the process's exit status: 0 for a normal run, 1 when something failed on the way
 // (no application, no window, a screenshot not written).

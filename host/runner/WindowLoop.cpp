@@ -12,8 +12,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <utility>
 
 namespace runner {
@@ -121,6 +123,23 @@ private:
 
 double secondsOf(const timespec& t) { return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9; }
 
+// Without a display SDL falls back to a video driver that shows nothing, and the run would play in a
+// window nobody sees. Such a driver is taken only when the user asked for it by name.
+bool showsNothing(const char* driver) {
+    if (driver == nullptr || (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0)) {
+        return false;
+    }
+    // SDL_VIDEODRIVER may list several, comma-separated.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string list = asked ? asked : "";
+    for (size_t start = 0; start <= list.size();) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        if (SDL_strcasecmp(list.substr(start, comma - start).c_str(), driver) == 0) return false;
+        start = comma + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 // window_audio.cpp: the audio module made audible for the length of the run.
@@ -135,6 +154,12 @@ int runWindow(Run& run) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bowshop-host: cannot start SDL's video: %s\n", SDL_GetError());
         return 1;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver(); showsNothing(driver)) {
+        std::fprintf(stderr, "bowshop-host: --window found no display to open the window on (SDL fell back to its "
+                             "'%s' video driver; SDL_VIDEODRIVER=%s plays in a window nobody sees)\n", driver, driver);
+        SDL_Quit();
+        return kBadUseStatus;
     }
     startWindowAudio();
 

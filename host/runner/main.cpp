@@ -1,17 +1,20 @@
 // bowshop-host: loads the game module as the device's application manager does and runs it,
 // headless (a virtual clock, an input script, screenshots) or in a window.
 #include "AppModule.h"
-#include "AtomicFile.h"
+#include "Folders.h"
 #include "FrameClock.h"
 #include "InputScript.h"
 #include "Options.h"
 #include "Run.h"
 #include "Screenshots.h"
 #include "standin/Clock.h"
+#include "standin/Halt.h"
 #include "standin/MissingData.h"
+#include "standin/Printable.h"
 #include "standin/Settings.h"
+#include "standin/Trace.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <csignal>
@@ -25,22 +28,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kBadUse = 2;
-
 int badUse(const std::string& message) {
-    std::fprintf(stderr, "bowshop-host: %s\n", message.c_str());
-    return kBadUse;
+    std::fprintf(stderr, "bowshop-host: %s\n", standin::printable(message).c_str());
+    return runner::kBadUseStatus;
 }
 
 // The settings file first, then the command line over it.
 bool makeSettings(const runner::Options& options, standin::Settings& settings, std::string& error) {
     if (!options.settingsFile.empty()) {
-        if (fs::is_directory(options.settingsFile)) {
-            error = "the settings file " + options.settingsFile + " is a folder";
+        // A folder opens as a stream that reads nothing. Anything else is read as it comes: a file,
+        // a pipe (--settings <(...)), /dev/null.
+        struct stat info;
+        if (stat(options.settingsFile.c_str(), &info) != 0) {
+            const int reason = errno;
+            error = reason == ENOENT || reason == ENOTDIR
+                        ? "no settings file " + options.settingsFile
+                        : "cannot read the settings file " + options.settingsFile + ": " + std::strerror(reason);
             return false;
         }
-        if (!fs::is_regular_file(options.settingsFile)) {
-            error = "no settings file " + options.settingsFile;
+        if (S_ISDIR(info.st_mode)) {
+            error = "the settings file " + options.settingsFile + " is a folder";
             return false;
         }
         if (!standin::Settings::load(options.settingsFile, settings, error)) return false;
@@ -53,21 +60,43 @@ bool makeSettings(const runner::Options& options, standin::Settings& settings, s
     if (options.data) settings.dataPath = *options.data;
     if (options.trace) settings.tracePath = *options.trace;
     settings.finish();
-    if (!fs::is_directory(settings.titlePath)) {
-        error = "no title folder " + settings.titlePath;
+    if (settings.displayWidth > runner::kMaxDisplaySize || settings.displayHeight > runner::kMaxDisplaySize) {
+        error = "the display of " + std::to_string(settings.displayWidth) + "x" + std::to_string(settings.displayHeight) +
+                " is larger than the host draws (at most " + std::to_string(runner::kMaxDisplaySize) + " pixels a side)";
         return false;
     }
-    // An empty folder is no title either: the game would run on nothing and miss everything.
-    std::error_code ec;
-    if (fs::is_empty(settings.titlePath, ec) || ec) {
-        error = "the title folder " + settings.titlePath + (ec ? " cannot be read: " + ec.message() : " is empty");
+    return runner::checkTitleFolder(settings.titlePath, error);
+}
+
+// An output of the run must not be written over one of its inputs.
+bool outputsSpareInputs(const runner::Options& options, std::string& error) {
+    struct Input {
+        const char* what;
+        const std::string& file;
+    };
+    const Input inputs[] = {{"the input script", options.inputFile}, {"the settings file", options.settingsFile}};
+    auto clash = [&](const std::string& option, const std::string& output) {
+        struct stat out;
+        if (stat(output.c_str(), &out) != 0) return false;
+        for (const Input& input : inputs) {
+            struct stat in;
+            if (!input.file.empty() && stat(input.file.c_str(), &in) == 0 && S_ISREG(in.st_mode) &&
+                in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+                error = option + " names " + input.what + " " + input.file + ", which it would overwrite";
+                return true;
+            }
+        }
         return false;
+    };
+    if (!options.frameStats.empty() && clash("--frame-stats " + options.frameStats, options.frameStats)) return false;
+    for (const runner::ShotRequest& shot : options.shots) {
+        if (clash("--shot " + std::to_string(shot.frame) + ":" + shot.file, shot.file)) return false;
     }
     return true;
 }
 
-// Says once, at the end of a run, whether the game missed data of its title or found the player's
-// save damaged, and where the list is.
+// Says once, at the end of a run (or at its halt), whether the game missed data of its title or found
+// the player's save damaged, and where the list is.
 void reportMissingData(const standin::Settings& settings) {
     const size_t saves = standin::MissingData::countOf("save");
     const size_t title = standin::MissingData::count() - saves;
@@ -77,46 +106,14 @@ void reportMissingData(const standin::Settings& settings) {
         what = std::to_string(title) + (title == 1 ? " title data item" : " title data items") + " missing or damaged";
     }
     if (saves > 0) what += std::string(what.empty() ? "" : " and ") + "the player's save found damaged";
+    const std::string list = standin::printable(settings.tracePath) + "missing.jsonl";
     if (settings.tracePath.empty()) {
         std::fprintf(stderr, "bowshop-host: %s (run with --trace DIR to list them)\n", what.c_str());
+    } else if (standin::traceWriteFailed("missing.jsonl")) {
+        std::fprintf(stderr, "bowshop-host: %s (the list could not be written to %s)\n", what.c_str(), list.c_str());
     } else {
-        std::fprintf(stderr, "bowshop-host: %s, see %smissing.jsonl\n", what.c_str(), settings.tracePath.c_str());
+        std::fprintf(stderr, "bowshop-host: %s, see %s\n", what.c_str(), list.c_str());
     }
-}
-
-bool makeFolder(const std::string& folder, const char* what, std::string& error) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec || !fs::is_directory(folder)) {
-        error = std::string("cannot make the ") + what + " folder " + folder +
-                (ec ? ": " + ec.message() : std::string());
-        return false;
-    }
-    return true;
-}
-
-// The players' data folder must be a folder the game can write its saves into: found out here, with
-// a message, rather than by the game halting on its first save. Made when missing; then emptied of
-// what a run killed in the middle of writing a file left behind.
-bool prepareDataFolder(const std::string& folder, std::string& error) {
-    // The settings end the path in "/", through which a file is not found at all.
-    std::string bare = folder;
-    while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
-    if (fs::exists(bare) && !fs::is_directory(bare)) {
-        error = "the data folder " + bare + " is a file, not a folder";
-        return false;
-    }
-    if (!makeFolder(folder, "data", error)) return false;
-    std::string probe = folder + ".bowshop-write-test-XXXXXX";
-    const int fd = mkstemp(&probe[0]);
-    if (fd < 0) {
-        error = "cannot write the data folder " + folder + ": " + std::strerror(errno);
-        return false;
-    }
-    close(fd);
-    unlink(probe.c_str());
-    removeAtomicLeftovers(folder.c_str());
-    return true;
 }
 
 }  // namespace
@@ -140,7 +137,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!runner::parseOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "bowshop-host: %s (see bowshop-host --help)\n", error.c_str());
-        return kBadUse;
+        return runner::kBadUseStatus;
     }
     if (options.help) {
         runner::printUsage(stdout);
@@ -152,17 +149,19 @@ int main(int argc, char** argv) {
 
     runner::InputScript script;
     if (!options.inputFile.empty() && !script.load(options.inputFile, error)) return badUse(error);
+    if (!outputsSpareInputs(options, error)) return badUse(error);
 
-    if (!prepareDataFolder(settings.dataPath, error)) return badUse(error);
-    if (!settings.tracePath.empty() && !makeFolder(settings.tracePath, "trace", error)) return badUse(error);
-    if (options.shotsEvery && !makeFolder(options.shotsDir, "screenshot", error)) return badUse(error);
+    if (!runner::prepareDataFolder(settings, error)) return badUse(error);
+    if (!settings.tracePath.empty() && !runner::prepareFolder(settings.tracePath, "trace", error)) return badUse(error);
+    if (options.shotsEvery && !runner::makeFolder(options.shotsDir, "screenshot", error)) return badUse(error);
     for (const runner::ShotRequest& shot : options.shots) {
         const fs::path folder = fs::path(shot.file).parent_path();
-        if (!folder.empty() && !makeFolder(folder.string(), "screenshot", error)) return badUse(error);
+        if (!folder.empty() && !runner::makeFolder(folder.string(), "screenshot", error)) return badUse(error);
     }
 
     standin::Settings::set(settings);
     standin::MissingData::reset();
+    standin::setHaltHook([] { reportMissingData(standin::Settings::current()); });
     // The clock is chosen before the module is loaded: the application samples it when made.
     if (options.window) {
         standin::Clock::useReal();
@@ -189,5 +188,6 @@ int main(int argc, char** argv) {
     }
     module.unload();
     reportMissingData(standin::Settings::current());
-    return status;
+    // A trace that was asked for and not written whole is a failure on the way, as a screenshot is.
+    return status == 0 && standin::traceWriteFailed() ? 1 : status;
 }

@@ -1,11 +1,20 @@
 // Bad use of the host: a clear message and exit status 2, before the module does anything. The help
 // lists the options and the exit statuses.
+#include "BuildPaths.h"
 #include "HostProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+namespace fs = std::filesystem;
 
 namespace e2e {
 namespace {
@@ -27,13 +36,27 @@ TEST_P(BadUse, ExitsWithStatusTwoAndSaysWhy) {
     std::ofstream(dir + "/frame.input") << "-3 suspend\n";
     std::ofstream(dir + "/bad.settings") << "player_id = 1\nspeed = 3\n";
     std::ofstream(dir + "/afile") << "not a folder\n";
-    std::filesystem::create_directory(dir + "/empty");
+    fs::create_directory(dir + "/empty");
+    std::ofstream(dir + "/extra.input") << "10 touch 5 5 extra\n";
+    std::ofstream(dir + "/escape.settings") << "\x1b[31mcolour = red\n";
+    std::ofstream(dir + "/big.settings") << "display_width = 4097\n";
+    std::ofstream(dir + "/ok.input") << "10 touch 5 5\n";
+    std::ofstream(dir + "/ok.settings") << "player_name = Ada\n";
+    // A link that names itself: every path through it loops.
+    fs::create_symlink("loop", dir + "/loop");
+    std::ofstream(dir + "/looptitle.settings") << "title_path = loop/x\n";
+    std::ofstream(dir + "/loopdata.settings") << "data_path = loop/x\n";
 
     const HostResult run = runHost(c.args, dir);
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << "stderr:\n" << run.err;
     EXPECT_EQ(run.out.find("NitroMain"), std::string::npos) << "the module started:\n" << run.out;
+    // Whatever a file held, no control character reaches the terminal.
+    for (const char ch : run.err) EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) << run.err;
 }
+
+// A name longer than the system takes.
+const std::string kLong = std::string(300, 'n') + "/x";
 
 const BadUseCase kCases[] = {
     {"MissingModule", {"--module", "/nonexistent/libnothing.so"}, "cannot load the module"},
@@ -61,6 +84,32 @@ const BadUseCase kCases[] = {
     // A folder no one can write into, whoever runs the test (permissions do not bind root).
     {"DataFolderNotWritable", {"--data", "/proc"}, "cannot write the data folder /proc/"},
     {"UnknownOption", {"--fast"}, "unknown option '--fast'"},
+    // The same empty value that --title, --data and --trace refuse.
+    {"SettingsEmpty", {"--settings", ""}, "--settings needs a file"},
+    {"InputEmpty", {"--input", ""}, "--input needs a file"},
+    // dlopen("") gives the host itself, which was then reported as no game module.
+    {"ModuleEmpty", {"--module", ""}, "--module needs a file"},
+    {"TitleIsAFile", {"--title", "afile"}, "the title folder afile is a file, not a folder"},
+    {"InputExtraWord", {"--input", "extra.input"}, "extra.input:1: 'touch' takes X and Y, not 'extra' after them"},
+    {"SettingsKeyEscaped", {"--settings", "escape.settings"}, "escape.settings:1: unknown key \"\\x1b[31mcolour\""},
+    // The headless run ends at frame 600 unless --frames says otherwise.
+    {"ShotPastTheDefaultEnd", {"--shot", "600:f.png"}, "--shot 600:f.png is past the end of a run of 600 frames"},
+    {"FrameStatsOverTheInput", {"--input", "ok.input", "--frame-stats", "ok.input"},
+     "--frame-stats ok.input names the input script ok.input"},
+    {"ShotOverTheSettings", {"--settings", "ok.settings", "--shot", "5:./ok.settings"},
+     "--shot 5:./ok.settings names the settings file ok.settings"},
+    {"DisplayTooLarge", {"--settings", "big.settings"}, "the display of 4097x240 is larger than the host draws (at most 4096"},
+    // A looping link or a name too long, wherever a path is given: the path and the reason.
+    {"SettingsThroughALoop", {"--settings", "loop/x"}, "cannot read the settings file loop/x: Too many levels of symbolic links"},
+    {"TitleThroughALoop", {"--title", "loop/x"}, "cannot reach the title folder loop/x/: Too many levels of symbolic links"},
+    {"DataThroughALoop", {"--data", "loop/x"}, "cannot reach the data folder loop/x/: Too many levels of symbolic links"},
+    {"InputThroughALoop", {"--input", "loop/x"}, "cannot read the input script loop/x: Too many levels of symbolic links"},
+    {"SettingsTitleThroughALoop", {"--settings", "looptitle.settings"}, "cannot reach the title folder loop/x/: Too many"},
+    {"SettingsDataThroughALoop", {"--settings", "loopdata.settings"}, "cannot reach the data folder loop/x/: Too many"},
+    {"SettingsNameTooLong", {"--settings", kLong}, ": File name too long"},
+    {"TitleNameTooLong", {"--title", kLong}, ": File name too long"},
+    {"DataNameTooLong", {"--data", kLong}, ": File name too long"},
+    {"InputNameTooLong", {"--input", kLong}, ": File name too long"},
     {"ScaleZero", {"--window", "--scale", "0"}, "--scale takes a whole number from 1 to 8, not '0'"},
 };
 
@@ -68,6 +117,162 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadUse, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<BadUseCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// Runs a command and tells whether it succeeded.
+bool succeeds(const std::string& program, const std::vector<std::string>& args, const std::string& folder) {
+    const pid_t pid = spawn(program, args, folder, "/dev/null", "/dev/null", {});
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs the host as a user without privileges, for whom permissions bind (the tests run as root).
+HostResult runHostAsNobody(const std::vector<std::string>& args, const std::string& folder) {
+    HostResult result;
+    std::vector<std::string> all{"--reuid=nobody", "--regid=nogroup", "--clear-groups", BOWSHOP_HOST};
+    all.insert(all.end(), args.begin(), args.end());
+    const pid_t pid = spawn(findProgram("setpriv"), all, folder, folder + "/host.out", folder + "/host.err", {});
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = readFile(folder + "/host.out");
+    result.err = readFile(folder + "/host.err");
+    return result;
+}
+
+// Folders another user cannot enter (mode 700) or can list but not enter (744): a path through the
+// one and a title in the other are bad use, named, never a crash or a run on nothing.
+TEST(BadUseAsAnotherUser, FoldersThatCannotBeEnteredAreNamedWithTheReason) {
+    if (std::string(BOWSHOP_EMULATOR)[0] != '\0' || findProgram("setpriv").empty() || geteuid() != 0) {
+        GTEST_SKIP() << "needs root, setpriv and a native host";
+    }
+    const std::string dir = makeTempFolder();
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+    fs::create_directories(dir + "/shut");
+    std::ofstream(dir + "/shut/s.settings") << "player_name = Ada\n";
+    ASSERT_EQ(chmod((dir + "/shut").c_str(), 0700), 0);
+    fs::create_directories(dir + "/listable");
+    std::ofstream(dir + "/listable/meta.inf") << "product_id = 1\n";
+    ASSERT_EQ(chmod((dir + "/listable").c_str(), 0744), 0);
+    fs::create_directories(dir + "/data");
+    ASSERT_EQ(chmod((dir + "/data").c_str(), 0777), 0);
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--data", "shut/data"}, "cannot reach the data folder shut/data/: Permission denied"},
+        {{"--settings", "shut/s.settings"}, "cannot read the settings file shut/s.settings: Permission denied"},
+        {{"--input", "shut/x.input"}, "cannot read the input script shut/x.input: Permission denied"},
+        {{"--title", "shut/title"}, "cannot reach the title folder shut/title/: Permission denied"},
+        // Its names can be listed, so it is not empty; none of its files can be opened.
+        {{"--title", "listable"}, "cannot read the title folder listable/: Permission denied"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--frames", "1"});
+        if (c.args[0] != "--data") args.insert(args.end(), {"--data", "data"});
+        const HostResult run = runHostAsNobody(args, dir);
+        EXPECT_EQ(run.status, 2) << c.args[1] << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args[1] << ": " << run.err;
+    }
+}
+
+// A folder the run would write in that cannot be written, found at start instead of by a halt at the
+// first save or a run that ends without its trace. chattr +i makes a folder no one writes in, root
+// included.
+struct FolderCase {
+    const char* name;
+    const char* folder;  // made, then made immutable; empty: none
+    const char* file;    // a file put where a folder should be; empty: none
+    const char* message;
+};
+
+class BadUseFolder : public ::testing::TestWithParam<FolderCase> {
+protected:
+    void TearDown() override {
+        if (!m_immutable.empty()) succeeds(findProgram("chattr"), {"-i", m_immutable}, "/");
+    }
+    std::string m_immutable;
+};
+
+TEST_P(BadUseFolder, IsNamedAtStart) {
+    const FolderCase& c = GetParam();
+    const std::string dir = makeTempFolder();
+    if (c.folder[0] != '\0') {
+        const std::string chattr = findProgram("chattr");
+        if (chattr.empty()) GTEST_SKIP() << "chattr is not installed";
+        fs::create_directories(dir + "/data/1/1");
+        fs::create_directories(dir + "/" + c.folder);
+        if (!succeeds(chattr, {"+i", dir + "/" + c.folder}, dir)) GTEST_SKIP() << "chattr +i does not work here";
+        m_immutable = dir + "/" + c.folder;
+    }
+    if (c.file[0] != '\0') {
+        fs::create_directories(fs::path(dir + "/" + c.file).parent_path());
+        std::ofstream(dir + "/" + c.file) << "not a folder\n";
+    }
+    const HostResult run = runHost({"--data", "data", "--trace", "trace", "--frames", "100"}, dir);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("NitroMain"), std::string::npos) << "the module started:\n" << run.out;
+}
+
+const FolderCase kFolderCases[] = {
+    {"TraceFolder", "trace", "", "cannot write the trace folder trace/: Operation not permitted"},
+    {"SaveFolder", "data/1/1", "", "cannot write the save folder data/1/1/: Operation not permitted"},
+    {"PlayerFolder", "data/1", "", "cannot write the player folder data/1/: Operation not permitted"},
+    {"PlayerFolderIsAFile", "", "data/1", "the player folder data/1 is a file, not a folder"},
+    {"SaveFolderIsAFile", "", "data/1/1", "the save folder data/1/1 is a file, not a folder"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadUseFolder, ::testing::ValuesIn(kFolderCases),
+                         [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
+
+// Without a display SDL would fall back to a driver that shows nothing, and the run would play in a
+// window nobody sees; asked for by name, that driver is used.
+TEST(BadUseNoDisplay, AWindowWithoutADisplayIsBadUseUnlessTheOffscreenDriverIsAsked) {
+    const std::string dir = makeTempFolder();
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0";
+    const std::vector<std::string> args{"--window", "--frames", "30", "--data", "data"};
+    const HostResult run =
+        runHost(args, dir, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=dummy", asanOptions});
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("--window found no display"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("NitroMain"), std::string::npos) << "the module started:\n" << run.out;
+
+    const HostResult asked = runHost(
+        args, dir, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", asanOptions});
+    EXPECT_EQ(asked.status, 0) << asked.err;
+    EXPECT_NE(asked.out.find("NitroMain9"), std::string::npos) << asked.out;
+}
+
+// What looks like bad use and is not: a byte-order mark before the first key or event, and settings
+// that are no regular file (/dev/null, a pipe as --settings <(...) gives).
+TEST(BadUseLookalikes, AreReadAsTheyCome) {
+    const std::string dir = makeTempFolder();
+    std::ofstream(dir + "/bom.settings") << "\xEF\xBB\xBFplayer_name = Ada\n";
+    std::ofstream(dir + "/bom.input") << "\xEF\xBB\xBF" "10 touch 5 5\n11 release 5 5\n";
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{"--settings", "bom.settings"},
+                                                  std::vector<std::string>{"--input", "bom.input"},
+                                                  std::vector<std::string>{"--settings", "/dev/null"}}) {
+        std::vector<std::string> args{"--frames", "2", "--data", "data"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const HostResult run = runHost(args, dir);
+        EXPECT_EQ(run.status, 0) << extra[1] << ": " << run.err;
+    }
+
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    const std::string settings = "player_name = Ada\n";
+    ASSERT_EQ(write(fds[1], settings.data(), settings.size()), static_cast<ssize_t>(settings.size()));
+    close(fds[1]);
+    const pid_t pid = spawn(BOWSHOP_HOST, {"--frames", "2", "--data", "data", "--settings", "/dev/fd/" + std::to_string(fds[0])},
+                            dir, dir + "/pipe.out", dir + "/pipe.err", {}, fds[0]);
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(dir + "/pipe.err");
+}
 
 TEST(BadUseHelp, HelpListsTheOptionsAndSucceeds) {
     const std::string dir = makeTempFolder();

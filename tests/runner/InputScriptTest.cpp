@@ -72,6 +72,15 @@ TEST(InputScriptFrames, RefusesWhatItCannotRead) {
         {"+1 touch 1", "t.input:1: 'touch' takes X and Y"},
         {"+1 press start", "t.input:1: unknown button 'start'"},
         {"1 touch 1 40000", "t.input:1: X and Y must be whole numbers"},
+        // The word too many is named; so is the first of several.
+        {"10 touch 5 5 extra", "t.input:1: 'touch' takes X and Y, not 'extra' after them"},
+        {"10 press a b c", "t.input:1: 'press' takes a button name, not 'b' after it"},
+        {"10 suspend now", "t.input:1: 'suspend' takes nothing more, not 'now'"},
+        // Words echoed from the file never bring a control character to the terminal.
+        {"10 \x1b[2Jwave", "t.input:1: unknown event '\\x1b[2Jwave'"},
+        {"\x9b" "1 touch 1 1", "t.input:1: '\\x9b1' is not a frame number"},
+        {"1 press \xc2\x9b""31m", "t.input:1: unknown button '\\xc2\\x9b31m'"},
+        {"1 press \xc3\xa9t\xc3\xa9", "t.input:1: unknown button '\xc3\xa9t\xc3\xa9'"},
     };
     for (const BadLine& c : cases) {
         InputScript script;
@@ -79,6 +88,19 @@ TEST(InputScriptFrames, RefusesWhatItCannotRead) {
         EXPECT_FALSE(script.parse(c.text, "t.input", error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave: " << error;
     }
+}
+
+// Some editors begin a UTF-8 file with a byte-order mark: it is no part of the first line.
+TEST(InputScriptFrames, AByteOrderMarkAtTheStartIsSkipped) {
+    const std::vector<InputEvent> events = parsed("\xEF\xBB\xBF" "5 touch 1 2\n+1 release 1 2\n");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].frame, 5u);
+    EXPECT_EQ(events[1].frame, 6u);
+    // Only at the start.
+    InputScript script;
+    std::string error;
+    EXPECT_FALSE(script.parse("5 touch 1 2\n\xEF\xBB\xBF" "6 release 1 2\n", "t.input", error));
+    EXPECT_EQ(error.rfind("t.input:2: ", 0), 0u) << error;
 }
 
 }  // namespace

@@ -65,6 +65,41 @@ TEST(Options, FrameStatsTakesAFile) {
     }
 }
 
+// An empty name is no file: --module "" would load the host itself, --input "" and --settings ""
+// would be dropped without a word.
+TEST(Options, AnEmptyFileNameIsRefused) {
+    for (const char* option : {"--module", "--input", "--settings", "--frame-stats"}) {
+        Options options;
+        std::string error;
+        EXPECT_FALSE(parse({option, ""}, options, error)) << option;
+        EXPECT_EQ(error, std::string(option) + " needs a file");
+    }
+}
+
+TEST(Options, AShotPastTheLastFrameIsRefusedWithOrWithoutFrames) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {{"--shot", "600:f.png"}, "--shot 600:f.png is past the end of a run of 600 frames (the default"},
+        {{"--shot", "599:f.png"}, ""},
+        {{"--frames", "10", "--shot", "10:f.png"}, "--shot 10:f.png is past the end of a run of 10 frames"},
+        {{"--frames", "1000", "--shot", "600:f.png"}, ""},
+        // A window runs until it is closed unless told otherwise.
+        {{"--window", "--shot", "5000:f.png"}, ""},
+        {{"--window", "--frames", "60", "--shot", "60:f.png"}, "--shot 60:f.png is past the end of a run of 60 frames"},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        std::string error;
+        EXPECT_EQ(parse(c.args, options, error), c.message[0] == '\0') << c.args[1] << ": " << error;
+        if (c.message[0] != '\0') {
+            EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+        }
+    }
+}
+
 TEST(Options, HelpDocumentsTheScaleAndTheMissingDataReport) {
     char* text = nullptr;
     size_t size = 0;

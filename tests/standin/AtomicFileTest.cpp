@@ -115,13 +115,21 @@ TEST(AtomicFile, RejectsReadModesMissingFoldersAndUnknownStreams) {
     EXPECT_EQ(fcloseAtomic(nullptr), EOF);
 }
 
+namespace {
+
+// Targets in a save folder, as a caller names them to the removal.
+bool isSaveTarget(const std::string& name) { return name == "SAVE.DAT" || name == "SAVE.DAT.damaged"; }
+
+}  // namespace
+
 // A writer killed between writing its new file and the commit leaves the temporary beside the old
-// file; the next start removes it and nothing else: not the committed file, not files of other
-// names, not a temporary that a live writer is still filling.
+// file; the next start removes it and nothing else: not the committed file, not a temporary of a
+// target it was not asked about, not one in a folder below, not a symbolic link, not a temporary that a
+// live writer is still filling.
 TEST(AtomicFile, TheNextStartRemovesWhatAKilledWriterLeft) {
     TempFolder folder;
     const std::string player = folder.path() + "1/7/";
-    std::filesystem::create_directories(player);
+    std::filesystem::create_directories(player + "below");
     const std::string path = player + "SAVE.DAT";
     writeFile(path, "the old save");
 
@@ -139,20 +147,24 @@ TEST(AtomicFile, TheNextStartRemovesWhatAKilledWriterLeft) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_EQ(entriesIn(player), 2u) << "the killed writer's temporary";
+    ASSERT_EQ(entriesIn(player), 3u) << "the killed writer's temporary";
     EXPECT_EQ(readFile(path), "the old save");
 
     writeFile(player + "notes.atomic-abc123", "not a temporary: no leading dot");
-    writeFile(folder.path() + ".profile", "mine");
-    FILE* live = fopenAtomic((player + "other.dat").c_str(), "wb");
+    writeFile(player + ".photo.jpg.atomic-2024ab", "a temporary's shape, of no target of ours");
+    writeFile(player + "below/.SAVE.DAT.atomic-abc123", "in a folder below");
+    writeFile(folder.path() + ".SAVE.DAT.atomic-abc123", "in a folder above");
+    std::filesystem::create_symlink(folder.path() + ".SAVE.DAT.atomic-abc123", player + ".SAVE.DAT.atomic-link00");
+    FILE* live = fopenAtomic((player + "SAVE.DAT.damaged").c_str(), "wb");
     ASSERT_NE(live, nullptr);
     std::fputs("being written", live);
 
-    EXPECT_EQ(removeAtomicLeftovers(folder.path().c_str()), 1u);
+    EXPECT_EQ(removeAtomicLeftovers(player.c_str(), isSaveTarget), 1u);
     EXPECT_EQ(readFile(path), "the old save");
-    EXPECT_EQ(entriesIn(player), 3u) << "the save, the notes and the live temporary";
-    EXPECT_EQ(readFile(folder.path() + ".profile"), "mine");
+    EXPECT_EQ(entriesIn(player), 6u) << "the save, the notes, the photo, the folder, the link and the live temporary";
+    EXPECT_EQ(readFile(player + "below/.SAVE.DAT.atomic-abc123"), "in a folder below");
+    EXPECT_EQ(readFile(folder.path() + ".SAVE.DAT.atomic-abc123"), "in a folder above");
     EXPECT_EQ(fcloseAtomic(live), 0);
-    EXPECT_EQ(readFile(player + "other.dat"), "being written");
-    EXPECT_EQ(removeAtomicLeftovers((folder.path() + "missing/").c_str()), 0u);
+    EXPECT_EQ(readFile(player + "SAVE.DAT.damaged"), "being written");
+    EXPECT_EQ(removeAtomicLeftovers((folder.path() + "missing/").c_str(), isSaveTarget), 0u);
 }

@@ -5,6 +5,7 @@
 #include "standin/Export.h"
 
 #include <cstdio>
+#include <string>
 
 // Only write modes ("w", "wb", "w+", "w+b") are supported; other modes fail with null. A path that is
 // a symbolic link writes the file the link leads to (made there when missing), replaced beside it with
@@ -16,7 +17,9 @@ STANDIN_API FILE* fopenAtomic(const char* path, const char* mode);
 // everything drops its new file by closing it.
 STANDIN_API int fcloseAtomic(FILE* stream);
 
-// Removes, in the folder and below it, the temporary files of atomic files whose writer died before
-// committing or dropping them (a process killed in the middle of a save); called at start-up. A
-// temporary that a live writer still holds, and every committed file, stay. Returns how many went.
-STANDIN_API unsigned removeAtomicLeftovers(const char* folder);
+// Removes, in the folder itself (not below it), the temporary files that atomic writes of the
+// targets isTarget accepts (by file name) left when their writer died before committing or dropping
+// them (a process killed in the middle of a save); called at start-up. A temporary that a live writer
+// still holds, one of another target, a symbolic link and every committed file stay. Returns how
+// many went.
+STANDIN_API unsigned removeAtomicLeftovers(const char* folder, bool (*isTarget)(const std::string& name));

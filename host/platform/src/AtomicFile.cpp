@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 #include "standin/FaultInjection.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -44,13 +45,18 @@ bool take(FILE* stream, Pending& pending) {
 const std::string kMark = ".atomic-";
 constexpr size_t kRandomLength = 6;
 
-bool isTemporaryName(const std::string& name) {
+// True for the name of a temporary, with the name of its target.
+bool isTemporaryName(const std::string& name, std::string& target) {
     if (name.size() < 2 + kMark.size() + kRandomLength || name[0] != '.') {
         return false;
     }
     const size_t mark = name.size() - kRandomLength - kMark.size();
-    return name.compare(mark, kMark.size(), kMark) == 0 &&
-           std::all_of(name.end() - kRandomLength, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    if (name.compare(mark, kMark.size(), kMark) != 0 ||
+        !std::all_of(name.end() - kRandomLength, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; })) {
+        return false;
+    }
+    target = name.substr(1, mark - 1);
+    return true;
 }
 
 // Removes the temporary when no writer holds it any more; true when it went.
@@ -192,21 +198,26 @@ int fcloseAtomic(FILE* stream) {
     return 0;
 }
 
-unsigned removeAtomicLeftovers(const char* folder) {
-    namespace fs = std::filesystem;
-    if (folder == nullptr || folder[0] == '\0') {
+unsigned removeAtomicLeftovers(const char* folder, bool (*isTarget)(const std::string& name)) {
+    if (folder == nullptr || folder[0] == '\0' || isTarget == nullptr) {
         return 0;
     }
+    DIR* entries = opendir(folder);
+    if (entries == nullptr) {
+        return 0;
+    }
+    const std::string prefix = std::string(folder) + (folder[std::strlen(folder) - 1] == '/' ? "" : "/");
     unsigned removed = 0;
-    std::error_code error;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
-    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        std::error_code typeError;
+    std::string target;
+    while (const dirent* entry = readdir(entries)) {
+        const std::string name = entry->d_name;
+        struct stat info;
         // Symbolic links are not followed and never taken for a temporary.
-        if (it->symlink_status(typeError).type() == fs::file_type::regular &&
-            isTemporaryName(it->path().filename().string()) && removeIfAbandoned(it->path().string())) {
+        if (isTemporaryName(name, target) && isTarget(target) && lstat((prefix + name).c_str(), &info) == 0 &&
+            S_ISREG(info.st_mode) && removeIfAbandoned(prefix + name)) {
             ++removed;
         }
     }
+    closedir(entries);
     return removed;
 }

@@ -103,7 +103,7 @@ constexpr size_t kMaxMilestoneBytes = 1024 * 1024;
 
 std::string milestonesPath() {
     const Settings& settings = Settings::current();
-    return settings.dataPath + std::to_string(settings.playerId) + "/milestones.json";
+    return settings.playerFolder(settings.playerId) + Settings::kMilestonesFile;
 }
 
 std::vector<std::string> readMilestones() {
@@ -145,7 +145,6 @@ bool CMilestones::Add(const Glib::ustring& code) {
     }
     stored.push_back(code.raw());
     const Settings& settings = Settings::current();
-    const std::string folder = settings.dataPath + std::to_string(settings.playerId) + "/";
-    return standin::makeFolders(folder) &&
+    return standin::makeFolders(settings.playerFolder(settings.playerId)) &&
            standin::writeFileAtomically(milestonesPath(), standin::json::writeStrings("milestones", stored));
 }

@@ -43,7 +43,7 @@ bool parseU32(const std::string& text, uint32_t& out) {
     return true;
 }
 
-std::string badgesPath(tPlayerID id) { return Settings::current().dataPath + std::to_string(id) + "/badges.json"; }
+std::string badgesPath(tPlayerID id) { return Settings::current().playerFolder(id) + Settings::kBadgesFile; }
 
 std::vector<uint32_t> readBadges(tPlayerID id) {
     return standin::json::readNumbersFile(badgesPath(id), kMaxBadgeBytes, "badges");
@@ -74,8 +74,7 @@ int CPlayerProfile::AddBadge(uint32_t badge) {
         return 1;
     }
     badges.push_back(badge);
-    const std::string folder = Settings::current().dataPath + std::to_string(m_id) + "/";
-    if (!standin::makeFolders(folder) ||
+    if (!standin::makeFolders(Settings::current().playerFolder(m_id)) ||
         !standin::writeFileAtomically(badgesPath(m_id), standin::json::writeNumbers("badges", badges))) {
         Carvossa::Kelm::CDebugMPI(0).DebugOut(2, "[platform] cannot store badge %u of player %u\n", badge, m_id);
         return 0;

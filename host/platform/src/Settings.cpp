@@ -1,6 +1,7 @@
 #include "standin/Settings.h"
 
 #include "FileUtil.h"
+#include "standin/Printable.h"
 
 #include <unistd.h>
 
@@ -85,7 +86,7 @@ bool apply(Settings& s, const std::string& key, const std::string& value, std::s
         s.platformName = value;
     } else if (key == "player_id" || key == "player_grade" || key == "package_id") {
         if (!parseUnsigned(value, 0xFFFFFFFFu, number)) {
-            why = key + " needs an unsigned 32-bit number, not \"" + value + "\"";
+            why = key + " needs an unsigned 32-bit number, not \"" + printable(value) + "\"";
             return false;
         }
         (key == "player_id" ? s.playerId : key == "player_grade" ? s.playerGrade : s.packageId) =
@@ -93,7 +94,7 @@ bool apply(Settings& s, const std::string& key, const std::string& value, std::s
     } else if (key == "display_width" || key == "display_height") {
         // The display statistics carry the size in 16 bits.
         if (!parseUnsigned(value, 0xFFFF, number) || number == 0) {
-            why = key + " needs a size from 1 to 65535, not \"" + value + "\"";
+            why = key + " needs a size from 1 to 65535, not \"" + printable(value) + "\"";
             return false;
         }
         (key == "display_width" ? s.displayWidth : s.displayHeight) = static_cast<int>(number);
@@ -103,11 +104,11 @@ bool apply(Settings& s, const std::string& key, const std::string& value, std::s
         } else if (value == "0" || value == "false" || value == "no") {
             s.developer = false;
         } else {
-            why = "developer needs 0 or 1, not \"" + value + "\"";
+            why = "developer needs 0 or 1, not \"" + printable(value) + "\"";
             return false;
         }
     } else {
-        why = "unknown key \"" + key + "\"";
+        why = "unknown key \"" + printable(key) + "\"";
         return false;
     }
     return true;
@@ -143,6 +144,10 @@ bool Settings::load(const std::string& file, Settings& out, std::string& error) 
     unsigned lineNumber = 0;
     while (std::getline(in, line)) {
         ++lineNumber;
+        // Some editors begin a UTF-8 file with a byte-order mark.
+        if (lineNumber == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+            line.erase(0, 3);
+        }
         std::string text = trim(line);
         // A '#' after a blank starts a comment; one inside a word ("take#2.ogg") does not.
         for (size_t hash = text.find('#'); hash != std::string::npos; hash = text.find('#', hash + 1)) {
@@ -177,6 +182,12 @@ bool Settings::load(const std::string& file, Settings& out, std::string& error) 
     }
     out = result;
     return true;
+}
+
+std::string Settings::playerFolder(uint32_t player) const { return dataPath + std::to_string(player) + "/"; }
+
+std::string Settings::packageFolder(uint32_t player, uint32_t package) const {
+    return playerFolder(player) + std::to_string(package) + "/";
 }
 
 void Settings::finish() {

@@ -76,8 +76,7 @@ Glib::ustring CSystemData::GetCartPath() const { return Settings::current().titl
 Glib::ustring CSystemData::GetBaseTutorialPath() const { return parentFolder(Settings::current().artPath) + "tutorials/"; }
 
 Glib::ustring CSystemData::GetLocalDataPath(tPlayerID player, tPackageID package) const {
-    const std::string path =
-        Settings::current().dataPath + std::to_string(player) + "/" + std::to_string(package) + "/";
+    const std::string path = Settings::current().packageFolder(player, package);
     standin::makeFolders(path);
     return path;
 }

@@ -10,8 +10,14 @@ namespace standin {
 
 constexpr int kHaltStatus = 3;
 
-// Appends the exit record (a system exit) to the usage log, flushes every stream and ends the process
-// with kHaltStatus, running no destructors or exit handlers on the title's broken state.
+// Appends the exit record (a system exit) to the usage log, calls the halt hook, flushes every stream
+// and ends the process with kHaltStatus, running no destructors or exit handlers on the title's
+// broken state.
 [[noreturn]] STANDIN_API void haltTitle();
+
+// What the host still says or does when the title halts (its closing line), called by haltTitle after
+// the exit record; null for nothing. The hook must not touch the title's state.
+using HaltHook = void (*)();
+STANDIN_API void setHaltHook(HaltHook hook);
 
 }  // namespace standin

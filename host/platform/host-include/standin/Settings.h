@@ -1,6 +1,6 @@
 // The stand-in's settings: what the device's system data and title manager would report. Read from
-// a file of "key = value" lines; '#' at the start of a line or after a blank starts a comment. Every
-// key has a default. Folder paths end in "/" (added by finish()). Lists are ';'-separated.
+// a file of "key = value" lines; '#' at the start of a line or after a blank starts a comment; a
+// UTF-8 byte-order mark at the start of the file is skipped. Every key has a default. Folder paths end in "/" (added by finish()). Lists are ';'-separated.
 //
 //   title_path        folder of the title's files                 (default: the host's --title)
 //   data_path         folder of the players' data                 (default: ./data/)
@@ -55,6 +55,14 @@ struct STANDIN_API Settings {
     // be read fails the same way. load does not call finish(): the caller may change values (the
     // host's command line) first.
     static bool load(const std::string& file, Settings& out, std::string& error);
+    // The folders of a player's data, made by whoever writes there first: the player's own
+    // (<data path><player>/, the milestones and badges files) and the player's for one package
+    // (<data path><player>/<package>/, the save).
+    std::string playerFolder(uint32_t player) const;
+    std::string packageFolder(uint32_t player, uint32_t package) const;
+    static constexpr const char* kMilestonesFile = "milestones.json";
+    static constexpr const char* kBadgesFile = "badges.json";
+
     // Fills the derived defaults (an empty title path becomes the current folder; art, font and
     // audio folders from the title path) and adds the trailing "/" to folders. Running it twice
     // changes nothing.

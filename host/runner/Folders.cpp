@@ -1,0 +1,169 @@
+#include "Folders.h"
+
+#include "AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace runner {
+
+namespace {
+
+enum class PathKind { Missing, Folder, Other };
+
+// The path without the trailing "/" that the settings add: through it a file is not found at all.
+std::string bare(const std::string& path) {
+    std::string out = path;
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out;
+}
+
+// What is at the path, links followed; false with the reason when it cannot be looked at (a loop of
+// links, a name too long, a folder on the way that cannot be entered).
+bool inspect(const std::string& path, PathKind& kind, std::string& why) {
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0) {
+        kind = S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::Other;
+        return true;
+    }
+    if (errno == ENOENT || errno == ENOTDIR) {
+        kind = PathKind::Missing;
+        return true;
+    }
+    why = std::strerror(errno);
+    return false;
+}
+
+bool probeWrite(const std::string& folder, const char* what, std::string& error) {
+    std::string probe = bare(folder) + "/.bowshop-write-test-XXXXXX";
+    const int fd = mkstemp(&probe[0]);
+    if (fd < 0) {
+        const char* reason = std::strerror(errno);
+        error = std::string("cannot write the ") + what + " folder " + folder + ": " + reason;
+        return false;
+    }
+    close(fd);
+    unlink(probe.c_str());
+    return true;
+}
+
+bool lockDataFolder(const std::string& folder, std::string& error) {
+    const std::string path = bare(folder) + "/" + kLockFile;
+    // Never closed: the lock lasts as long as the process, and goes with it however it ends.
+    const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const char* reason = std::strerror(errno);
+        error = "cannot lock the data folder " + folder + ": " + path + ": " + reason;
+        return false;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int reason = errno;
+        close(fd);
+        error = reason == EWOULDBLOCK ? "the data folder " + folder + " is in use by another run"
+                                      : "cannot lock the data folder " + folder + ": " + std::strerror(reason);
+        return false;
+    }
+    return true;
+}
+
+// The files the game writes atomically in the player's save folder: the save, its damaged copy and
+// the numbered copies taken when that name cannot be ("SAVE.DAT.damaged.1" and on).
+bool isSaveFolderTarget(const std::string& name) {
+    static const std::string kSave = "SAVE.DAT";
+    static const std::string kDamaged = kSave + ".damaged";
+    if (name == kSave || name == kDamaged) return true;
+    if (name.size() <= kDamaged.size() + 1 || name.compare(0, kDamaged.size() + 1, kDamaged + ".") != 0) {
+        return false;
+    }
+    const std::string number = name.substr(kDamaged.size() + 1);
+    return number[0] != '0' && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The files the stand-in writes atomically in the player's own folder.
+bool isPlayerFolderTarget(const std::string& name) {
+    return name == standin::Settings::kMilestonesFile || name == standin::Settings::kBadgesFile;
+}
+
+}  // namespace
+
+bool checkTitleFolder(const std::string& folder, std::string& error) {
+    const std::string path = bare(folder);
+    PathKind kind = PathKind::Missing;
+    std::string why;
+    if (!inspect(path, kind, why)) {
+        error = "cannot reach the title folder " + folder + ": " + why;
+        return false;
+    }
+    if (kind == PathKind::Missing) {
+        error = "no title folder " + folder;
+        return false;
+    }
+    if (kind == PathKind::Other) {
+        error = "the title folder " + path + " is a file, not a folder";
+        return false;
+    }
+    // A folder that can be listed but not entered passes for a title, and the game plays on nothing.
+    if (faccessat(AT_FDCWD, path.c_str(), R_OK | X_OK, AT_EACCESS) != 0) {
+        const char* reason = std::strerror(errno);
+        error = "cannot read the title folder " + folder + ": " + reason;
+        return false;
+    }
+    // An empty folder is no title either: the game would run on nothing and miss everything.
+    std::error_code ec;
+    if (fs::is_empty(path, ec) || ec) {
+        error = "the title folder " + folder + (ec ? " cannot be read: " + ec.message() : " is empty");
+        return false;
+    }
+    return true;
+}
+
+bool makeFolder(const std::string& folder, const char* what, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder, ec)) {
+        error = std::string("cannot make the ") + what + " folder " + folder + (ec ? ": " + ec.message() : std::string());
+        return false;
+    }
+    return true;
+}
+
+bool prepareFolder(const std::string& folder, const char* what, std::string& error) {
+    const std::string path = bare(folder);
+    PathKind kind = PathKind::Missing;
+    std::string why;
+    if (!inspect(path, kind, why)) {
+        error = std::string("cannot reach the ") + what + " folder " + folder + ": " + why;
+        return false;
+    }
+    if (kind == PathKind::Other) {
+        error = std::string("the ") + what + " folder " + path + " is a file, not a folder";
+        return false;
+    }
+    return makeFolder(folder, what, error) && probeWrite(folder, what, error);
+}
+
+bool prepareDataFolder(const standin::Settings& settings, std::string& error) {
+    const std::string player = settings.playerFolder(settings.playerId);
+    const std::string save = settings.packageFolder(settings.playerId, settings.packageId);
+    if (!prepareFolder(settings.dataPath, "data", error) || !lockDataFolder(settings.dataPath, error) ||
+        !prepareFolder(player, "player", error) || !prepareFolder(save, "save", error)) {
+        return false;
+    }
+    // Only where this run's player's files are written, and only their temporaries: whatever else
+    // the data folder holds is the user's.
+    removeAtomicLeftovers(player.c_str(), isPlayerFolderTarget);
+    removeAtomicLeftovers(save.c_str(), isSaveFolderTarget);
+    return true;
+}
+
+}  // namespace runner
