@@ -160,7 +160,7 @@ TEST(Clip, WritesTheFileAndReportsFailure) {
     EXPECT_EQ(bytes, titlekit::encodeClip({250, 440}));
 
     EXPECT_FALSE(titlekit::writeClip(tmp.path() + "missing/tone.ogg", {250, 440}, error));
-    EXPECT_NE(error.find("cannot open"), std::string::npos);
+    EXPECT_NE(error.find("cannot write " + tmp.path() + "missing/tone.ogg: No such file"), std::string::npos) << error;
     EXPECT_FALSE(titlekit::writeClip(path, {250, 20000}, error));
 }
 

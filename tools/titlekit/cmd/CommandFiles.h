@@ -1,31 +1,29 @@
-// Reading a sub-command's input file and writing its output, with the command's own error line.
+// Reading a sub-command's input file and writing its output, and the command's error lines.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace titlekit {
 
-inline bool readAll(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
+// The text with control characters and bytes that are not UTF-8 as \xNN: an error line may quote a file.
+std::string printable(const std::string& text);
 
-// Writes the bytes to path; on failure says so as "titlekit <command>: cannot write <path>".
-inline bool writeOutput(const char* command, const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) {
-        std::fprintf(stderr, "titlekit %s: cannot write %s\n", command, path.c_str());
-        return false;
-    }
-    return true;
-}
+// Prints "titlekit <command>: <message>" (made printable) and returns status.
+int complain(const char* command, const std::string& message, int status = 1);
+
+// The whole file; on failure says "titlekit <command>: cannot read <path>: <reason>".
+bool readInput(const char* command, const std::string& path, std::string& out);
+bool readInput(const char* command, const std::string& path, std::vector<uint8_t>& out);
+
+// Writes the output whole or leaves the old file as it was (see files.h); on failure says
+// "titlekit <command>: cannot write <path>: <reason>".
+bool writeOutput(const char* command, const std::string& path, const std::vector<uint8_t>& bytes);
+bool writeOutput(const char* command, const std::string& path, const std::string& text);
+
+// A whole argument as an integer in [min, max] (base 10, or 0 for C's 0x and 0 prefixes): no blanks,
+// no minus sign where min is not negative, nothing after the digits.
+bool parseInteger(const std::string& text, int64_t min, int64_t max, int64_t& value, int base = 10);
 
 }  // namespace titlekit

@@ -1,10 +1,8 @@
 // titlekit archive pack|list|extract|check: the title's asset archive.
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 
+#include "CommandFiles.h"
 #include "titlekit/Command.h"
 #include "titlekit/archive.h"
 
@@ -22,39 +20,21 @@ int usageError() {
     return 2;
 }
 
-bool readAll(const fs::path& path, titlekit::Bytes& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
-bool writeAll(const fs::path& path, const titlekit::Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
-bool parseNumber(const std::string& text, long min, long max, long& value) {
-    char* end = nullptr;
-    value = std::strtol(text.c_str(), &end, 10);
-    return !text.empty() && *end == '\0' && value >= min && value <= max;
-}
-
 int pack(const std::vector<std::string>& args) {
     if (args.size() < 3) return usageError();
     titlekit::ArchiveOptions options;
     titlekit::MemberMode mode = titlekit::MemberMode::Auto;
     for (size_t i = 3; i < args.size(); ++i) {
-        long value = 0;
+        int64_t value = 0;
         if (args[i] == "--store") {
             mode = titlekit::MemberMode::Stored;
         } else if (args[i] == "--compress") {
             mode = titlekit::MemberMode::Compressed;
-        } else if (args[i] == "--compress-from" && i + 1 < args.size() && parseNumber(args[i + 1], 0, UINT32_MAX, value)) {
+        } else if (args[i] == "--compress-from" && i + 1 < args.size() &&
+                   titlekit::parseInteger(args[i + 1], 0, UINT32_MAX, value)) {
             options.compressFrom = static_cast<uint32_t>(value);
             ++i;
-        } else if (args[i] == "--level" && i + 1 < args.size() && parseNumber(args[i + 1], 0, 9, value)) {
+        } else if (args[i] == "--level" && i + 1 < args.size() && titlekit::parseInteger(args[i + 1], 0, 9, value)) {
             options.level = static_cast<int>(value);
             ++i;
         } else {
@@ -65,32 +45,33 @@ int pack(const std::vector<std::string>& args) {
     std::string error;
     titlekit::Bytes archive;
     if (!titlekit::collectFolder(args[1], members, &error)) {
-        std::fprintf(stderr, "titlekit archive: %s\n", error.c_str());
-        return 1;
+        return titlekit::complain("archive", error);
     }
     for (auto& m : members) m.mode = mode;
     if (!titlekit::buildArchive(members, options, archive, &error)) {
-        std::fprintf(stderr, "titlekit archive: %s\n", error.c_str());
-        return 1;
+        return titlekit::complain("archive", error);
     }
-    if (!writeAll(args[2], archive)) {
-        std::fprintf(stderr, "titlekit archive: cannot write %s\n", args[2].c_str());
-        return 1;
-    }
-    return 0;
+    return titlekit::writeOutput("archive", args[2], archive) ? 0 : 1;
 }
 
 bool load(const std::string& path, titlekit::Bytes& archive, titlekit::ArchiveListing& listing) {
     std::string error;
-    if (!readAll(path, archive)) {
-        std::fprintf(stderr, "titlekit archive: cannot read %s\n", path.c_str());
-        return false;
-    }
+    if (!titlekit::readInput("archive", path, archive)) return false;
     if (!titlekit::listArchive(archive, listing, &error)) {
-        std::fprintf(stderr, "titlekit archive: %s: %s\n", path.c_str(), error.c_str());
+        titlekit::complain("archive", path + ": " + error);
         return false;
     }
     return true;
+}
+
+// A CRC that does not match is damage: said on standard error, with both values.
+bool crcOk(const std::string& path, const titlekit::ArchiveListing& listing) {
+    if (listing.crcOk()) return true;
+    char values[64];
+    std::snprintf(values, sizeof values, "CRC 0x%08" PRIx32 " stored, 0x%08" PRIx32 " computed", listing.storedCrc,
+                  listing.computedCrc);
+    titlekit::complain("archive", path + ": " + values);
+    return false;
 }
 
 int list(const std::vector<std::string>& args) {
@@ -112,7 +93,7 @@ int list(const std::vector<std::string>& args) {
     }
     std::printf("%zu members, CRC 0x%08" PRIx32 " %s\n", listing.entries.size(), listing.storedCrc,
                 listing.crcOk() ? "ok" : "BAD");
-    return 0;
+    return crcOk(args[1], listing) ? 0 : 1;
 }
 
 int extract(const std::vector<std::string>& args) {
@@ -120,30 +101,27 @@ int extract(const std::vector<std::string>& args) {
     titlekit::Bytes archive;
     titlekit::Bytes member;
     std::string error;
-    if (!readAll(args[1], archive)) {
-        std::fprintf(stderr, "titlekit archive: cannot read %s\n", args[1].c_str());
-        return 1;
-    }
+    if (!titlekit::readInput("archive", args[1], archive)) return 1;
     if (!titlekit::extractMember(archive, args[2], member, &error)) {
-        std::fprintf(stderr, "titlekit archive: %s\n", error.c_str());
-        return 1;
+        return titlekit::complain("archive", args[1] + ": " + error);
     }
-    if (!writeAll(args[3], member)) {
-        std::fprintf(stderr, "titlekit archive: cannot write %s\n", args[3].c_str());
-        return 1;
-    }
-    return 0;
+    return titlekit::writeOutput("archive", args[3], member) ? 0 : 1;
 }
 
 int check(const std::vector<std::string>& args) {
     if (args.size() != 2) return usageError();
     titlekit::Bytes archive;
     titlekit::ArchiveListing listing;
-    if (!load(args[1], archive, listing)) return 1;
-    if (!listing.crcOk()) {
-        std::fprintf(stderr, "titlekit archive: %s: CRC 0x%08" PRIx32 " stored, 0x%08" PRIx32 " computed\n",
-                     args[1].c_str(), listing.storedCrc, listing.computedCrc);
-        return 1;
+    if (!load(args[1], archive, listing) || !crcOk(args[1], listing)) return 1;
+    // A CRC over damaged bytes still matches: every member must unpack too.
+    for (size_t i = 0; i < listing.entries.size(); ++i) {
+        titlekit::Bytes member;
+        std::string error;
+        if (!titlekit::extractEntry(archive, listing.entries[i], member, &error)) {
+            char name[64];
+            std::snprintf(name, sizeof name, "member 0x%08" PRIx32 " (entry %zu): ", listing.entries[i].hash, i);
+            return titlekit::complain("archive", args[1] + ": " + name + error);
+        }
     }
     std::printf("%s: %zu members, CRC ok\n", args[1].c_str(), listing.entries.size());
     return 0;

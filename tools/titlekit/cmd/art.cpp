@@ -1,5 +1,6 @@
 // titlekit art <out-folder> <name>:<width>x<height>...: writes <out-folder>/<name>.png for each name, a
 // placeholder picture (a coloured panel with the name in small text), creating folders as needed.
+#include "CommandFiles.h"
 #include "titlekit/Command.h"
 #include "titlekit/art.h"
 
@@ -32,15 +33,16 @@ int runArt(const std::vector<std::string>& args) {
         std::string name, error;
         uint32_t w = 0, h = 0;
         if (!parseEntry(args[i], name, w, h)) {
-            std::fprintf(stderr, "titlekit art: bad entry '%s' (name:WxH, sides 1 to 16383)\n", args[i].c_str());
-            return 2;
+            return titlekit::complain("art", "bad entry '" + args[i] + "' (name:WxH, sides 1 to 16383)", 2);
         }
         const std::filesystem::path out = std::filesystem::path(args[0]) / (name + ".png");
         std::error_code ec;
         std::filesystem::create_directories(out.parent_path(), ec);
+        if (ec) {
+            return titlekit::complain("art", "cannot make folder " + out.parent_path().string() + ": " + ec.message());
+        }
         if (!titlekit::writePng(out.string(), titlekit::placeholderArt(name, w, h), &error)) {
-            std::fprintf(stderr, "titlekit art: %s\n", error.c_str());
-            return 1;
+            return titlekit::complain("art", error);
         }
     }
     return 0;

@@ -5,12 +5,8 @@
 #include "titlekit/blob.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace {
-
-using titlekit::readAll;
 
 int runBlob(const std::vector<std::string>& args) {
     if (args.size() != 2) {
@@ -19,25 +15,15 @@ int runBlob(const std::vector<std::string>& args) {
     }
     std::string text, error;
     const std::string& input = args[0] == "--dump" ? args[1] : args[0];
-    if (!readAll(input, text)) {
-        std::fprintf(stderr, "titlekit blob: cannot read %s\n", input.c_str());
-        return 1;
-    }
+    if (!titlekit::readInput("blob", input, text)) return 1;
     if (args[0] == "--dump") {
         std::string listing;
         const bool good = titlekit::dumpBlob(std::vector<uint8_t>(text.begin(), text.end()), listing, error);
         std::fputs(listing.c_str(), stdout);
-        if (!good) {
-            std::fprintf(stderr, "titlekit blob: %s: %s\n", input.c_str(), error.c_str());
-            return 1;
-        }
-        return 0;
+        return good ? 0 : titlekit::complain("blob", input + ": " + error);
     }
     std::vector<uint8_t> bytes;
-    if (!titlekit::assembleBlob(text, bytes, error)) {
-        std::fprintf(stderr, "titlekit blob: %s: %s\n", input.c_str(), error.c_str());
-        return 1;
-    }
+    if (!titlekit::assembleBlob(text, bytes, error)) return titlekit::complain("blob", input + ": " + error);
     return titlekit::writeOutput("blob", args[1], bytes) ? 0 : 1;
 }
 

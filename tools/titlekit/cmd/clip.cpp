@@ -1,5 +1,6 @@
 // titlekit clip <out.ogg> <length ms> [tone Hz]: writes an OGG Vorbis clip of that playing time
 // (mono, 22050 Hz) holding a plain tone (440 Hz unless given; 0 is silence).
+#include "CommandFiles.h"
 #include "titlekit/Command.h"
 #include "titlekit/clip.h"
 
@@ -37,11 +38,7 @@ static int runClip(const std::vector<std::string>& args) {
         return 2;
     }
     std::string error;
-    if (!titlekit::writeClip(args[0], spec, error)) {
-        std::fprintf(stderr, "titlekit clip: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return titlekit::writeClip(args[0], spec, error) ? 0 : titlekit::complain("clip", error);
 }
 
 TITLEKIT_COMMAND("clip", "<out.ogg> <ms> [Hz]  write an OGG Vorbis tone of that length", runClip);

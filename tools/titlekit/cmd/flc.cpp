@@ -5,7 +5,6 @@
 #include "titlekit/flc.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -14,43 +13,33 @@ int runFlc(const std::vector<std::string>& args) {
     if (args.size() >= 4 && args[0] == "write") {
         const bool fli = args[1] == "--fli";
         const size_t first = fli ? 2 : 1;
-        if (args.size() < first + 3) {
+        // An option it does not know is a mistake, not the output's name.
+        if (args.size() < first + 3 || (args[first].size() > 1 && args[first][0] == '-')) {
             std::fprintf(stderr, "usage: titlekit flc write [--fli] <out.flc> <delay-ms> <frame.png>...\n");
             return 2;
         }
-        char* end = nullptr;
-        const unsigned long delay = std::strtoul(args[first + 1].c_str(), &end, 10);
-        if (end == args[first + 1].c_str() || *end != '\0' || delay > 0xFFFF) {
+        int64_t delay = 0;
+        if (!titlekit::parseInteger(args[first + 1], 0, 0xFFFF, delay)) {
             std::fprintf(stderr, "titlekit flc: the delay must be 0 to 65535 milliseconds\n");
             return 2;
         }
         std::vector<titlekit::Image> images;
         for (size_t i = first + 2; i < args.size(); ++i) {
             titlekit::Image image;
-            if (!titlekit::readPng(args[i], image, &error)) {
-                std::fprintf(stderr, "titlekit flc: %s\n", error.c_str());
-                return 1;
-            }
+            if (!titlekit::readPng(args[i], image, &error)) return titlekit::complain("flc", error);
             images.push_back(std::move(image));
         }
         titlekit::FlcAnimation animation;
         if (!titlekit::flcFromImages(images, uint16_t(delay), fli, animation, &error)) {
-            std::fprintf(stderr, "titlekit flc: %s\n", error.c_str());
-            return 1;
+            return titlekit::complain("flc", error);
         }
         return titlekit::writeOutput("flc", args[first], titlekit::writeFlc(animation)) ? 0 : 1;
     }
     if (args.size() == 2 && args[0] == "dump") {
-        std::string text;
-        if (!titlekit::readAll(args[1], text)) {
-            std::fprintf(stderr, "titlekit flc: cannot read %s\n", args[1].c_str());
-            return 1;
-        }
+        std::vector<uint8_t> bytes;
+        if (!titlekit::readInput("flc", args[1], bytes)) return 1;
         titlekit::FlcAnimation animation;
-        if (!titlekit::readFlc(std::vector<uint8_t>(text.begin(), text.end()), animation, &error)) {
-            std::fprintf(stderr, "titlekit flc: %s: %s\n", args[1].c_str(), error.c_str());
-            return 1;
-        }
+        if (!titlekit::readFlc(bytes, animation, &error)) return titlekit::complain("flc", args[1] + ": " + error);
         std::fputs(titlekit::describeFlc(animation).c_str(), stdout);
         return 0;
     }

@@ -7,53 +7,42 @@
 #include "titlekit/font.h"
 
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
 bool buildFont(const std::string& path, titlekit::Bytes& bytes)
 {
     std::string source, error;
-    if (!titlekit::readAll(path, source)) {
-        std::fprintf(stderr, "titlekit font: cannot read %s\n", path.c_str());
-        return false;
-    }
+    if (!titlekit::readInput("font", path, source)) return false;
     if (!titlekit::fontFromSource(source, bytes, error)) {
-        std::fprintf(stderr, "titlekit font: %s: %s\n", path.c_str(), error.c_str());
+        titlekit::complain("font", path + ": " + error);
         return false;
     }
     return true;
 }
 
-bool writeByteList(const std::string& path, const titlekit::Bytes& bytes)
+std::string byteList(const titlekit::Bytes& bytes)
 {
-    std::ofstream out(path, std::ios::binary);
-    out << "// Written by titlekit font bytes. Do not edit.\n";
+    std::string out = "// Written by titlekit font bytes. Do not edit.\n";
     for (size_t i = 0; i < bytes.size(); ++i) {
         char item[8];
         std::snprintf(item, sizeof item, "0x%02x,", bytes[i]);
-        out << item << ((i % 16 == 15 || i + 1 == bytes.size()) ? "\n" : "");
+        out += item;
+        if (i % 16 == 15 || i + 1 == bytes.size())
+            out += '\n';
     }
-    if (!out) {
-        std::fprintf(stderr, "titlekit font: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    return out;
 }
 
 int dump(const std::vector<std::string>& args)
 {
-    std::string text, error;
-    if (!titlekit::readAll(args[1], text)) {
-        std::fprintf(stderr, "titlekit font: cannot read %s\n", args[1].c_str());
+    std::string error;
+    titlekit::Bytes bytes;
+    if (!titlekit::readInput("font", args[1], bytes))
         return 1;
-    }
-    const titlekit::Bytes bytes(text.begin(), text.end());
     titlekit::FontInfo info;
-    if (!titlekit::readFont(bytes, info, &error)) {
-        std::fprintf(stderr, "titlekit font: %s: %s\n", args[1].c_str(), error.c_str());
-        return 1;
-    }
+    if (!titlekit::readFont(bytes, info, &error))
+        return titlekit::complain("font", args[1] + ": " + error);
     std::printf("kind %u  space %u  line %u  texture %ux%u  palette @%u  image @%u (%u bytes)  %zu codes\n",
                 info.kind, info.space, info.lineHeight, 8u << info.widthCode, 8u << info.heightCode,
                 info.paletteOffset, info.imageOffset, info.imageSize, info.map.size());
@@ -68,10 +57,8 @@ int dump(const std::vector<std::string>& args)
         std::printf("U+%04X %c ", code, code >= 33 && code < 127 ? char(code) : ' ');
         record(glyph);
     }
-    if (args.size() == 3 && !titlekit::writePng(args[2], titlekit::fontTexture(bytes, info), &error)) {
-        std::fprintf(stderr, "titlekit font: %s\n", error.c_str());
-        return 1;
-    }
+    if (args.size() == 3 && !titlekit::writePng(args[2], titlekit::fontTexture(bytes, info), &error))
+        return titlekit::complain("font", error);
     return 0;
 }
 
@@ -81,8 +68,8 @@ int runFont(const std::vector<std::string>& args)
         titlekit::Bytes bytes;
         if (!buildFont(args[1], bytes))
             return 1;
-        const bool written =
-            args[0] == "write" ? titlekit::writeOutput("font", args[2], bytes) : writeByteList(args[2], bytes);
+        const bool written = args[0] == "write" ? titlekit::writeOutput("font", args[2], bytes)
+                                                : titlekit::writeOutput("font", args[2], byteList(bytes));
         return written ? 0 : 1;
     }
     if ((args.size() == 2 || args.size() == 3) && args[0] == "dump")

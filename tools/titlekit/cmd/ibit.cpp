@@ -14,24 +14,17 @@ int runIbit(const std::vector<std::string>& args) {
         titlekit::Image image;
         std::vector<uint8_t> bytes;
         if (!titlekit::readPng(args[1], image, &error) || !titlekit::writeIbit(image, bytes, &error)) {
-            std::fprintf(stderr, "titlekit ibit: %s\n", error.c_str());
-            return 1;
+            return titlekit::complain("ibit", error);
         }
         return titlekit::writeOutput("ibit", args[2], bytes) ? 0 : 1;
     }
     if ((args.size() == 2 || args.size() == 3) && args[0] == "dump") {
-        std::string text;
-        if (!titlekit::readAll(args[1], text)) {
-            std::fprintf(stderr, "titlekit ibit: cannot read %s\n", args[1].c_str());
-            return 1;
-        }
+        std::vector<uint8_t> bytes;
+        if (!titlekit::readInput("ibit", args[1], bytes)) return 1;
         titlekit::IbitInfo info;
         titlekit::Image image;
-        if (!titlekit::readIbit(std::vector<uint8_t>(text.begin(), text.end()), info, image, &error) ||
-            (args.size() == 3 && !titlekit::writePng(args[2], image, &error))) {
-            std::fprintf(stderr, "titlekit ibit: %s: %s\n", args[1].c_str(), error.c_str());
-            return 1;
-        }
+        if (!titlekit::readIbit(bytes, info, image, &error)) return titlekit::complain("ibit", args[1] + ": " + error);
+        if (args.size() == 3 && !titlekit::writePng(args[2], image, &error)) return titlekit::complain("ibit", error);
         std::printf("texture %ux%u, image %ux%u\n", info.textureWidth, info.textureHeight, info.imageWidth,
                     info.imageHeight);
         return 0;

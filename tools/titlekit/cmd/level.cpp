@@ -6,20 +6,35 @@
 #include "titlekit/level.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 int writeMap(const std::vector<std::string>& args) {
-    const unsigned long width = std::strtoul(args[1].c_str(), nullptr, 0);
-    const unsigned long height = std::strtoul(args[2].c_str(), nullptr, 0);
-    if (width == 0 || height == 0 || width > 0xFFFF || height > 0xFFFF || args.size() - 4 > width * height) {
-        std::fprintf(stderr, "titlekit level map: sides of 1 to 65535 tiles, at most width x height tiles\n");
-        return 2;
+    int64_t width = 0, height = 0;
+    if (!titlekit::parseInteger(args[1], 1, 0xFFFF, width, 0) ||
+        !titlekit::parseInteger(args[2], 1, 0xFFFF, height, 0)) {
+        return titlekit::complain("level map", "bad size '" + args[1] + "' x '" + args[2] + "' (1 to 65535 tiles)", 2);
     }
-    std::vector<uint16_t> tiles(width * height, 0);
-    for (size_t i = 4; i < args.size(); ++i) tiles[i - 4] = uint16_t(std::strtoul(args[i].c_str(), nullptr, 0));
-    return titlekit::writeOutput("level", args[3], titlekit::writeTileMap(tiles)) ? 0 : 1;
+    const uint64_t bytes = uint64_t(width) * uint64_t(height) * 2;
+    if (bytes > titlekit::kTileMapMaxBytes) {
+        return titlekit::complain("level map",
+                                  "a " + args[1] + " x " + args[2] + " map is " + std::to_string(bytes) +
+                                      " bytes, more than a title's file can hold (" +
+                                      std::to_string(titlekit::kTileMapMaxBytes) + ")",
+                                  2);
+    }
+    if (args.size() - 4 > bytes / 2) return titlekit::complain("level map", "more tiles than width x height", 2);
+    std::vector<uint16_t> given;
+    for (size_t i = 4; i < args.size(); ++i) {
+        int64_t tile = 0;
+        if (!titlekit::parseInteger(args[i], 0, 0xFFFF, tile, 0)) {
+            return titlekit::complain("level map", "bad tile '" + args[i] + "' (0 to 65535)", 2);
+        }
+        given.push_back(uint16_t(tile));
+    }
+    std::vector<uint8_t> map = titlekit::writeTileMap(given);
+    map.resize(size_t(bytes), 0);
+    return titlekit::writeOutput("level", args[3], map) ? 0 : 1;
 }
 
 int runLevel(const std::vector<std::string>& args) {
@@ -31,24 +46,24 @@ int runLevel(const std::vector<std::string>& args) {
         return 2;
     }
     std::string text, error;
-    if (!titlekit::readAll(args[1], text)) {
-        std::fprintf(stderr, "titlekit level: cannot read %s\n", args[1].c_str());
-        return 1;
-    }
     titlekit::LevelSpec level;
     if (write) {
         std::vector<uint8_t> bytes;
+        if (!titlekit::readInput("level", args[1], text)) return 1;
         if (!titlekit::parseLevelSource(text, level, error) || !titlekit::writeLevel(level, bytes, &error)) {
-            std::fprintf(stderr, "titlekit level: %s: %s\n", args[1].c_str(), error.c_str());
-            return 1;
+            return titlekit::complain("level", args[1] + ": " + error);
         }
         return titlekit::writeOutput("level", args[2], bytes) ? 0 : 1;
     }
-    if (!titlekit::readLevel(std::vector<uint8_t>(text.begin(), text.end()), level, &error)) {
-        std::fprintf(stderr, "titlekit level: %s: %s\n", args[1].c_str(), error.c_str());
-        return 1;
-    }
+    std::vector<uint8_t> blob;
+    if (!titlekit::readInput("level", args[1], blob)) return 1;
+    if (!titlekit::readLevel(blob, level, &error)) return titlekit::complain("level", args[1] + ": " + error);
     std::fputs(titlekit::formatLevelSource(level).c_str(), stdout);
+    // A dump that would not write the same file back says so: what it leaves out would be lost.
+    std::string lost;
+    if (!titlekit::levelSourceIsWhole(blob, level, lost)) {
+        return titlekit::complain("level", args[1] + ": not all of it is in the dump: " + lost);
+    }
     return 0;
 }
 

@@ -15,21 +15,16 @@ int runPalette(const std::vector<std::string>& args) {
         std::fprintf(stderr, "usage: titlekit palette write <source.txt> <out.ntfp> | dump <file>\n");
         return 2;
     }
-    if (!titlekit::readAll(args[1], text)) {
-        std::fprintf(stderr, "titlekit palette: cannot read %s\n", args[1].c_str());
-        return 1;
-    }
+    if (!titlekit::readInput("palette", args[1], text)) return 1;
     std::vector<titlekit::Rgb> colours;
     if (write) {
         if (!titlekit::parsePaletteSource(text, colours, error)) {
-            std::fprintf(stderr, "titlekit palette: %s: %s\n", args[1].c_str(), error.c_str());
-            return 1;
+            return titlekit::complain("palette", args[1] + ": " + error);
         }
         return titlekit::writeOutput("palette", args[2], titlekit::writePalette(colours)) ? 0 : 1;
     }
     if (!titlekit::readPalette(std::vector<uint8_t>(text.begin(), text.end()), colours, &error)) {
-        std::fprintf(stderr, "titlekit palette: %s: %s\n", args[1].c_str(), error.c_str());
-        return 1;
+        return titlekit::complain("palette", args[1] + ": " + error);
     }
     std::fputs(titlekit::formatPaletteSource(colours).c_str(), stdout);
     return 0;

@@ -15,23 +15,18 @@ int runSkelAnim(const std::vector<std::string>& args) {
         std::fprintf(stderr, "usage: titlekit skelanim write <source.txt> <out.nsbca> | dump <file.nsbca>\n");
         return 2;
     }
-    if (!titlekit::readAll(args[1], text)) {
-        std::fprintf(stderr, "titlekit skelanim: cannot read %s\n", args[1].c_str());
-        return 1;
-    }
+    if (!titlekit::readInput("skelanim", args[1], text)) return 1;
     titlekit::SkeletalAnimation animation;
     if (write) {
         std::vector<uint8_t> bytes;
         if (!titlekit::parseSkeletalAnimationSource(text, animation, error) ||
             !titlekit::writeSkeletalAnimation(animation, bytes, &error)) {
-            std::fprintf(stderr, "titlekit skelanim: %s: %s\n", args[1].c_str(), error.c_str());
-            return 1;
+            return titlekit::complain("skelanim", args[1] + ": " + error);
         }
         return titlekit::writeOutput("skelanim", args[2], bytes) ? 0 : 1;
     }
     if (!titlekit::readSkeletalAnimation(std::vector<uint8_t>(text.begin(), text.end()), animation, &error)) {
-        std::fprintf(stderr, "titlekit skelanim: %s: %s\n", args[1].c_str(), error.c_str());
-        return 1;
+        return titlekit::complain("skelanim", args[1] + ": " + error);
     }
     std::fputs(titlekit::formatSkeletalAnimationSource(animation).c_str(), stdout);
     return 0;

@@ -3,33 +3,24 @@
 //   2 (4444), 3 (8888, the default) or 4 to 7 (2- and 4-bit grey indices); zlib blocks unless --stored.
 // titlekit sprite info <file> <offset>: the record's frames, format and display times.
 // titlekit sprite decode <file> <offset> <frame> <out.png>: one frame's stored pixels back to PNG.
+#include "CommandFiles.h"
 #include "titlekit/Command.h"
 #include "titlekit/sprite.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace {
 
-bool parseInt(const std::string& text, long min, long max, long& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 0);
-    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
-    out = v;
-    return true;
+bool parseInt(const std::string& text, int64_t min, int64_t max, int64_t& out) {
+    return titlekit::parseInteger(text, min, max, out, 0);
 }
 
-bool readFile(const std::string& path, titlekit::Bytes& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+int packUsage(const std::string& why) {
+    titlekit::complain("sprite pack", why, 2);
+    std::fprintf(stderr, "usage: titlekit sprite pack <out> [--format 1-7] [--stored] [--base OFFSET] "
+                         "<frame.png>[@x,y[,time[,trimw,trimh]]]...\n");
+    return 2;
 }
 
 // "path@x,y,time,trimw,trimh" with any tail of the numbers left out.
@@ -40,8 +31,8 @@ bool parseFrame(const std::string& arg, titlekit::SpriteFrameSpec& frame, std::s
     if (at == std::string::npos) return true;
     std::stringstream fields(arg.substr(at + 1));
     std::string field;
-    static const long lo[5] = {-32768, -32768, 0, 0, 0}, hi[5] = {32767, 32767, 4095, 3, 3};
-    long v[5] = {0, 0, 1, 0, 0};
+    static const int64_t lo[5] = {-32768, -32768, 0, 0, 0}, hi[5] = {32767, 32767, 4095, 3, 3};
+    int64_t v[5] = {0, 0, 1, 0, 0};
     for (int i = 0; std::getline(fields, field, ','); ++i) {
         if (i >= 5 || !parseInt(field, lo[i], hi[i], v[i])) {
             error = "bad frame values in '" + arg + "'";
@@ -58,49 +49,43 @@ bool parseFrame(const std::string& arg, titlekit::SpriteFrameSpec& frame, std::s
 
 int pack(const std::vector<std::string>& args) {
     titlekit::SpriteSpec spec;
-    long base = 0;
+    int64_t base = 0;
     std::string out, error;
     for (size_t i = 0; i < args.size(); ++i) {
-        long v = 0;
-        if (args[i] == "--format" && i + 1 < args.size() && parseInt(args[i + 1], 0, 7, v)) {
+        const bool valued = args[i] == "--format" || args[i] == "--base";
+        if (valued && i + 1 == args.size()) return packUsage(args[i] + " needs a value");
+        int64_t v = 0;
+        if (args[i] == "--format") {
+            if (!parseInt(args[++i], titlekit::kSprite5551, titlekit::kSprite4BitB, v)) {
+                return packUsage("bad format '" + args[i] + "' (1 to 7)");
+            }
             spec.format = static_cast<uint16_t>(v);
-            ++i;
-        } else if (args[i] == "--base" && i + 1 < args.size() && parseInt(args[i + 1], 0, 0x7FFFFFFF, v)) {
+        } else if (args[i] == "--base") {
+            if (!parseInt(args[++i], 0, 0x7FFFFFFF, v)) return packUsage("bad base '" + args[i] + "'");
             base = v;
-            ++i;
         } else if (args[i] == "--stored") {
             spec.blocks = titlekit::BlockKind::Stored;
+        } else if (args[i].size() > 1 && args[i][0] == '-') {
+            // Not an output named like an option: a file of that name is given as ./-name.
+            return packUsage("unknown option '" + args[i] + "'");
         } else if (out.empty()) {
             out = args[i];
         } else {
             titlekit::SpriteFrameSpec frame;
-            if (!parseFrame(args[i], frame, error)) {
-                std::fprintf(stderr, "titlekit sprite: %s\n", error.c_str());
-                return 1;
-            }
+            if (!parseFrame(args[i], frame, error)) return titlekit::complain("sprite", error);
             spec.frames.push_back(std::move(frame));
         }
     }
-    if (out.empty()) {
-        std::fprintf(stderr, "titlekit sprite pack: no output file\n");
-        return 2;
-    }
+    if (out.empty()) return packUsage("no output file");
     titlekit::Bytes record;
     if (!titlekit::encodeSpriteRecord(spec, static_cast<uint32_t>(base), {}, record, &error)) {
-        std::fprintf(stderr, "titlekit sprite: %s\n", error.c_str());
-        return 1;
+        return titlekit::complain("sprite", error);
     }
-    std::ofstream file(out, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
-    if (!file) {
-        std::fprintf(stderr, "titlekit sprite: cannot write %s\n", out.c_str());
-        return 1;
-    }
-    return 0;
+    return titlekit::writeOutput("sprite", out, record) ? 0 : 1;
 }
 
 int infoOrDecode(const std::vector<std::string>& args, bool decode) {
-    long offset = 0, frame = 0;
+    int64_t offset = 0, frame = 0;
     if (args.size() != (decode ? 4u : 2u) || !parseInt(args[1], 0, 0xFFFFFFFFL, offset) ||
         (decode && !parseInt(args[2], 0, 0xFFFF, frame))) {
         std::fprintf(stderr, "usage: titlekit sprite %s\n",
@@ -108,36 +93,34 @@ int infoOrDecode(const std::vector<std::string>& args, bool decode) {
         return 2;
     }
     titlekit::Bytes file;
-    if (!readFile(args[0], file)) {
-        std::fprintf(stderr, "titlekit sprite: cannot read %s\n", args[0].c_str());
-        return 1;
-    }
+    if (!titlekit::readInput("sprite", args[0], file)) return 1;
     titlekit::SpriteRecordInfo info;
     std::string error;
     if (!titlekit::readSpriteRecord(file, static_cast<uint32_t>(offset), info, &error)) {
-        std::fprintf(stderr, "titlekit sprite: %s\n", error.c_str());
-        return 1;
+        return titlekit::complain("sprite", args[0] + ": " + error);
     }
     if (!decode) {
         std::printf("format %u, %u frames, %zu sub-records\n", info.format, info.frameCount, info.subRecords.size());
+        uint32_t damaged = 0;
         for (uint32_t i = 0; i < info.frameCount; ++i) {
             titlekit::DecodedSpriteFrame f;
             if (!titlekit::decodeSpriteFrame(file, info, i, f, &error)) {
                 std::printf("frame %u: %s\n", i, error.c_str());
+                ++damaged;
                 continue;
             }
             std::printf("frame %u: %ux%u trim %u,%u at %d,%d, %u frames, block 0x%08X\n", i, f.width, f.height,
                         f.trimWidth, f.trimHeight, f.x, f.y, info.times[i], info.blocks[2 + i]);
         }
-        return 0;
+        if (damaged == 0) return 0;
+        return titlekit::complain("sprite", args[0] + ": " + std::to_string(damaged) + " of " +
+                                                std::to_string(info.frameCount) + " frames cannot be read");
     }
     titlekit::DecodedSpriteFrame f;
-    if (!titlekit::decodeSpriteFrame(file, info, static_cast<uint32_t>(frame), f, &error) ||
-        !titlekit::writePng(args[3], f.image, &error)) {
-        std::fprintf(stderr, "titlekit sprite: %s\n", error.c_str());
-        return 1;
+    if (!titlekit::decodeSpriteFrame(file, info, static_cast<uint32_t>(frame), f, &error)) {
+        return titlekit::complain("sprite", args[0] + ": frame " + args[2] + ": " + error);
     }
-    return 0;
+    return titlekit::writePng(args[3], f.image, &error) ? 0 : titlekit::complain("sprite", error);
 }
 
 int runSprite(const std::vector<std::string>& args) {

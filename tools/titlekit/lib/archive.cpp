@@ -167,13 +167,17 @@ bool extractMember(const Bytes& archive, const std::string& path, Bytes& out, st
     auto it = std::lower_bound(listing.entries.begin(), listing.entries.end(), hash,
                                [](const ArchiveEntry& e, uint32_t h) { return e.hash < h; });
     if (it == listing.entries.end() || it->hash != hash) return fail(error, normalizeArchivePath(path) + ": not in the archive");
-    const uint8_t* member = archive.data() + it->offset;
-    if (it->size >= 0) {
-        out.assign(member, member + it->size);
+    return extractEntry(archive, *it, out, error);
+}
+
+bool extractEntry(const Bytes& archive, const ArchiveEntry& entry, Bytes& out, std::string* error) {
+    const uint8_t* member = archive.data() + entry.offset;
+    if (entry.size >= 0) {
+        out.assign(member, member + entry.size);
         return true;
     }
     Bytes unpacked;
-    if (!readCompressedBlock(member, size_t(-int64_t(it->size)), unpacked, error)) return false;
+    if (!readCompressedBlock(member, size_t(-int64_t(entry.size)), unpacked, error)) return false;
     out.swap(unpacked);
     return true;
 }

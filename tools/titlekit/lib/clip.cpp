@@ -2,10 +2,9 @@
 
 #include <vorbis/vorbisenc.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
+
+#include "titlekit/files.h"
 
 namespace titlekit {
 
@@ -151,17 +150,10 @@ bool writeClip(const std::string& path, const ClipSpec& spec, std::string& error
                 std::to_string(kClipSampleRate / 2) + " Hz)";
         return false;
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !ok) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    std::string reason;
+    if (writeFileAtomically(path, bytes, reason)) return true;
+    error = "cannot write " + path + ": " + reason;
+    return false;
 }
 
 }  // namespace titlekit

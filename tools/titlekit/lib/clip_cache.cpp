@@ -3,11 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
-#include <thread>
-#include <unistd.h>
+
+#include "titlekit/files.h"
 
 namespace titlekit {
 
@@ -52,9 +50,8 @@ std::string ClipCache::pathFor(const std::string& key) const {
 // Entry: magic, u32 key length, key, u32 clip length, clip.
 bool ClipCache::find(const std::string& key, std::vector<uint8_t>& clip) const {
     if (m_folder.empty()) return false;
-    std::ifstream in(pathFor(key), std::ios::binary);
-    if (!in) return false;
-    const std::string entry{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string entry, reason;
+    if (!readFileText(pathFor(key), entry, reason)) return false;
     const size_t head = sizeof kMagic + 4;
     if (entry.size() < head || std::memcmp(entry.data(), kMagic, sizeof kMagic) != 0) return false;
     const uint64_t keyLength = get32(entry, sizeof kMagic);
@@ -76,19 +73,8 @@ void ClipCache::store(const std::string& key, const std::vector<uint8_t>& clip) 
     put32(entry, uint32_t(clip.size()));
     entry.append(reinterpret_cast<const char*>(clip.data()), clip.size());
 
-    const std::string path = pathFor(key);
-    // Unique to this process and thread: two builds, or two jobs of one, may store the same key.
-    const std::string temporary = path + ".tmp" + std::to_string(getpid()) + "-" +
-                                  std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()));
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        if (!out.write(entry.data(), std::streamsize(entry.size())) || !out.flush()) {
-            out.close();
-            std::remove(temporary.c_str());
-            return;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) std::remove(temporary.c_str());
+    std::string reason;
+    writeFileAtomically(pathFor(key), entry.data(), entry.size(), reason);
 }
 
 }  // namespace titlekit

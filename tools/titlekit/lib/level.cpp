@@ -188,6 +188,22 @@ struct ImageReader {
     }
 };
 
+// A parameter block's bytes after its fields (at fieldsEnd) run up to the next place the level points
+// at, as the writer puts them before the block's texts. Up to three zeros before a 4-aligned place that
+// is not one of the block's texts are the writer's padding; a block with no parameters keeps one byte.
+void readBlockBytes(const ImageReader& in, const std::set<uint32_t>& targets, const std::set<uint32_t>& texts,
+                    uint32_t blockStart, uint32_t fieldsEnd, LevelSpawnSpec& spawn) {
+    const auto next = targets.lower_bound(fieldsEnd == blockStart ? fieldsEnd + 1 : fieldsEnd);
+    const uint32_t limit = next == targets.end() ? in.size : std::min(*next, in.size);
+    if (limit <= fieldsEnd) return;
+    uint32_t end = limit;
+    if (limit < in.size && limit % 4 == 0 && !texts.count(limit)) {
+        const uint32_t least = fieldsEnd + (spawn.params.empty() ? 1 : 0);
+        while (end > least && end + 3 > limit && in.data[end - 1] == 0) --end;
+    }
+    spawn.bytes.assign(in.data + fieldsEnd, in.data + end);
+}
+
 }  // namespace
 
 bool readLevel(const std::vector<uint8_t>& blob, LevelSpec& level, std::string* error) {
@@ -272,9 +288,16 @@ bool readLevel(const std::vector<uint8_t>& blob, LevelSpec& level, std::string* 
     // record's id); a few of them count when a text follows and none of them starts another block.
     std::set<uint32_t> blockStarts;
     for (const ParamBlock& b : blocks) blockStarts.insert(b.at);
+    // Where the level points: what follows a block's own bytes starts at one of these (or the image ends).
+    std::set<uint32_t> targets;
+    for (const uint32_t field : in.relocated) {
+        if (in.has(field, 4)) targets.insert(in.u32(field));
+    }
     for (const ParamBlock& b : blocks) {
         if (!in.fault.empty()) break;
-        std::vector<std::string>& params = result.spawnGroups[b.group][b.record].params;
+        LevelSpawnSpec& spawn = result.spawnGroups[b.group][b.record];
+        std::vector<std::string>& params = spawn.params;
+        std::set<uint32_t> texts;
         uint32_t f = b.at;
         uint32_t numbers = 0;
         while (numbers < kNumbersBeforeText && in.has(f + 4 * numbers, 4) && !in.relocated.count(f + 4 * numbers) &&
@@ -292,7 +315,9 @@ bool readLevel(const std::vector<uint8_t>& blob, LevelSpec& level, std::string* 
             if (!in.pointer(f, 1, target, zero, "parameter text") ||
                 !in.text(target, 0xFFFFFFFFu, params.back(), "parameter text"))
                 break;
+            texts.insert(target);
         }
+        if (in.fault.empty()) readBlockBytes(in, targets, texts, b.at, f, spawn);
     }
     if (in.fault.empty() && in.pointer(16, 8, at, null, "collision block") && !null) {
         result.hasCollision = true;
@@ -469,6 +494,22 @@ std::string formatLevelSource(const LevelSpec& level) {
             << " flags=" << unsigned(s.flags) << "\n";
     }
     return out.str();
+}
+
+bool levelSourceIsWhole(const std::vector<uint8_t>& blob, const LevelSpec& level, std::string& lost) {
+    LevelSpec again;
+    std::vector<uint8_t> written;
+    std::string error;
+    if (!parseLevelSource(formatLevelSource(level), again, error) || !writeLevel(again, written, &error)) {
+        lost = "its source does not read back (" + error + ")";
+        return false;
+    }
+    if (written == blob) return true;
+    const size_t at = size_t(std::mismatch(written.begin(), written.end(), blob.begin(), blob.end()).first -
+                             written.begin());
+    lost = "a level written from the dump differs from the file from byte " + std::to_string(at) + " of " +
+           std::to_string(blob.size()) + " on";
+    return false;
 }
 
 std::vector<uint8_t> writeTileMap(const std::vector<uint16_t>& entries) {

@@ -3,16 +3,42 @@
 
 #include <cstring>
 
+#include "titlekit/files.h"
 #include "titlekit/sprite.h"
 
 namespace titlekit {
 
+namespace {
+
+// Deflate packs at most 1032 bytes into one, and every row holds a filter byte and at least one bit a
+// pixel: a picture larger than that is a damaged or crafted header, refused before its pixels are sized.
+bool fitsFile(const png_image& img, size_t fileSize) {
+    const uint64_t leastRowBytes = 1 + (uint64_t(img.width) + 7) / 8;
+    return uint64_t(img.height) * leastRowBytes <= uint64_t(fileSize) * 1032;
+}
+
+}  // namespace
+
 bool readPng(const std::string& path, Image& out, std::string* error) {
+    std::vector<uint8_t> file;
+    std::string reason;
+    if (!readFileBytes(path, file, reason)) {
+        if (error) *error = "cannot read " + path + ": " + reason;
+        return false;
+    }
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) {
+    if (!png_image_begin_read_from_memory(&img, file.data(), file.size())) {
         if (error) *error = path + ": " + img.message;
+        return false;
+    }
+    if (!fitsFile(img, file.size())) {
+        if (error) {
+            *error = path + ": claims " + std::to_string(img.width) + "x" + std::to_string(img.height) +
+                     " pixels, more than its " + std::to_string(file.size()) + " bytes can hold";
+        }
+        png_image_free(&img);
         return false;
     }
     img.format = PNG_FORMAT_RGBA;
@@ -40,11 +66,21 @@ bool writePng(const std::string& path, const Image& image, std::string* error) {
     img.width = image.width;
     img.height = image.height;
     img.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&img, path.c_str(), 0, image.rgba.data(), 0, nullptr)) {
+    png_alloc_size_t size = 0;
+    std::vector<uint8_t> bytes;
+    if (png_image_write_to_memory(&img, nullptr, &size, 0, image.rgba.data(), 0, nullptr)) {
+        bytes.resize(size);
+        if (!png_image_write_to_memory(&img, bytes.data(), &size, 0, image.rgba.data(), 0, nullptr)) size = 0;
+    }
+    if (size == 0) {
         if (error) *error = path + ": " + img.message;
         return false;
     }
-    return true;
+    bytes.resize(size);
+    std::string reason;
+    if (writeFileAtomically(path, bytes, reason)) return true;
+    if (error) *error = "cannot write " + path + ": " + reason;
+    return false;
 }
 
 }  // namespace titlekit

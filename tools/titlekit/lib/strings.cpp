@@ -127,7 +127,9 @@ std::vector<uint8_t> writeStringTable(const std::vector<StringLanguage>& languag
     std::vector<Prepared> prepared(languages.size());
     uint64_t maxRecords = 0, maxTextBytes = 0;
     for (size_t l = 0; l < languages.size(); ++l) {
-        if (languages[l].name.size() > 23) return fail("language name too long: " + languages[l].name);
+        if (languages[l].name.size() > kStringLanguageNameMax) {
+            return fail("language name too long: " + languages[l].name);
+        }
         for (const StringEntry& entry : languages[l].entries) {
             std::u16string text;
             if (!utf8ToUtf16(entry.text, text)) return fail("text of " + entry.id + " is not UTF-8 within U+FFFF");

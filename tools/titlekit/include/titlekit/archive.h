@@ -81,6 +81,8 @@ struct ArchiveListing {
 
 // Reads the count, the directory and the CRC; checks that every entry lies inside the archive.
 bool listArchive(const Bytes& archive, ArchiveListing& listing, std::string* error = nullptr);
+// The unpacked bytes of an entry that listArchive gave; false with the reason for a body that does not unpack.
+bool extractEntry(const Bytes& archive, const ArchiveEntry& entry, Bytes& out, std::string* error = nullptr);
 // The member's unpacked bytes (first entry of the path's hash).
 bool extractMember(const Bytes& archive, const std::string& path, Bytes& out, std::string* error = nullptr);
 

@@ -82,11 +82,20 @@ bool writeLevel(const LevelSpec& level, std::vector<uint8_t>& out, std::string* 
 
 // titlekit's own reading of a level file, every offset checked. A parameter block's texts are the run
 // of relocated fields at its start, with the plain numbers that stand before a text among them (read as
-// u32:N); further bytes of the block are not recovered.
+// u32:N); its further bytes are those up to the next place the level points at (its first text, the
+// next block), less the zeros that align that place.
 bool readLevel(const std::vector<uint8_t>& blob, LevelSpec& level, std::string* error = nullptr);
 
 bool parseLevelSource(const std::string& source, LevelSpec& level, std::string& error);
 std::string formatLevelSource(const LevelSpec& level);
+
+// Whether the source of what readLevel made of blob writes blob back byte for byte; if not, `lost` says
+// where they part (the file holds what a source cannot say: bytes no field points at, other layouts).
+bool levelSourceIsWhole(const std::vector<uint8_t>& blob, const LevelSpec& level, std::string& lost);
+
+// The engine reads a file whole into one block of the 32-bit device's memory, with a closing zero: a map
+// is at most this many bytes.
+constexpr uint64_t kTileMapMaxBytes = 0x7FFFFFFE;
 
 std::vector<uint8_t> writeTileMap(const std::vector<uint16_t>& entries);
 

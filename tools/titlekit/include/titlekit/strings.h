@@ -3,6 +3,7 @@
 // The plain source is UTF-8, one text per line: the id, white space, the text ("\n" is a line
 // break, "\\" a backslash); blank lines and lines starting with "#" are skipped.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -15,8 +16,11 @@ struct StringEntry {
     std::string text;  // UTF-8, characters up to U+FFFF
 };
 
+// The longest language name the language table holds, in bytes.
+constexpr size_t kStringLanguageNameMax = 23;
+
 struct StringLanguage {
-    std::string name = "english";  // as the language table names it (at most 23 bytes)
+    std::string name = "english";  // as the language table names it (at most kStringLanguageNameMax bytes)
     std::vector<StringEntry> entries;
 };
 

@@ -1,0 +1,382 @@
+// The titlekit program's sub-commands (all but `title`) on bad use: a folder or a damaged file as input,
+// an output that cannot be written, sizes and numbers that do not fit. Each says what and why, exits
+// non-zero, and leaves every output it was given as it was.
+#include "BuildPaths.h"
+#include "TitlekitRun.h"
+#include "sound/TempFolder.h"
+#include "titlekit/archive.h"
+#include "titlekit/sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <zlib.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using titlekittest::Outcome;
+
+const char* const kOld = "old bytes\n";
+
+class TitlekitCommand : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(m_tmp.path().empty());
+        put("pal.txt", "#ff0000\n#00ff00\n");
+        put("table.txt", "rowsize 8\nrow u32:3 text4:bow\n");
+        put("blob.txt", "label top\nu32 7\noffset top\ntext hello\n");
+        put("skel.txt", "joints 1\nframes 1\npose 0 0 0 0 0 0 4096 4096 4096\n");
+        put("level.txt", "level main=1 width=320 height=240\nspawn type=7 x=4 y=5 params=a/b bytes=2,0,0,0,5\n");
+        put("rdt.txt", "record shop/prices\nparam price int -1 -1 12\n");
+        put("strings.txt", "HELLO Hello there\nBYE Good bye\n");
+        put("font.txt", read(fs::path(BOWSHOP_SOURCE_DIR) / "sample-title/fonts/smallUI.txt"));
+        put("pic.png", picture(8, 8));
+        put("wide.png", picture(64, 8));
+        fs::create_directory(at("dir"));
+    }
+
+    std::string at(const std::string& name) const { return m_tmp.path() + name; }
+
+    void put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(at(name), std::ios::binary) << bytes;
+    }
+
+    std::string get(const std::string& name) const { return read(at(name)); }
+
+    static std::string read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::set<std::string> names() const {
+        std::set<std::string> found;
+        for (const auto& entry : fs::directory_iterator(m_tmp.path())) found.insert(entry.path().filename().string());
+        return found;
+    }
+
+    Outcome run(const std::vector<std::string>& args, int64_t fileSizeLimit = -1) const {
+        return titlekittest::runTitlekit(args, m_tmp.path(), fileSizeLimit);
+    }
+
+    // A good file made by the program itself, for the commands that read one.
+    void make(const std::vector<std::string>& args) const {
+        const Outcome made = run(args);
+        ASSERT_EQ(made.status, 0) << made.err;
+    }
+
+    // A picture whose 8 x 8 tiles all differ, in few colours, as a PNG.
+    std::string picture(uint32_t width, uint32_t height) const {
+        titlekit::Image image;
+        image.width = width;
+        image.height = height;
+        for (uint32_t y = 0; y < height; ++y) {
+            for (uint32_t x = 0; x < width; ++x) {
+                image.rgba.insert(image.rgba.end(), {uint8_t(x / 8 * 30), uint8_t(y * 30), 0, 255});
+            }
+        }
+        std::string error;
+        EXPECT_TRUE(titlekit::writePng(at("made.png"), image, &error)) << error;
+        const std::string bytes = read(at("made.png"));
+        fs::remove(at("made.png"));
+        return bytes;
+    }
+
+    soundtest::TempFolder m_tmp;
+};
+
+TEST_F(TitlekitCommand, AFolderGivenAsAnInputIsNamedAsOne) {
+    fs::create_directory(at("bg.nbfs"));
+    struct Case {
+        const char* command;
+        std::vector<std::string> args;
+        const char* input;
+    };
+    const Case cases[] = {
+        {"archive", {"archive", "list", "dir"}, "dir"},
+        {"archive", {"archive", "check", "dir"}, "dir"},
+        {"archive", {"archive", "extract", "dir", "a.json", "out"}, "dir"},
+        {"blob", {"blob", "dir", "out"}, "dir"},
+        {"blob", {"blob", "--dump", "dir"}, "dir"},
+        {"flc", {"flc", "dump", "dir"}, "dir"},
+        {"flc", {"flc", "write", "out", "10", "dir"}, "dir"},
+        {"font", {"font", "dump", "dir"}, "dir"},
+        {"font", {"font", "write", "dir", "out"}, "dir"},
+        {"font", {"font", "bytes", "dir", "out"}, "dir"},
+        {"ibit", {"ibit", "dump", "dir"}, "dir"},
+        {"ibit", {"ibit", "write", "dir", "out"}, "dir"},
+        {"level", {"level", "dump", "dir"}, "dir"},
+        {"level", {"level", "write", "dir", "out"}, "dir"},
+        {"palette", {"palette", "dump", "dir"}, "dir"},
+        {"palette", {"palette", "write", "dir", "out"}, "dir"},
+        {"rdt", {"rdt", "dir", "out"}, "dir"},
+        {"rdt", {"rdt", "--dump", "dir"}, "dir"},
+        {"skelanim", {"skelanim", "dump", "dir"}, "dir"},
+        {"skelanim", {"skelanim", "write", "dir", "out"}, "dir"},
+        {"sprite", {"sprite", "info", "dir", "0"}, "dir"},
+        {"sprite", {"sprite", "decode", "dir", "0", "0", "out"}, "dir"},
+        {"sprite", {"sprite", "pack", "out", "dir"}, "dir"},
+        {"strings", {"strings", "write", "dir", "out"}, "dir"},
+        {"strings", {"strings", "dump", "dir"}, "dir"},
+        {"table", {"table", "dump", "dir"}, "dir"},
+        {"table", {"table", "write", "dir", "out"}, "dir"},
+        {"tiledbg", {"tiledbg", "dump", "bg"}, "bg.nbfs"},
+        {"tiledbg", {"tiledbg", "write", "dir", "out"}, "dir"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err,
+                  std::string("titlekit ") + c.command + ": cannot read " + c.input + ": a folder, not a file\n");
+        EXPECT_FALSE(fs::exists(at("out")));
+    }
+}
+
+// Under a file-size limit every write fails as on a full disk: the command says so and every output it
+// was given keeps its old bytes, with nothing left beside them.
+TEST_F(TitlekitCommand, AnOutputThatCannotBeWrittenLeavesTheOldOneWhole) {
+    make({"font", "write", "font.txt", "font.fnt"});
+    make({"sprite", "pack", "sprite.bin", "pic.png"});
+    make({"ibit", "write", "pic.png", "pic.ibit"});
+    make({"tiledbg", "write", "pic.png", "tiles"});
+    fs::create_directories(at("members/json"));
+    put("members/json/Title.json", "{\"title\": \"a menu\"}\n");
+    make({"archive", "pack", "members", "pack.arc"});
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> outputs;
+        const char* failing;  // the output named in the error line
+        int64_t limit = 0;
+    };
+    const Case cases[] = {
+        {{"palette", "write", "pal.txt", "out"}, {"out"}, "out"},
+        {{"table", "write", "table.txt", "out"}, {"out"}, "out"},
+        {{"blob", "blob.txt", "out"}, {"out"}, "out"},
+        {{"skelanim", "write", "skel.txt", "out"}, {"out"}, "out"},
+        {{"level", "write", "level.txt", "out"}, {"out"}, "out"},
+        {{"level", "map", "2", "2", "out", "1", "2"}, {"out"}, "out"},
+        {{"rdt", "rdt.txt", "out"}, {"out"}, "out"},
+        {{"font", "write", "font.txt", "out"}, {"out"}, "out"},
+        {{"font", "bytes", "font.txt", "out"}, {"out"}, "out"},
+        {{"font", "bytes", "font.txt", "out"}, {"out"}, "out", 4096},
+        {{"strings", "write", "strings.txt", "out"}, {"out"}, "out"},
+        {{"sprite", "pack", "out", "pic.png"}, {"out"}, "out"},
+        {{"ibit", "write", "pic.png", "out"}, {"out"}, "out"},
+        {{"flc", "write", "out", "10", "pic.png", "pic.png"}, {"out"}, "out"},
+        {{"clip", "out", "100"}, {"out"}, "out"},
+        {{"art", ".", "out:8x8"}, {"out.png"}, "./out.png"},
+        {{"archive", "pack", "members", "out"}, {"out"}, "out"},
+        {{"archive", "extract", "pack.arc", "json/Title.json", "out"}, {"out"}, "out"},
+        {{"sprite", "decode", "sprite.bin", "0", "0", "out"}, {"out"}, "out"},
+        {{"font", "dump", "font.fnt", "out"}, {"out"}, "out"},
+        {{"ibit", "dump", "pic.ibit", "out"}, {"out"}, "out"},
+        {{"tiledbg", "dump", "tiles", "1", "out"}, {"out"}, "out"},
+        // The trio is one background: the screen file fits the limit, the tiles do not, and neither is replaced.
+        {{"tiledbg", "write", "wide.png", "bg"}, {"bg.nbfs", "bg.nbfc", "bg.nbfp"}, "bg.nbfc", 256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args) + " limit " + std::to_string(c.limit));
+        for (const std::string& output : c.outputs) put(output, kOld);
+        const std::set<std::string> before = names();
+        const Outcome r = run(c.args, c.limit);
+        EXPECT_EQ(r.status, 1);
+        const std::string message = std::string("cannot write ") + c.failing + ": File too large\n";
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        for (const std::string& output : c.outputs) EXPECT_EQ(get(output), kOld) << output;
+        EXPECT_EQ(names(), before);
+    }
+}
+
+// The table is made whole before the output is touched: a source's fault is named as the source's and
+// leaves the old table, also where the output is the source itself.
+TEST_F(TitlekitCommand, StringsWriteKeepsTheOldTableWhenTheSourceIsAtFault) {
+    make({"strings", "write", "strings.txt", "table.st2"});
+    const std::string table = get("table.st2");
+    struct Case {
+        std::string source;
+        std::vector<std::string> language;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        // CRC-32 gives these two ids one hash.
+        {"IEJ25 one\nAAAAPA two\n", {}, 1, "source.txt: two ids with one hash in english"},
+        {"LONG " + std::string(40000, 'x') + "\n", {}, 1, "source.txt: text of LONG is too long"},
+        {"HELLO hi\n", {"a-language-name-too-long"}, 2,
+         "language name 'a-language-name-too-long' is longer than 23 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        put("source.txt", c.source);
+        for (const std::string output : {"table.st2", "source.txt"}) {
+            std::vector<std::string> args{"strings", "write", "source.txt", output};
+            args.insert(args.end(), c.language.begin(), c.language.end());
+            const Outcome r = run(args);
+            EXPECT_EQ(r.status, c.status);
+            EXPECT_EQ(r.err, "titlekit strings: " + c.message + "\n");
+            EXPECT_EQ(get("table.st2"), table);
+            EXPECT_EQ(get("source.txt"), c.source);
+        }
+    }
+}
+
+// A level dumped and written back is the same file: the spawns' further bytes are in the dump. A file
+// holding what a dump cannot say is dumped as far as it goes, and the dump says it is not whole.
+TEST_F(TitlekitCommand, ALevelDumpWritesTheSameLevelBack) {
+    const fs::path levels = fs::path(BOWSHOP_SOURCE_DIR) / "sample-title/levels";
+    std::vector<fs::path> sources{at("level.txt")};
+    for (const auto& entry : fs::directory_iterator(levels)) sources.push_back(entry.path());
+    for (const fs::path& source : sources) {
+        SCOPED_TRACE(source.string());
+        make({"level", "write", source.string(), "level.blob"});
+        const Outcome dump = run({"level", "dump", "level.blob"});
+        EXPECT_EQ(dump.status, 0) << dump.err;
+        put("dump.txt", dump.out);
+        make({"level", "write", "dump.txt", "again.blob"});
+        EXPECT_EQ(get("again.blob"), get("level.blob"));
+    }
+    put("level.blob", get("level.blob") + '\x07');
+    const Outcome dump = run({"level", "dump", "level.blob"});
+    EXPECT_EQ(dump.status, 1);
+    EXPECT_NE(dump.out.find("spawn type="), std::string::npos);
+    EXPECT_NE(dump.err.find("titlekit level: level.blob: not all of it is in the dump: "), std::string::npos)
+        << dump.err;
+}
+
+TEST_F(TitlekitCommand, DamageIsNotReportedAsSuccess) {
+    // A record of three frames whose last block is cut short.
+    make({"sprite", "pack", "sprite.bin", "pic.png", "pic.png@0,0,2", "wide.png"});
+    const std::string record = get("sprite.bin");
+    put("cut.bin", record.substr(0, record.size() - 10));
+    // An archive whose member's zlib body is damaged under a CRC that matches, and one with a wrong CRC.
+    titlekit::ArchiveMember member{"json/Title.json", titlekit::Bytes(600, 'a'), titlekit::MemberMode::Compressed};
+    titlekit::Bytes archive;
+    ASSERT_TRUE(titlekit::buildArchive({member}, {}, archive));
+    const titlekit::ArchiveEntry entry = titlekit::readArchiveEntry(archive, 0);
+    archive[entry.offset + 8] ^= 0xFF;
+    titlekit::sealArchive(archive);
+    put("body.arc", std::string(archive.begin(), archive.end()));
+    archive.back() ^= 1;
+    put("crc.arc", std::string(archive.begin(), archive.end()));
+    char hash[16];
+    std::snprintf(hash, sizeof hash, "0x%08x", entry.hash);
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"sprite", "info", "cut.bin", "0"}, "titlekit sprite: cut.bin: 1 of 3 frames cannot be read\n"},
+        {{"archive", "check", "body.arc"},
+         "titlekit archive: body.arc: member " + std::string(hash) + " (entry 0): damaged zlib body\n"},
+        {{"archive", "list", "crc.arc"}, "CRC "},
+        {{"archive", "check", "crc.arc"}, "CRC "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+// A PNG whose header claims 20000 x 20000 pixels in 68 bytes.
+std::string craftedPng() {
+    const auto chunk = [](const std::string& type, const std::string& data) {
+        std::string out;
+        for (int shift = 24; shift >= 0; shift -= 8) out += char(data.size() >> shift);
+        const std::string body = type + data;
+        const uint32_t crc = titlekit::crc32Of(body.data(), body.size());
+        out += body;
+        for (int shift = 24; shift >= 0; shift -= 8) out += char(crc >> shift);
+        return out;
+    };
+    const std::string header("\x00\x00\x4e\x20\x00\x00\x4e\x20\x08\x06\x00\x00\x00", 13);
+    const std::string raw(10, '\0');
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    std::string packed(packedSize, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+             uLong(raw.size()));
+    packed.resize(packedSize);
+    return std::string("\x89PNG\r\n\x1a\n") + chunk("IHDR", header) + chunk("IDAT", packed) + chunk("IEND", "");
+}
+
+TEST_F(TitlekitCommand, SizesAndNumbersThatDoNotFitAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"level", "map", "65535", "65535", "out"},
+         "titlekit level map: a 65535 x 65535 map is 8589672450 bytes, more than a title's file can hold "
+         "(2147483646)\n"},
+        {{"level", "map", "x", "2", "out"}, "titlekit level map: bad size 'x' x '2' (1 to 65535 tiles)\n"},
+        {{"level", "map", "2abc", "2", "out"}, "titlekit level map: bad size '2abc' x '2' (1 to 65535 tiles)\n"},
+        {{"level", "map", "2", "2", "out", "1", "x"}, "titlekit level map: bad tile 'x' (0 to 65535)\n"},
+        {{"level", "map", "2", "2", "out", "-1"}, "titlekit level map: bad tile '-1' (0 to 65535)\n"},
+        {{"level", "map", "2", "2", "out", "70000"}, "titlekit level map: bad tile '70000' (0 to 65535)\n"},
+        {{"level", "map", "2", "2", "out", "2abc"}, "titlekit level map: bad tile '2abc' (0 to 65535)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_FALSE(fs::exists(at("out")));
+    }
+
+    // Refused from its header, before pixels the data cannot hold are sized.
+    put("huge.png", craftedPng());
+    const Outcome r = run({"ibit", "write", "huge.png", "out"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "titlekit ibit: huge.png: claims 20000x20000 pixels, more than its 68 bytes can hold\n");
+    EXPECT_LT(r.peakKilobytes, 512 * 1024);
+}
+
+TEST_F(TitlekitCommand, BadArgumentsAndDamagedSourcesAreNamed) {
+    put("binary.txt", "\x01" "bad\xff\xfe x=1\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;  // the first line of standard error
+    };
+    const Case cases[] = {
+        {{"sprite", "pack", "--frob", "pic.png"}, 2, "titlekit sprite pack: unknown option '--frob'"},
+        {{"sprite", "pack", "out", "--format", "0", "pic.png"}, 2, "titlekit sprite pack: bad format '0' (1 to 7)"},
+        {{"palette", "write", "pal.txt", "dir"}, 1, "titlekit palette: cannot write dir: a folder, not a file"},
+        {{"level", "write", "binary.txt", "out"}, 1,
+         "titlekit level: binary.txt: line 1: unknown item '\\x01bad\\xFF\\xFE'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const std::set<std::string> before = names();
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.message);
+        EXPECT_EQ(names(), before);
+    }
+}
+
+// The reason is the real one: a folder that cannot be made is not reported as a missing file.
+TEST_F(TitlekitCommand, AFolderThatCannotBeMadeIsNamedWithTheReason) {
+    struct Locked {
+        std::string folder;
+        bool locked = false;
+        ~Locked() {
+            if (locked) locked = std::system(("chattr -i " + folder).c_str()) != 0;
+        }
+    } guard{at("locked")};
+    fs::create_directory(guard.folder);
+    guard.locked = std::system(("chattr +i " + guard.folder + " 2>/dev/null").c_str()) == 0;
+    if (!guard.locked) GTEST_SKIP() << "chattr +i does not work here";
+    const Outcome r = run({"art", "locked/sub", "a:4x4"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "titlekit art: cannot make folder locked/sub: Operation not permitted\n");
+}
+
+}  // namespace
