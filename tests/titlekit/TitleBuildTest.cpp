@@ -5,6 +5,7 @@
 #include "dslib/gfx/LevelData.h"
 #include "sound/TempFolder.h"
 #include "standin/AudioPlayback.h"
+#include "titlekit/archive.h"
 #include "titlekit/clip.h"
 #include "titlekit/level.h"
 #include "titlekit/rdt.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -37,8 +39,14 @@ protected:
     fs::path source() const { return fs::path(m_tmp.path()) / "src"; }
     fs::path folder(const std::string& name) const { return fs::path(m_tmp.path()) / name; }
 
-    void write(const std::string& relative, const std::string& text) const {
-        const fs::path path = source() / relative;
+    // A name ending in "/" makes a folder by that name.
+    void write(const std::string& relative, const std::string& text) const { put(source() / relative, text); }
+
+    static void put(const fs::path& path, const std::string& text) {
+        if (path.filename().empty()) {
+            fs::create_directories(path);
+            return;
+        }
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
     }
@@ -70,6 +78,23 @@ protected:
             if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = read(entry.path());
         }
         return files;
+    }
+
+    // Everything below the folder: files with their bytes, folders and links by name.
+    static std::map<std::string, std::string> snapshot(const fs::path& root) {
+        std::map<std::string, std::string> all;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            const std::string name = entry.path().lexically_relative(root).string();
+            if (entry.is_symlink()) {
+                all[name] = "link to " + fs::read_symlink(entry.path()).string();
+            } else if (entry.is_directory()) {
+                all[name] = "folder";
+            } else {
+                const Bytes bytes = read(entry.path());
+                all[name] = std::string(bytes.begin(), bytes.end());
+            }
+        }
+        return all;
     }
 
     static double seconds(const fs::path& clip) {
@@ -161,7 +186,7 @@ TEST_F(TitleBuild, SameSourcesGiveTheSameBytes) {
     warm.cacheFolder = titlekit::defaultClipCache(folder("one").string());
     ASSERT_TRUE(build("three", error, warm)) << error;
     const auto one = contents(folder("one"));
-    EXPECT_EQ(one.size(), 6u);  // with the system art every title has
+    EXPECT_EQ(one.size(), 7u);  // with the system art every title has, and the record of the build's files
     EXPECT_TRUE(one == contents(folder("two")));
     EXPECT_TRUE(one == contents(folder("three")));
     // The cache lies beside the title, not in it.
@@ -207,27 +232,167 @@ TEST_F(TitleBuild, ASourceTakenAwayTakesItsFileWithIt) {
     write("levels/Home.txt", kLevel);
     write("levels/Shop.txt", kLevel);
     write("files/audio/Shipped.ogg", "shipped as it stands");
+    write("files/extra/Gone.bin", "shipped, then not");
+    write("backgrounds.txt", "bg/Home 8x8\nbg/Shop 8x8\n");
+    write("pictures.txt", "images/bg.png 8x8\n");
     std::string error;
     ASSERT_TRUE(build("out", error)) << error;
     const fs::path out = folder("out");
     ASSERT_TRUE(fs::exists(out / "audio" / "B.ogg"));
     ASSERT_TRUE(fs::exists(out / "levels" / "shopleveldata.blob"));
+    ASSERT_TRUE(fs::exists(out / "bg" / "shop.ibit"));
 
     write("sounds.txt", "A.ogg = synth 0.05 sine 440\n");
     fs::remove(source() / "levels" / "Shop.txt");
+    fs::remove(source() / "files" / "extra" / "Gone.bin");
+    write("backgrounds.txt", "bg/Home 8x8\n");
+    fs::remove(source() / "pictures.txt");
     ASSERT_TRUE(build("out", error)) << error;
     EXPECT_TRUE(fs::exists(out / "audio" / "A.ogg"));
     EXPECT_FALSE(fs::exists(out / "audio" / "B.ogg"));
     EXPECT_TRUE(fs::exists(out / "audio" / "Shipped.ogg"));
     EXPECT_TRUE(fs::exists(out / "levels" / "homeleveldata.blob"));
     EXPECT_FALSE(fs::exists(out / "levels" / "shopleveldata.blob"));
+    EXPECT_FALSE(fs::exists(out / "extra" / "Gone.bin"));
+    EXPECT_TRUE(fs::exists(out / "bg" / "home.ibit"));
+    EXPECT_FALSE(fs::exists(out / "bg" / "shop.ibit"));
+    EXPECT_FALSE(fs::exists(out / "images" / "bg.png"));
 
     fs::remove(source() / "sounds.txt");
     ASSERT_TRUE(build("out", error)) << error;
     EXPECT_FALSE(fs::exists(out / "audio" / "A.ogg"));
 }
 
+// The title's folder may hold files of its user's, also beside the build's own in the folders it
+// writes to: a build and a rebuild that takes away what a source no longer makes leave them alone.
+TEST_F(TitleBuild, TheUsersFilesInTheTitleFolderStayAsTheyAre) {
+    const fs::path out = folder("out");
+    const char* const kMine[] = {"audio/my.ogg",  "csv/my.dat", "fonts/my.fnt", "levels/my.blob",
+                                 "strings/english/my.st2", "bg/my.ibit", "images/my.png", "my.arc"};
+    for (const char* name : kMine) put(out / name, std::string("mine: ") + name);
+    write("sounds.txt", "BEEP.ogg = synth 0.05 sine 440\n");
+    write("levels/Home.txt", kLevel);
+    write("tables/BowData.txt", kTable);
+    write("backgrounds.txt", "bg/Home 8x8\n");
+    std::string error;
+    ASSERT_TRUE(build("out", error)) << error;
+    EXPECT_TRUE(fs::exists(out / "audio" / "BEEP.ogg"));
+    fs::remove(source() / "sounds.txt");
+    fs::remove(source() / "levels" / "Home.txt");
+    fs::remove(source() / "backgrounds.txt");
+    ASSERT_TRUE(build("out", error)) << error;
+    EXPECT_FALSE(fs::exists(out / "audio" / "BEEP.ogg"));
+    EXPECT_FALSE(fs::exists(out / "levels" / "homeleveldata.blob"));
+    for (const char* name : kMine) {
+        const Bytes bytes = read(out / name);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string("mine: ") + name);
+    }
+}
+
+// What the build did not write, where it would put its own, stops it before it changes anything in
+// the title's folder; a file that holds what the build makes is no obstacle (a title built before the
+// build kept its record).
+TEST_F(TitleBuild, WhatIsInTheWayStopsTheBuildBeforeAnyChange) {
+    write("sounds.txt", "BEEP.ogg = synth 0.05 sine 440\n");
+    write("levels/Home.txt", kLevel);
+    write("tables/BowData.txt", kTable);
+    write("resources.txt", "sprite ui/a A\nart 8x8\n");
+    const fs::path elsewhere = folder("elsewhere");
+    put(elsewhere / "keep.ogg", "mine");
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& out)> prepare;
+        std::string blocker;
+    } cases[] = {
+        {"a file of the user's", [](const fs::path& out) { put(out / "csv" / "bowdata.dat", "mine"); }, "csv/bowdata.dat"},
+        {"a folder where a file goes", [](const fs::path& out) { put(out / "game.rdt" / "keep.txt", "mine"); }, "game.rdt"},
+        {"a file where a folder goes", [](const fs::path& out) { put(out / "levels", "mine"); }, "levels"},
+        {"a link where a folder goes",
+         [&elsewhere](const fs::path& out) {
+             fs::create_directories(out);
+             fs::create_directory_symlink(elsewhere, out / "audio");
+         },
+         "audio"},
+    };
+    std::string error;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path out = folder("out" + std::to_string(n++));
+        c.prepare(out);
+        put(out / "notes.txt", "mine");
+        const auto before = snapshot(out), beforeElsewhere = snapshot(elsewhere);
+        EXPECT_FALSE(build(out.filename().string(), error));
+        EXPECT_NE(error.find((out / c.blocker).string() + " is in the way of the build, which did not write it"),
+                  std::string::npos) << error;
+        EXPECT_NE(error.find("nothing in " + out.string() + " was changed"), std::string::npos) << error;
+        EXPECT_TRUE(snapshot(out) == before);
+        EXPECT_TRUE(snapshot(elsewhere) == beforeElsewhere);
+    }
+
+    // After a build: its own files are replaced, a file of the user's where a new one goes is not.
+    const fs::path out = folder("built");
+    ASSERT_TRUE(build("built", error)) << error;
+    write("tables/New.txt", kTable);
+    put(out / "csv" / "new.dat", "mine");
+    const auto before = snapshot(out);
+    EXPECT_FALSE(build("built", error));
+    EXPECT_NE(error.find((out / "csv" / "new.dat").string() + " is in the way"), std::string::npos) << error;
+    EXPECT_TRUE(snapshot(out) == before);
+
+    // A file holding the bytes the build makes is not in the way, with or without a record.
+    fs::remove(out / "csv" / "new.dat");
+    ASSERT_TRUE(build("built", error)) << error;
+    const auto built = snapshot(out);
+    fs::remove(out / ".titlekit-files");
+    ASSERT_TRUE(build("built", error)) << error;
+    EXPECT_TRUE(snapshot(out) == built);
+    // Nor is the record the build keeps, but a file of the user's by its name is.
+    put(out / ".titlekit-files", "mine");
+    EXPECT_FALSE(build("built", error));
+    EXPECT_NE(error.find((out / ".titlekit-files").string() + " is in the way"), std::string::npos) << error;
+}
+
+// Everything is built before the title's folder changes: a source that fails keeps the title whole.
+TEST_F(TitleBuild, AFailedBuildLeavesTheTitleAsItWas) {
+    writeEveryKind();
+    std::string error;
+    ASSERT_TRUE(build("out", error)) << error;
+    const auto before = snapshot(folder("out"));
+    write("lines.txt", "HELLO_1.ogg = Goodbye!\n");
+    write("levels/Home.txt", std::string(kLevel) + "spawn type=8 x=1 y=2\n");
+    write("tables/BowData.txt", "rowsize 4\nrow u8:1\n");
+    EXPECT_FALSE(build("out", error));
+    EXPECT_NE(error.find("binary tables: tables/BowData.txt: "), std::string::npos) << error;
+    EXPECT_NE(error.find("nothing in " + folder("out").string() + " was changed"), std::string::npos) << error;
+    EXPECT_TRUE(snapshot(folder("out")) == before);
+}
+
+// A packed file is named by where it lies in archive/, also when it is a link (to a file outside the
+// sources, or to another member).
+TEST_F(TitleBuild, AnArchiveMemberIsNamedByWhereItLies) {
+    write("archive/json/Menu.json", "{\"menu\": 1}");
+    put(folder("elsewhere") / "Other.json", "{\"other\": 2}");
+    fs::create_symlink(folder("elsewhere") / "Other.json", source() / "archive" / "json" / "Linked.json");
+    fs::create_symlink("Menu.json", source() / "archive" / "json" / "Same.json");
+    std::string error;
+    ASSERT_TRUE(build("out", error)) << error;
+    const Bytes archive = read(folder("out") / "fs.arc");
+    titlekit::ArchiveListing listing;
+    ASSERT_TRUE(titlekit::listArchive(archive, listing, &error)) << error;
+    EXPECT_EQ(listing.entries.size(), 3u);
+    const std::pair<const char*, const char*> members[] = {
+        {"json/menu.json", "{\"menu\": 1}"}, {"json/linked.json", "{\"other\": 2}"}, {"json/same.json", "{\"menu\": 1}"}};
+    for (const auto& member : members) {
+        Bytes bytes;
+        ASSERT_TRUE(titlekit::extractMember(archive, member.first, bytes, &error)) << member.first << ": " << error;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), member.second);
+    }
+}
+
 TEST_F(TitleBuild, BadSourcesAreRefusedNamingThePlace) {
+    // Where a name leading out of the title's folder would land.
+    const std::string outside = folder("outside").string();
     const struct {
         std::vector<std::pair<std::string, std::string>> files;
         std::string message;
@@ -249,6 +414,17 @@ TEST_F(TitleBuild, BadSourcesAreRefusedNamingThePlace) {
         {{{"pictures.txt", "\nimages/../../bg.png 8x8\n"}}, "pictures.txt:2: 'images/../../bg.png' is not a .png path"},
         {{{"pictures.txt", "/tmp/bg.png 8x8\n"}}, "pictures.txt:1: '/tmp/bg.png' is not a .png path"},
         {{{"pictures.txt", "images/bg.jpg 8x8\n"}}, "pictures.txt:1: 'images/bg.jpg' is not a .png path"},
+        {{{"backgrounds.txt", "bg/ok 8x8\n../outside 8x8\n"}}, "bitmap backgrounds: backgrounds.txt:2: '../outside' is not a name inside the title"},
+        {{{"backgrounds.txt", "bg/../../outside 8x8\n"}}, "backgrounds.txt:1: 'bg/../../outside' is not a name inside"},
+        {{{"backgrounds.txt", outside + " 8x8\n"}}, "backgrounds.txt:1: '" + outside + "' is not a name inside"},
+        // A folder where a source file should be is named, whether the build looks for it by name or
+        // finds it in a folder.
+        {{{"backgrounds.txt/", ""}}, "bitmap backgrounds: backgrounds.txt is a folder, not a file"},
+        {{{"pictures.txt/", ""}}, "pictures: pictures.txt is a folder, not a file"},
+        {{{"resources.txt/", ""}}, "resource table: resources.txt is a folder, not a file"},
+        {{{"lines/a.txt/", ""}}, "audio clips: lines/a.txt is a folder, not a file"},
+        {{{"levels/Home.txt/", ""}}, "levels: levels/Home.txt is a folder, not a file"},
+        {{{"tables/T.txt/", ""}, {"tables/S.txt", kTable}}, "binary tables: tables/T.txt is a folder, not a file"},
         {{{"levels/Home.txt", "level main=1\ntower\n"}}, "levels: levels/Home.txt: "},
         {{{"tables/Bows.txt", "rowsize 4\nrow u8:1\n"}}, "binary tables: tables/Bows.txt: "},
     };
@@ -260,6 +436,7 @@ TEST_F(TitleBuild, BadSourcesAreRefusedNamingThePlace) {
         EXPECT_FALSE(build("out" + std::to_string(n++), error)) << c.message;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+    EXPECT_FALSE(fs::exists(outside + ".ibit"));
 }
 
 TEST_F(TitleBuild, SpeechOfAnotherRateIsRefused) {

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,7 @@ namespace titlekit {
 
 struct TitleBuild {
     std::filesystem::path source;
-    std::filesystem::path out;
+    std::filesystem::path out;  // where the steps write: a fresh folder, see TitleOutput.h
     ClipTools tools;
 };
 
@@ -27,40 +26,32 @@ struct SourceFile {
 // depends on how the disk lists a folder.
 std::vector<SourceFile> sourceFiles(const std::filesystem::path& source, const std::string& kind, bool withTopFile);
 
+// The source file's text, empty when there is no such file; false with the reason when it is not a
+// file (a folder, ...) or cannot be read.
+bool readSource(const SourceFile& file, std::string& text, std::string& error);
+// False when the file cannot be read (also when it is a folder).
 bool readText(const std::filesystem::path& path, std::string& text);
 // Makes the file's folder when missing.
 bool writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string& error);
 // A to Z lowered, as the engine's file manager normalises the paths it looks up.
 std::string lowered(std::string text);
-
-// Removes the files of the title's folder below folder (relative) with the extension that the build
-// did not make (made holds their names) and that files/ does not ship: a source taken away takes its
-// file with it, so the title holds what its sources say whatever was built before.
-void removeStale(const TitleBuild& build, const std::filesystem::path& folder, const std::string& extension,
-                 const std::set<std::string>& made);
+// A relative path that names something inside the folder it is taken in, not the folder itself.
+bool staysInside(const std::filesystem::path& relative);
 
 // Each file of <kind>/ made into bytes by make (false with the reason), written where place puts its
-// name without ".txt"; what an earlier build made from a source since taken away is removed.
+// name without ".txt".
 template <typename Make, typename Place>
 bool writeEach(const TitleBuild& build, const char* kind, Make make, Place place, std::string& error) {
-    const std::filesystem::path sample = place("x");
-    std::set<std::string> made;
     for (const SourceFile& file : sourceFiles(build.source, kind, false)) {
         std::string text;
         std::vector<uint8_t> bytes;
-        if (!readText(file.path, text)) {
-            error = "cannot read " + file.name;
-            return false;
-        }
+        if (!readSource(file, text, error)) return false;
         if (!make(text, bytes, error)) {
             error = file.name + ": " + error;
             return false;
         }
-        const std::filesystem::path path = place(file.path.stem().string());
-        if (!writeBytes(build.out / path, bytes, error)) return false;
-        made.insert(path.filename().string());
+        if (!writeBytes(build.out / place(file.path.stem().string()), bytes, error)) return false;
     }
-    removeStale(build, sample.parent_path(), sample.extension().string(), made);
     return true;
 }
 

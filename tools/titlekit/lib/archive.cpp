@@ -122,8 +122,8 @@ bool collectFolder(const fs::path& folder, std::vector<ArchiveMember>& members, 
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         ArchiveMember m;
-        m.path = fs::relative(file, folder, ec).generic_string();
-        if (ec) return fail(error, file.string() + ": " + ec.message());
+        // Named by where it lies in the folder; fs::relative would name a link by its target.
+        m.path = file.lexically_relative(folder).generic_string();
         std::ifstream in(file, std::ios::binary);
         if (!in) return fail(error, file.string() + ": cannot read");
         m.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -1,6 +1,7 @@
 // The title build: its steps in order, and those that each make one kind of file from one source.
 #include "titlekit/title.h"
 
+#include "TitleOutput.h"
 #include "TitleSteps.h"
 #include "titlekit/archive.h"
 #include "titlekit/art.h"
@@ -88,7 +89,7 @@ using SizedLineStep = std::function<bool(const std::string& name, unsigned width
 bool forEachSizedLine(const TitleBuild& build, const std::string& file, const std::string& form,
                       const SizedLineStep& step, std::string& error) {
     std::string source;
-    if (!readText(build.source / file, source)) return true;
+    if (!readSource({file, build.source / file}, source, error)) return false;
     std::istringstream in(source);
     unsigned lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
@@ -117,6 +118,10 @@ bool writeBitmapBackgrounds(const TitleBuild& build, std::string& error) {
         build, "backgrounds.txt", "<name> <width>x<height>",
         [&build](const std::string& name, unsigned width, unsigned height, const std::string& where,
                  std::string& err) {
+            if (!staysInside(lowered(name) + ".ibit")) {
+                err = where + "'" + name + "' is not a name inside the title";
+                return false;
+            }
             std::vector<uint8_t> bytes;
             if (!writeIbit(placeholderArt(name, width, height), bytes, &err)) {
                 err = where + err;
@@ -139,9 +144,8 @@ bool writePictures(const TitleBuild& build, std::string& error) {
                 err = where + "expected <path>.png <width>x<height>";
                 return false;
             }
-            // The picture stays inside the title's folder.
             const fs::path path = fs::path(name).lexically_normal();
-            if (path.is_absolute() || path.empty() || *path.begin() == ".." || path.extension() != ".png") {
+            if (!staysInside(path) || path.extension() != ".png") {
                 err = where + "'" + name + "' is not a .png path inside the title";
                 return false;
             }
@@ -185,22 +189,18 @@ std::string defaultClipCache(const std::string& out) {
 }
 
 bool buildTitle(const std::string& source, const std::string& out, const ClipTools& tools, std::string& error) {
-    TitleBuild build{source, out, tools};
+    TitleOutput output;
+    if (!output.open(out, error)) return false;
+    TitleBuild build{source, output.staging(), tools};
     if (build.tools.cacheFolder.empty()) build.tools.cacheFolder = defaultClipCache(out);
-    std::error_code ec;
-    fs::create_directories(build.out, ec);
-    if (ec) {
-        error = "cannot create " + out + ": " + ec.message();
-        return false;
-    }
     for (const TitleStep& step : kSteps) {
         std::string reason;
         if (!step.run(build, reason)) {
-            error = std::string(step.name) + ": " + reason;
+            error = std::string(step.name) + ": " + reason + "; nothing in " + out + " was changed";
             return false;
         }
     }
-    return true;
+    return output.commit(error);
 }
 
 }  // namespace titlekit

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <system_error>
 
@@ -18,13 +17,14 @@ namespace titlekit {
 std::vector<SourceFile> sourceFiles(const fs::path& source, const std::string& kind, bool withTopFile) {
     std::vector<SourceFile> files;
     std::error_code ec;
-    if (withTopFile && fs::is_regular_file(source / (kind + ".txt"), ec)) {
+    // Whatever has a source's name is one: a folder by that name is refused when read, not skipped.
+    if (withTopFile && fs::exists(source / (kind + ".txt"), ec)) {
         files.push_back({kind + ".txt", source / (kind + ".txt")});
     }
     std::vector<SourceFile> inFolder;
     if (fs::is_directory(source / kind, ec)) {
         for (const auto& entry : fs::directory_iterator(source / kind, ec)) {
-            if (entry.path().extension() != ".txt" || !entry.is_regular_file(ec)) continue;
+            if (entry.path().extension() != ".txt") continue;
             inFolder.push_back({kind + "/" + entry.path().filename().string(), entry.path()});
         }
     }
@@ -33,10 +33,30 @@ std::vector<SourceFile> sourceFiles(const fs::path& source, const std::string& k
     return files;
 }
 
+bool readSource(const SourceFile& file, std::string& text, std::string& error) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file.path, ec);
+    text.clear();
+    if (status.type() == fs::file_type::not_found) return true;
+    if (!fs::is_regular_file(status)) {
+        error = file.name + (fs::is_directory(status) ? " is a folder, not a file" : " is not a file");
+        return false;
+    }
+    if (!readText(file.path, text)) {
+        error = "cannot read " + file.name;
+        return false;
+    }
+    return true;
+}
+
 bool readText(const fs::path& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // istream::read turns a failed read (a folder opens, then fails to read) into badbit; a stream
+    // buffer iterator would let the exception through.
+    text.clear();
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, size_t(in.gcount()));
     return !in.bad();
 }
 
@@ -51,26 +71,16 @@ bool writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes, std::st
     return true;
 }
 
-void removeStale(const TitleBuild& build, const fs::path& folder, const std::string& extension,
-                 const std::set<std::string>& made) {
-    std::error_code ec;
-    std::vector<fs::path> stale;
-    for (const auto& entry : fs::directory_iterator(build.out / folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.path().extension() != extension || !entry.is_regular_file(ec) || made.count(name) ||
-            fs::exists(build.source / "files" / folder / name, ec)) {
-            continue;
-        }
-        stale.push_back(entry.path());
-    }
-    for (const fs::path& path : stale) fs::remove(path, ec);
-}
-
 std::string lowered(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     }
     return text;
+}
+
+bool staysInside(const fs::path& relative) {
+    const fs::path path = relative.lexically_normal();
+    return !path.empty() && !path.is_absolute() && path != "." && *path.begin() != "..";
 }
 
 // Every resource file goes into the one table game.rdt, in trie form (the engine asks for
@@ -83,10 +93,7 @@ bool writeResourceTable(const TitleBuild& build, std::string& error) {
     std::map<std::string, std::string> declared;  // stored name -> "file:line"
     for (const SourceFile& file : files) {
         std::string text;
-        if (!readText(file.path, text)) {
-            error = "cannot read " + file.name;
-            return false;
-        }
+        if (!readSource(file, text, error)) return false;
         std::vector<RdtResource> resources;
         std::vector<int> lines;
         if (!parseRdtSource(text, resources, error, &lines)) {
@@ -119,16 +126,10 @@ bool writeClips(const TitleBuild& build, std::string& error) {
     for (const auto& kind : kKinds) {
         for (const SourceFile& file : sourceFiles(build.source, kind.kind, true)) {
             std::string text;
-            if (!readText(file.path, text)) {
-                error = "cannot read " + file.name;
-                return false;
-            }
+            if (!readSource(file, text, error)) return false;
             if (!parseClipSources(text, file.name, kind.maker, sources, error)) return false;
         }
     }
-    std::set<std::string> made;
-    for (const ClipSource& source : sources) made.insert(source.name);
-    removeStale(build, "audio", ".ogg", made);
     if (sources.empty()) return true;
     std::error_code ec;
     fs::create_directories(build.out / "audio", ec);

@@ -23,7 +23,10 @@ namespace titlekit {
 std::string defaultClipCache(const std::string& out);
 
 // Builds the title into out (made when missing). tools.cacheFolder empty means defaultClipCache(out).
-// False on the first failing step, with "<step>: <reason>" in error.
+// The build keeps a record of the files it writes in out (".titlekit-files"): a rebuild replaces them
+// and removes those it no longer makes, and leaves every other file as it is. It is refused when such a
+// file is where one of its own goes (unless it holds the same bytes). Nothing in out changes unless
+// every step succeeds. False with the reason in error: "<step>: <reason>" on the first failing step.
 bool buildTitle(const std::string& source, const std::string& out, const ClipTools& tools, std::string& error);
 
 }  // namespace titlekit

@@ -1,0 +1,38 @@
+// The title's folder as the build shares it with its user. The build replaces or removes only what it
+// wrote there itself, which it keeps a record of in the folder (kTitleRecord): a file of anyone else's
+// stays as it is, and one where the build would put its own file stops the build. The steps write into
+// a fresh folder of their own inside the title's folder, moved into place only when every step has
+// succeeded, so that a build that fails leaves the title as it was.
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace titlekit {
+
+// The record's name in the title's folder.
+extern const char* const kTitleRecord;
+
+class TitleOutput {
+public:
+    TitleOutput() = default;
+    // Removes the steps' folder with whatever is left in it.
+    ~TitleOutput();
+    TitleOutput(const TitleOutput&) = delete;
+    TitleOutput& operator=(const TitleOutput&) = delete;
+
+    // Makes the title's folder when it is missing, and the steps' folder in it; false with the reason.
+    bool open(const std::filesystem::path& out, std::string& error);
+    // Where the steps write.
+    std::filesystem::path staging() const { return m_temp / "title"; }
+
+    // Moves what the steps wrote into the title's folder and removes the files an earlier build wrote
+    // that this one did not. Refused, changing nothing, when something the build did not write is where
+    // one of its files goes. False with the reason, which says whether the title was changed.
+    bool commit(std::string& error);
+
+private:
+    std::filesystem::path m_out;
+    std::filesystem::path m_temp;
+};
+
+}  // namespace titlekit

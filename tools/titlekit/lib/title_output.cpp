@@ -1,0 +1,190 @@
+// The title's folder: the build's record of the files it wrote there, and the move of a finished
+// build into it.
+#include "TitleOutput.h"
+
+#include "TitleSteps.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace titlekit {
+
+const char* const kTitleRecord = ".titlekit-files";
+
+namespace {
+
+// The record's first line: another file by its name is not taken for a record.
+const char* const kRecordHead = "# titlekit title: the files it wrote in this folder";
+
+using Names = std::set<std::string>;
+
+// The files the record lists (none when there is no record); false when its name is taken by something
+// that is not a record. A line that leads out of the folder, or not by the shortest way, is not taken.
+bool readRecord(const fs::path& out, Names& names) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(out / kTitleRecord, ec);
+    if (status.type() == fs::file_type::not_found) return true;
+    std::string text;
+    if (!fs::is_regular_file(status) || !readText(out / kTitleRecord, text)) return false;
+    std::istringstream lines(text);
+    std::string line;
+    if (!std::getline(lines, line) || line != kRecordHead) return false;
+    while (std::getline(lines, line)) {
+        if (staysInside(line) && fs::path(line).lexically_normal() == fs::path(line)) names.insert(line);
+    }
+    return true;
+}
+
+// Whole or not at all: written beside it, then renamed.
+bool writeRecord(const fs::path& temp, const fs::path& record, const Names& names) {
+    std::string text = std::string(kRecordHead) + "\n";
+    for (const std::string& name : names) text += name + "\n";
+    std::string ignored;
+    std::error_code ec;
+    if (!writeBytes(temp, std::vector<uint8_t>(text.begin(), text.end()), ignored)) return false;
+    fs::rename(temp, record, ec);
+    return !ec;
+}
+
+// The first of the folders on the way from out to name that is there and not a folder (a file, a
+// link, anything else); empty when there is none. A link is not followed: what the build writes or
+// removes stays in the title's folder.
+fs::path notAFolder(const fs::path& out, const std::string& name) {
+    fs::path at = out;
+    const fs::path path(name);
+    for (auto part = path.begin(); part != path.end() && std::next(part) != path.end(); ++part) {
+        at /= *part;
+        std::error_code ec;
+        const fs::file_type type = fs::symlink_status(at, ec).type();
+        if (type == fs::file_type::not_found) break;
+        if (type != fs::file_type::directory) return at;
+    }
+    return fs::path();
+}
+
+bool isFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(path, ec));
+}
+
+bool sameBytes(const fs::path& a, const fs::path& b) {
+    std::string one, two;
+    return readText(a, one) && readText(b, two) && one == two;
+}
+
+}  // namespace
+
+TitleOutput::~TitleOutput() {
+    std::error_code ec;
+    if (!m_temp.empty()) fs::remove_all(m_temp, ec);
+}
+
+bool TitleOutput::open(const fs::path& out, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    if (ec) {
+        error = "cannot create " + out.string() + ": " + ec.message();
+        return false;
+    }
+    std::string pattern = (out / ".titlekit-build-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        error = "cannot make a folder in " + out.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    m_out = out;
+    m_temp = pattern;
+    fs::create_directory(staging(), ec);
+    if (ec) {
+        error = "cannot make a folder in " + out.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool TitleOutput::commit(std::string& error) {
+    const std::string unchanged = "; nothing in " + m_out.string() + " was changed";
+    const fs::path record = m_out / kTitleRecord;
+    Names made, wrote;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(staging(), ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_directory(ec)) made.insert(it->path().lexically_relative(staging()).generic_string());
+    }
+    if (ec) {
+        error = "cannot list what the build made: " + ec.message() + unchanged;
+        return false;
+    }
+    if (!readRecord(m_out, wrote)) {
+        error = record.string() + " is in the way: it is not the build's record of its files" + unchanged;
+        return false;
+    }
+
+    // Everything is checked before the first change.
+    std::set<fs::path> inTheWay;
+    for (const std::string& name : made) {
+        if (name == kTitleRecord || name.find('\n') != std::string::npos) {
+            error = "the build made a file it cannot keep a record of: '" + name + "'" + unchanged;
+            return false;
+        }
+        const fs::path blocker = notAFolder(m_out, name);
+        if (!blocker.empty()) {
+            // A file of the build's own where a folder is now needed goes with the files it no longer makes.
+            if (!wrote.count(blocker.lexically_relative(m_out).generic_string()) || !isFile(blocker)) {
+                inTheWay.insert(blocker);
+            }
+            continue;
+        }
+        const fs::path at = m_out / name;
+        if (fs::symlink_status(at, ec).type() == fs::file_type::not_found) continue;
+        // A file the build did not write may stay, and become the build's, when it holds what the build
+        // made: replacing it loses nothing (a title built before there was a record).
+        if (isFile(at) && (wrote.count(name) || sameBytes(at, staging() / name))) continue;
+        inTheWay.insert(at);
+    }
+    if (!inTheWay.empty()) {
+        error = inTheWay.begin()->string() + " is in the way of the build, which did not write it (it is not in " +
+                record.string() + "): move it away or build into another folder";
+        if (inTheWay.size() > 1) error += " (and " + std::to_string(inTheWay.size() - 1) + " more)";
+        error += unchanged;
+        return false;
+    }
+
+    // The record names what this build may leave behind before anything moves, so that a build stopped
+    // half-way leaves nothing the next build would not take for its own.
+    Names all = wrote;
+    all.insert(made.begin(), made.end());
+    if (!writeRecord(m_temp / "record", record, all)) {
+        error = "cannot write " + record.string() + unchanged;
+        return false;
+    }
+    Names kept = made;
+    for (const std::string& name : wrote) {
+        const fs::path at = m_out / name;
+        if (made.count(name) || !notAFolder(m_out, name).empty() || !isFile(at)) continue;
+        fs::remove(at, ec);
+        if (ec) kept.insert(name);
+    }
+    const std::string incomplete = "; the title in " + m_out.string() + " is incomplete: build it again";
+    for (const std::string& name : made) {
+        const fs::path at = m_out / name;
+        fs::create_directories(at.parent_path(), ec);
+        if (!ec) fs::rename(staging() / name, at, ec);
+        if (ec) {
+            error = "cannot put " + at.string() + " in place: " + ec.message() + incomplete;
+            return false;
+        }
+    }
+    if (!writeRecord(m_temp / "record", record, kept)) {
+        error = "cannot write " + record.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace titlekit
