@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -366,6 +370,29 @@ TEST_F(TitleBuild, AFailedBuildLeavesTheTitleAsItWas) {
     EXPECT_NE(error.find("binary tables: tables/BowData.txt: "), std::string::npos) << error;
     EXPECT_NE(error.find("nothing in " + folder("out").string() + " was changed"), std::string::npos) << error;
     EXPECT_TRUE(snapshot(folder("out")) == before);
+}
+
+// The steps' folder of a build killed before it could remove it goes at the next build; that of a
+// build still running, and a folder of the user's that only looks alike, stay.
+TEST_F(TitleBuild, AKilledBuildsFolderGoesAtTheNextBuild) {
+    writeEveryKind();
+    std::string error;
+    ASSERT_TRUE(build("out", error)) << error;
+    const fs::path out = folder("out");
+    put(out / ".titlekit-build-k1Ll3d" / "title" / "half.ogg", "half a clip");
+    put(out / ".titlekit-build-Run1ng" / "title" / "", "");
+    put(out / ".titlekit-build-mine" / "title" / "notes.txt", "mine");
+    put(out / ".titlekit-build-n0T1tl" / "notes.txt", "mine too");
+    const int running = open((out / ".titlekit-build-Run1ng").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(flock(running, LOCK_EX | LOCK_NB), 0);
+
+    ASSERT_TRUE(build("out", error)) << error;
+    close(running);
+    EXPECT_FALSE(fs::exists(out / ".titlekit-build-k1Ll3d"));
+    EXPECT_TRUE(fs::is_directory(out / ".titlekit-build-Run1ng" / "title"));
+    EXPECT_TRUE(fs::exists(out / ".titlekit-build-mine" / "title" / "notes.txt"));
+    EXPECT_TRUE(fs::exists(out / ".titlekit-build-n0T1tl" / "notes.txt"));
 }
 
 // A packed file is named by where it lies in archive/, also when it is a link (to a file outside the

@@ -20,7 +20,8 @@ public:
     TitleOutput(const TitleOutput&) = delete;
     TitleOutput& operator=(const TitleOutput&) = delete;
 
-    // Makes the title's folder when it is missing, and the steps' folder in it; false with the reason.
+    // Makes the title's folder when it is missing, and the steps' folder in it, after removing those
+    // of builds killed before they could (which no running build holds); false with the reason.
     bool open(const std::filesystem::path& out, std::string& error);
     // Where the steps write.
     std::filesystem::path staging() const { return m_temp / "title"; }
@@ -33,6 +34,7 @@ public:
 private:
     std::filesystem::path m_out;
     std::filesystem::path m_temp;
+    int m_lock = -1;  // the steps' folder, locked while the build runs
 };
 
 }  // namespace titlekit

@@ -1,5 +1,6 @@
 #include "ClipCache.h"
 #include "titlekit/clip.h"
+#include "titlekit/files.h"
 #include "titlekit/process.h"
 #include "titlekit/titleclips.h"
 #include "titlekit/wav.h"
@@ -133,13 +134,6 @@ struct ClipJob {
     std::string error;
 };
 
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     return out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size())) && out.flush();
@@ -155,7 +149,8 @@ bool makeClip(const ClipJob& job, const std::string& wav, std::vector<uint8_t>& 
     }
     std::vector<uint8_t> bytes;
     PcmAudio audio;
-    if (!readFile(wav, bytes)) {
+    std::string reason;
+    if (!readFileBytes(wav, bytes, reason)) {
         error = job.program + " wrote no sound";
         return false;
     }

@@ -1,6 +1,7 @@
 // The title's steps for data that names itself across several files: resources, clips, levels and
 // tables.
 #include "TitleSteps.h"
+#include "titlekit/files.h"
 #include "titlekit/level.h"
 #include "titlekit/rdt.h"
 #include "titlekit/table.h"
@@ -42,22 +43,17 @@ bool readSource(const SourceFile& file, std::string& text, std::string& error) {
         error = file.name + (fs::is_directory(status) ? " is a folder, not a file" : " is not a file");
         return false;
     }
-    if (!readText(file.path, text)) {
-        error = "cannot read " + file.name;
+    std::string reason;
+    if (!readFileText(file.path.string(), text, reason)) {
+        error = "cannot read " + file.name + ": " + reason;
         return false;
     }
     return true;
 }
 
 bool readText(const fs::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    // istream::read turns a failed read (a folder opens, then fails to read) into badbit; a stream
-    // buffer iterator would let the exception through.
-    text.clear();
-    char chunk[64 * 1024];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, size_t(in.gcount()));
-    return !in.bad();
+    std::string reason;
+    return readFileText(path.string(), text, reason);
 }
 
 bool writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes, std::string& error) {

@@ -4,6 +4,11 @@
 
 #include "TitleSteps.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +29,40 @@ namespace {
 const char* const kRecordHead = "# titlekit title: the files it wrote in this folder";
 
 using Names = std::set<std::string>;
+
+// The steps' folders are named kStagingPrefix and mkdtemp's six letters or digits, with the steps'
+// own folder in them, and locked (flock) by their build while it runs.
+const std::string kStagingPrefix = ".titlekit-build-";
+
+bool isStagingName(const std::string& name) {
+    if (name.size() != kStagingPrefix.size() + 6 || name.compare(0, kStagingPrefix.size(), kStagingPrefix) != 0) {
+        return false;
+    }
+    for (size_t i = kStagingPrefix.size(); i < name.size(); ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    }
+    return true;
+}
+
+// Removes the steps' folders that a build killed before it could remove them left in the title's
+// folder: only folders of the build's own shape that no running build holds.
+void removeAbandonedStaging(const fs::path& out) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(out, ec)) {
+        std::error_code typeError;
+        if (!isStagingName(entry.path().filename().string()) || !entry.is_directory(typeError) ||
+            entry.is_symlink(typeError) || !fs::is_directory(entry.path() / "title", typeError)) {
+            continue;
+        }
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            std::error_code removeError;
+            fs::remove_all(entry.path(), removeError);
+        }
+        close(fd);
+    }
+}
 
 // The files the record lists (none when there is no record); false when its name is taken by something
 // that is not a record. A line that leads out of the folder, or not by the shortest way, is not taken.
@@ -84,6 +123,7 @@ bool sameBytes(const fs::path& a, const fs::path& b) {
 TitleOutput::~TitleOutput() {
     std::error_code ec;
     if (!m_temp.empty()) fs::remove_all(m_temp, ec);
+    if (m_lock >= 0) close(m_lock);
 }
 
 bool TitleOutput::open(const fs::path& out, std::string& error) {
@@ -93,13 +133,18 @@ bool TitleOutput::open(const fs::path& out, std::string& error) {
         error = "cannot create " + out.string() + ": " + ec.message();
         return false;
     }
-    std::string pattern = (out / ".titlekit-build-XXXXXX").string();
+    removeAbandonedStaging(out);
+    std::string pattern = (out / (kStagingPrefix + "XXXXXX")).string();
     if (!mkdtemp(pattern.data())) {
         error = "cannot make a folder in " + out.string() + ": " + std::strerror(errno);
         return false;
     }
     m_out = out;
     m_temp = pattern;
+    // Held for as long as the build runs, and let go however it ends: a later build tells the folder
+    // of a killed one from that of one still running.
+    m_lock = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_lock >= 0) flock(m_lock, LOCK_EX | LOCK_NB);
     fs::create_directory(staging(), ec);
     if (ec) {
         error = "cannot make a folder in " + out.string() + ": " + ec.message();
