@@ -33,9 +33,9 @@ Backup::ErrorCallback s_errorCallback = nullptr;
 bool sInitOK = false;
 
 // What this run did with a damaged save, decided once a run: after the first keeping the file is at
-// most what the memory holds of it, so a second copy would keep less than the first.
+// most what the memory holds of it, so a second copy would keep less than the first. Set only when
+// there were bytes of the player's to keep.
 bool s_kept = false;
-bool s_damageFound = false;  // the first keeping found bytes of the player's to keep
 bool s_reported = false;
 std::string s_keptAs;        // the name the bytes went under, empty when none
 std::string s_notKept;       // why not, and where the bytes are, for the report
@@ -298,7 +298,6 @@ bool Backup::init()
 {
     sInitOK = false;
     s_kept = false;
-    s_damageFound = false;
     s_reported = false;
     s_keptAs.clear();
     s_notKept.clear();
@@ -371,7 +370,7 @@ bool Backup::keepDamagedBytes()
 {
     uint64_t length = 0;
     if (s_kept || s_unusable || !fileLength(length)) {
-        return s_damageFound;
+        return s_kept;
     }
     std::vector<uint8_t> image;
     const bool read = loadImage(image);
@@ -380,7 +379,6 @@ bool Backup::keepDamagedBytes()
         return false;
     }
     s_kept = true;
-    s_damageFound = true;
     bool moved = false;
     s_keptAs = keepWhole(moved);
     bool restored = false;
@@ -411,7 +409,7 @@ bool Backup::keepDamagedBytes()
 
 void Backup::reportDamaged(const char* what)
 {
-    if (!s_damageFound || s_reported) {
+    if (!s_kept || s_reported) {
         return;
     }
     s_damage = what;
