@@ -8,9 +8,10 @@
 #include <string>
 
 // Only write modes ("w", "wb", "w+", "w+b") are supported; other modes fail with null. A path that is
-// a symbolic link writes the file the link leads to (made there when missing), replaced beside it with
-// its permissions; the link stays. A loop, or a path that leads to something other than a regular
-// file, fails with null.
+// a symbolic link writes the file the link leads to (made there when missing), replaced beside it; the
+// link stays. The new file keeps the old one's owner, group and permissions. A loop, or a path that
+// leads to something other than a regular file, fails with null; so does a file this process could
+// not open for writing in place (errno EACCES, EPERM, ...), and one whose owner it cannot keep.
 STANDIN_API FILE* fopenAtomic(const char* path, const char* mode);
 // Commits the file. Returns 0 on success; on failure the target is left as it was and EOF is
 // returned. A stream that saw a write error is not committed: a writer that could not write

@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 #include "standin/FaultInjection.h"
+#include "standin/ReplacedFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -71,47 +72,6 @@ bool removeIfAbandoned(const std::string& path) {
     return removed;
 }
 
-// The file a write to path replaces: path itself, or the end of its chain of symbolic links, so that
-// a linked file gets the new bytes and the link stays a link. A missing end is made where it leads.
-// False, with errno set, for a loop, or for an end that is there but is not a regular file: replacing
-// a folder or a device with a file is never what the writer meant.
-bool replacedFile(const std::string& path, std::string& target) {
-    target = path;
-    for (int hops = 0;; ++hops) {
-        struct stat info;
-        if (lstat(target.c_str(), &info) != 0) {
-            return errno == ENOENT;
-        }
-        if (S_ISREG(info.st_mode)) {
-            return true;
-        }
-        if (!S_ISLNK(info.st_mode)) {
-            errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-            return false;
-        }
-        if (hops == 40) {  // the kernel's own bound on a chain
-            errno = ELOOP;
-            return false;
-        }
-        std::string next(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
-        const ssize_t length = readlink(target.c_str(), &next[0], next.size());
-        if (length <= 0 || static_cast<size_t>(length) >= next.size()) {
-            if (length >= 0) {
-                errno = ENAMETOOLONG;  // the link changed while it was read
-            }
-            return false;
-        }
-        next.resize(static_cast<size_t>(length));
-        if (next[0] != '/') {
-            const size_t slash = target.rfind('/');
-            if (slash != std::string::npos) {
-                next = target.substr(0, slash + 1) + next;
-            }
-        }
-        target = next;
-    }
-}
-
 mode_t defaultMode() {
     // umask can only be read by setting it; do it once, under the lock, and put it back.
     static const mode_t mask = [] {
@@ -135,14 +95,18 @@ FILE* fopenAtomic(const char* path, const char* mode) {
         return nullptr;
     }
     std::string target;
-    if (!replacedFile(path, target)) {
+    if (!standin::replacedFile(path, target)) {
         return nullptr;
     }
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string folder, name;
+    standin::splitPath(target, folder, name);
     if (name.empty()) {
         errno = EISDIR;
+        return nullptr;
+    }
+    struct stat old;
+    bool exists = false;
+    if (!standin::mayReplace(target, old, exists)) {
         return nullptr;
     }
     std::string temporary = folder + "/." + name + kMark + std::string(kRandomLength, 'X');
@@ -154,11 +118,14 @@ FILE* fopenAtomic(const char* path, const char* mode) {
     // Held until the stream is closed, or the process ends: a start-up after a crash can tell the
     // temporaries of dead writers from those being written.
     flock(fd, LOCK_EX | LOCK_NB);
-    // The new file gets the old one's permissions, or those a plain fopen would give.
-    struct stat old;
-    const mode_t permissions =
-        lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : defaultMode();
-    fchmod(fd, permissions);
+    // The new file is the old one's (owner, group, permissions), or gets what a plain fopen would give.
+    if (exists ? !standin::takeOver(fd, old) : fchmod(fd, defaultMode()) != 0) {
+        const int error = errno;
+        close(fd);
+        unlink(temporary.c_str());
+        errno = error;
+        return nullptr;
+    }
     FILE* stream = fdopen(fd, mode);
     if (stream == nullptr) {
         const int error = errno;

@@ -26,16 +26,15 @@ static int runClip(const std::vector<std::string>& args) {
     titlekit::ClipSpec spec;
     double length = 0.0;
     if (!parseNumber(args[1], 3600.0 * 1000.0, length) || length != static_cast<uint32_t>(length)) {
-        std::fprintf(stderr, "titlekit clip: bad length '%s' (whole milliseconds, at most one hour)\n",
-                     args[1].c_str());
-        return 2;
+        return titlekit::complain("clip", "bad length '" + args[1] + "' (whole milliseconds, at most one hour)", 2);
     }
     spec.lengthMs = static_cast<uint32_t>(length);
     const double nyquist = titlekit::kClipSampleRate / 2.0;
     if (args.size() == 3 && (!parseNumber(args[2], nyquist, spec.toneHz) || spec.toneHz >= nyquist)) {
-        std::fprintf(stderr, "titlekit clip: bad tone '%s' (Hz, at least 0 and below %d)\n", args[2].c_str(),
-                     titlekit::kClipSampleRate / 2);
-        return 2;
+        return titlekit::complain("clip",
+                                  "bad tone '" + args[2] + "' (Hz, at least 0 and below " +
+                                      std::to_string(titlekit::kClipSampleRate / 2) + ")",
+                                  2);
     }
     std::string error;
     return titlekit::writeClip(args[0], spec, error) ? 0 : titlekit::complain("clip", error);

@@ -1,6 +1,8 @@
 // titlekit <command> [args...]: writers and dumpers for the title's data formats.
 #include "titlekit/Command.h"
 
+#include "CommandFiles.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -39,7 +41,7 @@ int main(int argc, char** argv) {
             return c.run(std::vector<std::string>(argv + 2, argv + argc));
         }
     }
-    std::fprintf(stderr, "titlekit: unknown command '%s'\n", argv[1]);
+    std::fprintf(stderr, "titlekit: unknown command '%s'\n", titlekit::printable(argv[1]).c_str());
     usage(stderr);
     return 2;
 }

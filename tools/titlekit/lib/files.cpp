@@ -1,9 +1,10 @@
 #include "titlekit/files.h"
 
+#include "standin/ReplacedFile.h"
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,8 +24,13 @@ bool readWhole(const std::string& path, Container& out, std::string& reason) {
         return false;
     }
     struct stat info;
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        reason = S_ISDIR(info.st_mode) ? kFolder : std::strerror(errno);
+    if (fstat(fd, &info) != 0) {
+        reason = std::strerror(errno);
+        close(fd);
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        reason = kFolder;
         close(fd);
         return false;
     }
@@ -100,32 +106,30 @@ struct Staged {
     std::string folder;
 };
 
-// Writes the output beside its place, or straight into a device or a pipe.
+// Writes the output beside its place, or straight into a device or a pipe. A link is followed to the
+// end of its chain, as the platform's own writes do: the file it leads to is replaced (made there when
+// missing, which needs its folder) and the link stays.
 bool stage(const OutputFile& file, Staged& staged, std::string& reason) {
     const std::string& path = file.path;
     if (path.empty()) {
         reason = std::strerror(ENOENT);
         return false;
     }
-    struct stat old;
-    const bool exists = stat(path.c_str(), &old) == 0;
-    if ((exists && S_ISDIR(old.st_mode)) || path.back() == '/') {
+    struct stat end;
+    const bool reached = stat(path.c_str(), &end) == 0;
+    if ((reached && S_ISDIR(end.st_mode)) || path.back() == '/') {
         reason = kFolder;
         return false;
     }
-    if (exists && !S_ISREG(old.st_mode)) return writeStraight(path, file.data, file.size, reason);
-    // A link is followed, as opening it for writing would: the file it names is replaced, not the link.
-    std::string target = path;
-    struct stat link;
-    if (exists && lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        if (char* real = realpath(path.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
+    if (reached && !S_ISREG(end.st_mode)) return writeStraight(path, file.data, file.size, reason);
+    std::string target, folder, name;
+    struct stat old;
+    bool exists = false;
+    if (!standin::replacedFile(path, target) || !standin::mayReplace(target, old, exists)) {
+        reason = std::strerror(errno);
+        return false;
     }
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    standin::splitPath(target, folder, name);
 
     std::string temporary;
     const int fd = createTemporary(folder, name, temporary);
@@ -133,13 +137,14 @@ bool stage(const OutputFile& file, Staged& staged, std::string& reason) {
         reason = std::strerror(errno);
         return false;
     }
-    const bool kept = !exists || fchmod(fd, old.st_mode & 07777) == 0;
-    const int modeCode = errno;
+    // The replaced file's owner, group and permissions stay; where they cannot, it is not replaced.
+    const bool kept = !exists || standin::takeOver(fd, old);
+    const int ownerCode = errno;
     int code = 0;
     bool ok = writeAndClose(fd, file.data, file.size, true, code);
     if (ok && !kept) {
         ok = false;
-        code = modeCode;
+        code = ownerCode;
     }
     if (!ok) {
         unlink(temporary.c_str());

@@ -14,7 +14,10 @@ bool readFileText(const std::string& path, std::string& out, std::string& reason
 
 // Writes the bytes into a temporary beside path, checks every write and the close, syncs it and renames
 // it over path. On failure path is as it was and the temporary is gone. The new file keeps the old one's
-// permissions. A path that names a device or a pipe is written straight, as there is nothing to replace.
+// owner, group and permissions; a file that could not be opened for writing in place, or whose owner
+// cannot be kept, is not replaced. A symbolic link stays: the file at the end of its chain is replaced,
+// or made there when missing. A path that names a device or a pipe is written straight, as there is
+// nothing to replace.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size, std::string& reason);
 inline bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& reason) {
     return writeFileAtomically(path, bytes.data(), bytes.size(), reason);
