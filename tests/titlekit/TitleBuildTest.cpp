@@ -1,6 +1,7 @@
 // `titlekit title` over small source folders: every source kind lands where the game looks for it,
 // spoken text reaches the speech program as data, the same sources give the same bytes, the clip
 // cache speaks only what changed, and bad sources are refused naming the place.
+#include "TitlekitRun.h"
 #include "dslib/core/file/FileMan.h"
 #include "dslib/gfx/LevelData.h"
 #include "sound/TempFolder.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 #include <sys/stat.h>
@@ -393,6 +395,84 @@ TEST_F(TitleBuild, AKilledBuildsFolderGoesAtTheNextBuild) {
     EXPECT_TRUE(fs::is_directory(out / ".titlekit-build-Run1ng" / "title"));
     EXPECT_TRUE(fs::exists(out / ".titlekit-build-mine" / "title" / "notes.txt"));
     EXPECT_TRUE(fs::exists(out / ".titlekit-build-n0T1tl" / "notes.txt"));
+}
+
+// Two builds of different sources into one folder, started together, both succeed and leave the
+// folder as one of the two titles, its record listing exactly that title's files.
+TEST_F(TitleBuild, TwoBuildsIntoOneFolderLeaveOneTitle) {
+    const fs::path a = folder("a"), b = folder("b");
+    // Many files, so that the builds' moves into the folder take long enough to overlap.
+    for (int i = 0; i < 100; ++i) {
+        put(a / "files" / "a" / (std::to_string(i) + ".txt"), "a");
+        put(b / "files" / "b" / (std::to_string(i) + ".txt"), "b");
+    }
+    put(a / "files" / "common.txt", "from a");
+    put(b / "files" / "common.txt", "from b");
+    put(a / "levels" / "Home.txt", kLevel);
+    put(b / "tables" / "T.txt", kTable);
+    std::string error;
+    ASSERT_TRUE(titlekit::buildTitle(a.string(), folder("title-a").string(), {}, error)) << error;
+    ASSERT_TRUE(titlekit::buildTitle(b.string(), folder("title-b").string(), {}, error)) << error;
+    const auto titleA = contents(folder("title-a")), titleB = contents(folder("title-b"));
+
+    auto run = [this](const fs::path& from) {
+        return std::async(std::launch::async, [this, from] {
+            std::string reason;
+            return titlekit::buildTitle(from.string(), folder("out").string(), {}, reason) ? "" : reason;
+        });
+    };
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        auto one = run(round % 2 ? a : b);
+        auto two = run(round % 2 ? b : a);
+        EXPECT_EQ(one.get(), "");
+        EXPECT_EQ(two.get(), "");
+        const auto now = contents(folder("out"));
+        ASSERT_TRUE(now == titleA || now == titleB);
+    }
+}
+
+// A build into a folder where another runs says so, waits for it to end, and then builds.
+TEST_F(TitleBuild, ABuildWaitsForTheOneRunningInItsFolder) {
+    write("tables/T.txt", kTable);
+    const fs::path out = folder("out");
+    fs::create_directories(out);
+    std::future<titlekittest::Outcome> built;
+    // Let go before the build is waited for, however the test ends.
+    struct Held {
+        int fd;
+        ~Held() { release(); }
+        void release() {
+            if (fd >= 0) close(fd);
+            fd = -1;
+        }
+    } running{open(out.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    ASSERT_EQ(flock(running.fd, LOCK_EX | LOCK_NB), 0);
+    struct stat folderInfo;
+    ASSERT_EQ(fstat(running.fd, &folderInfo), 0);
+    // The kernel lists a lock that a process waits for as "-> FLOCK ... <device>:<inode> ...".
+    auto waitedFor = [&folderInfo] {
+        std::ifstream locks("/proc/locks");
+        const std::string inode = ":" + std::to_string(folderInfo.st_ino) + " ";
+        for (std::string line; std::getline(locks, line);) {
+            if (line.find("-> FLOCK") != std::string::npos && line.find(inode) != std::string::npos) return true;
+        }
+        return false;
+    };
+    if (!std::ifstream("/proc/locks")) GTEST_SKIP() << "no /proc/locks to see a build wait";
+
+    built = std::async(std::launch::async, [this] { return titlekittest::runTitlekit({"title", "src", "out"}, m_tmp.path()); });
+    bool waits = false;
+    for (int i = 0; i < 6000 && !(waits = waitedFor()); ++i) {
+        if (built.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready) break;
+    }
+    ASSERT_TRUE(waits);
+    EXPECT_FALSE(fs::exists(out / "csv" / "t.dat"));
+    running.release();
+    const titlekittest::Outcome r = built.get();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "titlekit title: waiting for another build in out\n");
+    EXPECT_TRUE(fs::exists(out / "csv" / "t.dat"));
 }
 
 // A packed file is named by where it lies in archive/, also when it is a link (to a file outside the

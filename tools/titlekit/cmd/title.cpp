@@ -19,7 +19,9 @@ int runTitle(const std::vector<std::string>& args) {
         return 2;
     }
     std::string error;
-    if (!titlekit::buildTitle(args[0], args[1], titlekit::ClipTools(), error)) {
+    const std::string& out = args[1];
+    auto waiting = [&out] { std::fprintf(stderr, "titlekit title: waiting for another build in %s\n", out.c_str()); };
+    if (!titlekit::buildTitle(args[0], out, titlekit::ClipTools(), error, waiting)) {
         std::fprintf(stderr, "titlekit title: %s\n", error.c_str());
         return 1;
     }

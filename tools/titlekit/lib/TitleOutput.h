@@ -2,9 +2,11 @@
 // wrote there itself, which it keeps a record of in the folder (kTitleRecord): a file of anyone else's
 // stays as it is, and one where the build would put its own file stops the build. The steps write into
 // a fresh folder of their own inside the title's folder, moved into place only when every step has
-// succeeded, so that a build that fails leaves the title as it was.
+// succeeded, so that a build that fails leaves the title as it was. One build at a time: the title's
+// folder is locked (flock) from before the record is read until after it is written last.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace titlekit {
@@ -20,9 +22,10 @@ public:
     TitleOutput(const TitleOutput&) = delete;
     TitleOutput& operator=(const TitleOutput&) = delete;
 
-    // Makes the title's folder when it is missing, and the steps' folder in it, after removing those
-    // of builds killed before they could (which no running build holds); false with the reason.
-    bool open(const std::filesystem::path& out, std::string& error);
+    // Makes the title's folder when it is missing, waits for a build running in it to end (calling
+    // waiting first, when it has to), and makes the steps' folder in it, after removing those of builds
+    // killed before they could (which no running build holds); false with the reason.
+    bool open(const std::filesystem::path& out, const std::function<void()>& waiting, std::string& error);
     // Where the steps write.
     std::filesystem::path staging() const { return m_temp / "title"; }
 
@@ -34,7 +37,8 @@ public:
 private:
     std::filesystem::path m_out;
     std::filesystem::path m_temp;
-    int m_lock = -1;  // the steps' folder, locked while the build runs
+    int m_lock = -1;     // the steps' folder, locked while the build runs
+    int m_outLock = -1;  // the title's folder, locked while the build runs
 };
 
 }  // namespace titlekit

@@ -188,9 +188,10 @@ std::string defaultClipCache(const std::string& out) {
     return folder.string() + ".cache";
 }
 
-bool buildTitle(const std::string& source, const std::string& out, const ClipTools& tools, std::string& error) {
+bool buildTitle(const std::string& source, const std::string& out, const ClipTools& tools, std::string& error,
+                const std::function<void()>& waiting) {
     TitleOutput output;
-    if (!output.open(out, error)) return false;
+    if (!output.open(out, waiting, error)) return false;
     TitleBuild build{source, output.staging(), tools};
     if (build.tools.cacheFolder.empty()) build.tools.cacheFolder = defaultClipCache(out);
     for (const TitleStep& step : kSteps) {

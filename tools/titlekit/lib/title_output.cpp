@@ -124,15 +124,30 @@ TitleOutput::~TitleOutput() {
     std::error_code ec;
     if (!m_temp.empty()) fs::remove_all(m_temp, ec);
     if (m_lock >= 0) close(m_lock);
+    if (m_outLock >= 0) close(m_outLock);
 }
 
-bool TitleOutput::open(const fs::path& out, std::string& error) {
+bool TitleOutput::open(const fs::path& out, const std::function<void()>& waiting, std::string& error) {
     std::error_code ec;
     fs::create_directories(out, ec);
     if (ec) {
         error = "cannot create " + out.string() + ": " + ec.message();
         return false;
     }
+    // The folder itself is locked, which adds nothing to the title. A filesystem that cannot lock
+    // builds unlocked, as before there was a lock, rather than not at all.
+    m_outLock = ::open(out.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_outLock < 0) {
+        error = "cannot open " + out.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    if (flock(m_outLock, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        if (waiting) waiting();
+        while (flock(m_outLock, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    // Under the lock only the folders of killed builds are left, but a titlekit from before the lock
+    // may still be running: each folder's own lock stays the test.
     removeAbandonedStaging(out);
     std::string pattern = (out / (kStagingPrefix + "XXXXXX")).string();
     if (!mkdtemp(pattern.data())) {

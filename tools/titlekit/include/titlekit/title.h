@@ -12,6 +12,7 @@
 // lower-cased, as it asks for them; clips keep their names, as the audio module asks for them. The
 // same sources give the same bytes.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "titlekit/titleclips.h"
@@ -26,7 +27,10 @@ std::string defaultClipCache(const std::string& out);
 // The build keeps a record of the files it writes in out (".titlekit-files"): a rebuild replaces them
 // and removes those it no longer makes, and leaves every other file as it is. It is refused when such a
 // file is where one of its own goes (unless it holds the same bytes). Nothing in out changes unless
-// every step succeeds. False with the reason in error: "<step>: <reason>" on the first failing step.
-bool buildTitle(const std::string& source, const std::string& out, const ClipTools& tools, std::string& error);
+// every step succeeds. One build at a time in out: a build waits for the one running there to end, and
+// calls waiting before it does. False with the reason in error: "<step>: <reason>" on the first
+// failing step.
+bool buildTitle(const std::string& source, const std::string& out, const ClipTools& tools, std::string& error,
+                const std::function<void()>& waiting = {});
 
 }  // namespace titlekit
