@@ -18,7 +18,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <functional>
@@ -372,6 +376,49 @@ TEST_F(TitleBuild, AFailedBuildLeavesTheTitleAsItWas) {
     EXPECT_NE(error.find("binary tables: tables/BowData.txt: "), std::string::npos) << error;
     EXPECT_NE(error.find("nothing in " + folder("out").string() + " was changed"), std::string::npos) << error;
     EXPECT_TRUE(snapshot(folder("out")) == before);
+}
+
+// A write that fails names the file where it goes in the title's folder (not in the steps' own
+// folder, which is gone by then) and the system's reason, whichever step writes it.
+TEST_F(TitleBuild, AWriteThatFailsNamesTheFileAndTheReason) {
+    const fs::path out = folder("out");
+    fs::create_directories(out);
+    if (mount("tmpfs", out.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a small filesystem: " << std::strerror(errno);
+    }
+    struct Mounted {
+        std::string at;
+        ~Mounted() { umount2(at.c_str(), MNT_DETACH); }
+    } mounted{out.string()};
+    // A file of the user's takes all the room there is.
+    const int fill = open((out / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fill, 0);
+    const std::string block(4096, 'x');
+    while (::write(fill, block.data(), block.size()) > 0) {
+    }
+    close(fill);
+
+    const std::string full = ": " + std::string(std::strerror(ENOSPC));
+    const struct {
+        std::string file, text, message;
+    } cases[] = {
+        {"files/readme.txt", "hello", "copy files: cannot copy files/readme.txt to " + (out / "readme.txt").string() + full},
+        {"levels/Home.txt", kLevel, "levels: cannot write " + (out / "levels" / "homeleveldata.blob").string() + full},
+        {"sounds.txt", "BEEP.ogg = synth 0.05 sine 440\n",
+         "audio clips: sounds.txt:1: BEEP.ogg: cannot write " + (out / "audio" / "BEEP.ogg").string() + full},
+        {"", "", "system art: cannot write " + (out / "system" / "art" / "icon.png").string() + full},
+    };
+    const auto before = snapshot(out);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        fs::remove_all(source());
+        fs::create_directories(source());
+        if (!c.file.empty()) write(c.file, c.text);
+        std::string error;
+        EXPECT_FALSE(build("out", error));
+        EXPECT_EQ(error, c.message + "; nothing in " + out.string() + " was changed");
+        EXPECT_TRUE(snapshot(out) == before);
+    }
 }
 
 // The steps' folder of a build killed before it could remove it goes at the next build; that of a

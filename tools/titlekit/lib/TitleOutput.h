@@ -28,6 +28,9 @@ public:
     bool open(const std::filesystem::path& out, const std::function<void()>& waiting, std::string& error);
     // Where the steps write.
     std::filesystem::path staging() const { return m_temp / "title"; }
+    // The message with the paths in the steps' folder named where their files go in the title's
+    // folder: the steps' folder is gone when the user reads it.
+    std::string named(const std::string& message) const;
 
     // Moves what the steps wrote into the title's folder and removes the files an earlier build wrote
     // that this one did not. Refused, changing nothing, when something the build did not write is where

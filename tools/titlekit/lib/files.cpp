@@ -80,9 +80,10 @@ bool writeAndClose(int fd, const void* data, size_t size, bool sync, int& code) 
     return ok;
 }
 
-// Nothing to replace: a device or a pipe takes the bytes as they come.
-bool writeStraight(const std::string& path, const void* data, size_t size, std::string& reason) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+// Nothing to replace: a device or a pipe takes the bytes as they come (and so does a file opened with
+// O_CREAT | O_TRUNC in flags).
+bool writeStraight(const std::string& path, const void* data, size_t size, std::string& reason, int flags = 0) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666);
     int code = errno;
     if (fd >= 0 && writeAndClose(fd, data, size, false, code)) return true;
     reason = std::strerror(code);
@@ -168,6 +169,10 @@ bool readFileText(const std::string& path, std::string& out, std::string& reason
 bool writeFileAtomically(const std::string& path, const void* data, size_t size, std::string& reason) {
     size_t failed = 0;
     return writeFilesAtomically({{path, data, size}}, failed, reason);
+}
+
+bool writeFileInPlace(const std::string& path, const void* data, size_t size, std::string& reason) {
+    return writeStraight(path, data, size, reason, O_CREAT | O_TRUNC);
 }
 
 bool writeFilesAtomically(const std::vector<OutputFile>& files, size_t& failed, std::string& reason) {

@@ -19,12 +19,26 @@ namespace titlekit {
 
 namespace {
 
-// files/ holds what the title ships as it stands (meta.inf, ...).
+// files/ holds what the title ships as it stands (meta.inf, ...). Copied file by file, so that a
+// failure names the file; links are followed, as a copy of the whole folder would, and only files are
+// copied: the title's folders are made for the files in them.
 bool copyFiles(const TitleBuild& build, std::string& error) {
-    if (!fs::is_directory(build.source / "files")) return true;
+    const fs::path from = build.source / "files";
+    if (!fs::is_directory(from)) return true;
     std::error_code ec;
-    fs::copy(build.source / "files", build.out, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-    if (ec) error = ec.message();
+    fs::recursive_directory_iterator it(from, fs::directory_options::follow_directory_symlink, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (it->is_directory(ec) && !ec) continue;
+        const fs::path relative = it->path().lexically_relative(from);
+        const fs::path to = build.out / relative;
+        if (!ec) fs::create_directories(to.parent_path(), ec);
+        if (!ec) fs::copy_file(it->path(), to, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            error = "cannot copy files/" + relative.generic_string() + " to " + to.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    if (ec) error = "cannot read files/: " + ec.message();
     return !ec;
 }
 
@@ -72,7 +86,7 @@ bool writeSystemArt(const TitleBuild& build, std::string& error) {
     std::error_code ec;
     fs::create_directories(build.out / "system" / "art", ec);
     if (ec) {
-        error = ec.message();
+        error = "cannot make " + (build.out / "system" / "art").string() + ": " + ec.message();
         return false;
     }
     for (const auto& picture : kPictures) {
@@ -151,8 +165,9 @@ bool writePictures(const TitleBuild& build, std::string& error) {
             }
             std::error_code ec;
             fs::create_directories((build.out / path).parent_path(), ec);
+            if (ec) err = "cannot make " + (build.out / path).parent_path().string() + ": " + ec.message();
             if (ec || !writePng((build.out / path).string(), placeholderArt(name, width, height), &err)) {
-                err = where + (ec ? ec.message() : err);
+                err = where + err;
                 return false;
             }
             return true;
@@ -197,7 +212,7 @@ bool buildTitle(const std::string& source, const std::string& out, const ClipToo
     for (const TitleStep& step : kSteps) {
         std::string reason;
         if (!step.run(build, reason)) {
-            error = std::string(step.name) + ": " + reason + "; nothing in " + out + " was changed";
+            error = std::string(step.name) + ": " + output.named(reason) + "; nothing in " + out + " was changed";
             return false;
         }
     }

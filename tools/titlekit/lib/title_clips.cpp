@@ -1,4 +1,5 @@
 #include "ClipCache.h"
+#include "TitleSteps.h"
 #include "titlekit/clip.h"
 #include "titlekit/files.h"
 #include "titlekit/process.h"
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -134,11 +134,6 @@ struct ClipJob {
     std::string error;
 };
 
-bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    return out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size())) && out.flush();
-}
-
 // Runs the program into a WAV file of its own and encodes what it wrote.
 bool makeClip(const ClipJob& job, const std::string& wav, std::vector<uint8_t>& clip, std::string& error) {
     const std::vector<std::string> argv = argumentsFor(*job.source, job.program, wav);
@@ -181,8 +176,7 @@ void runJob(ClipJob& job, size_t index, const ClipCache& cache, const std::strin
         std::remove(wav.c_str());
         cache.store(job.key, clip);
     }
-    const std::string path = (fs::path(audioFolder) / job.source->name).string();
-    if (!writeFile(path, clip)) job.error = "cannot write " + path;
+    writeBytes(fs::path(audioFolder) / job.source->name, clip, job.error);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "titlekit/table.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <system_error>
 
@@ -58,10 +57,11 @@ bool readText(const fs::path& path, std::string& text) {
 
 bool writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
     std::error_code ec;
+    std::string reason;
     fs::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary);
-    if (ec || !out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size())) || !out.flush()) {
-        error = "cannot write " + path.string();
+    if (ec) reason = ec.message();
+    if (ec || !writeFileInPlace(path.string(), bytes.data(), bytes.size(), reason)) {
+        error = "cannot write " + path.string() + ": " + reason;
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "TitleOutput.h"
 
 #include "TitleSteps.h"
+#include "titlekit/files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -81,14 +82,18 @@ bool readRecord(const fs::path& out, Names& names) {
     return true;
 }
 
-// Whole or not at all: written beside it, then renamed.
-bool writeRecord(const fs::path& temp, const fs::path& record, const Names& names) {
+// Whole or not at all: written beside it, then renamed. False with "cannot write <record>: <reason>".
+bool writeRecord(const fs::path& temp, const fs::path& record, const Names& names, std::string& error) {
     std::string text = std::string(kRecordHead) + "\n";
     for (const std::string& name : names) text += name + "\n";
-    std::string ignored;
+    std::string reason;
     std::error_code ec;
-    if (!writeBytes(temp, std::vector<uint8_t>(text.begin(), text.end()), ignored)) return false;
+    if (!writeFileInPlace(temp.string(), text.data(), text.size(), reason)) {
+        error = "cannot write " + record.string() + ": " + reason;
+        return false;
+    }
     fs::rename(temp, record, ec);
+    if (ec) error = "cannot write " + record.string() + ": " + ec.message();
     return !ec;
 }
 
@@ -168,6 +173,18 @@ bool TitleOutput::open(const fs::path& out, const std::function<void()>& waiting
     return true;
 }
 
+std::string TitleOutput::named(const std::string& message) const {
+    const std::string steps = staging().string();
+    std::string text = message;
+    for (size_t at = 0; !steps.empty() && (at = text.find(steps, at)) != std::string::npos;) {
+        const bool inside = text.compare(at + steps.size(), 1, "/") == 0;
+        const std::string folder = inside ? (m_out / "").string() : m_out.string();
+        text.replace(at, steps.size() + (inside ? 1 : 0), folder);
+        at += folder.size();
+    }
+    return text;
+}
+
 bool TitleOutput::commit(std::string& error) {
     const std::string unchanged = "; nothing in " + m_out.string() + " was changed";
     const fs::path record = m_out / kTitleRecord;
@@ -219,8 +236,8 @@ bool TitleOutput::commit(std::string& error) {
     // half-way leaves nothing the next build would not take for its own.
     Names all = wrote;
     all.insert(made.begin(), made.end());
-    if (!writeRecord(m_temp / "record", record, all)) {
-        error = "cannot write " + record.string() + unchanged;
+    if (!writeRecord(m_temp / "record", record, all, error)) {
+        error += unchanged;
         return false;
     }
     Names kept = made;
@@ -240,10 +257,7 @@ bool TitleOutput::commit(std::string& error) {
             return false;
         }
     }
-    if (!writeRecord(m_temp / "record", record, kept)) {
-        error = "cannot write " + record.string();
-        return false;
-    }
+    if (!writeRecord(m_temp / "record", record, kept, error)) return false;
     return true;
 }
 

@@ -23,6 +23,10 @@ inline bool writeFileAtomically(const std::string& path, const std::vector<uint8
     return writeFileAtomically(path, bytes.data(), bytes.size(), reason);
 }
 
+// Writes the bytes into path itself, made or emptied first, every write and the close checked, not
+// synced: for a file that no one reads before it is whole (a build's own folder).
+bool writeFileInPlace(const std::string& path, const void* data, size_t size, std::string& reason);
+
 struct OutputFile {
     std::string path;
     const void* data;
