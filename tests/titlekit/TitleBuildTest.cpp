@@ -363,6 +363,85 @@ TEST_F(TitleBuild, WhatIsInTheWayStopsTheBuildBeforeAnyChange) {
     EXPECT_NE(error.find((out / ".titlekit-files").string() + " is in the way"), std::string::npos) << error;
 }
 
+// The build's own file or folder that its user replaced is in the way, and the message says what
+// stands there instead.
+TEST_F(TitleBuild, WhatReplacedTheBuildsOwnIsNamed) {
+    write("levels/Home.txt", kLevel);
+    write("tables/BowData.txt", kTable);
+    const fs::path elsewhere = folder("elsewhere");
+    put(elsewhere / "keep.dat", "mine");
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& out)> replace;
+        std::string path, message;
+    } cases[] = {
+        {"a link for a file",
+         [&elsewhere](const fs::path& out) { fs::create_symlink(elsewhere / "keep.dat", out / "csv" / "bowdata.dat"); },
+         "csv/bowdata.dat", "a link, not the file the build wrote"},
+        {"a folder for a file", [](const fs::path& out) { put(out / "csv" / "bowdata.dat" / "notes.txt", "mine"); },
+         "csv/bowdata.dat", "a folder, not the file the build wrote"},
+        {"a link for a folder",
+         [&elsewhere](const fs::path& out) { fs::create_directory_symlink(elsewhere, out / "levels"); }, "levels",
+         "a link, not the folder the build made"},
+        {"a file for a folder", [](const fs::path& out) { put(out / "levels", "mine"); }, "levels",
+         "a file, not the folder the build made"},
+    };
+    std::string error;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path out = folder("out" + std::to_string(n++));
+        ASSERT_TRUE(build(out.filename().string(), error)) << error;
+        fs::remove_all(out / c.path);
+        c.replace(out);
+        const auto before = snapshot(out), beforeElsewhere = snapshot(elsewhere);
+        EXPECT_FALSE(build(out.filename().string(), error));
+        EXPECT_NE(error.find((out / c.path).string() + " is in the way of the build: " + c.message), std::string::npos)
+            << error;
+        EXPECT_NE(error.find("nothing in " + out.string() + " was changed"), std::string::npos) << error;
+        EXPECT_TRUE(snapshot(out) == before);
+        EXPECT_TRUE(snapshot(elsewhere) == beforeElsewhere);
+    }
+}
+
+// The record is read byte for byte, one name a line: a line that is not the name of a file in the
+// folder is damage, which stops the build before it changes anything.
+TEST_F(TitleBuild, ADamagedRecordStopsTheBuild) {
+    write("levels/Home.txt", kLevel);
+    const fs::path out = folder("out");
+    put(folder("elsewhere") / "keep.txt", "mine");
+    const std::string cases[] = {
+        std::string("notes.txt\0zzz", 13),
+        "notes.txt\tzzz",
+        "notes.txt\r",
+        "../elsewhere/keep.txt",
+        (folder("elsewhere") / "keep.txt").string(),
+        "levels/../notes.txt",
+        "./notes.txt",
+        "levels//homeleveldata.blob",
+        "levels/",
+        "",
+    };
+    std::string error;
+    for (const std::string& line : cases) {
+        SCOPED_TRACE(testing::PrintToString(line));
+        fs::remove_all(out);
+        write("levels/Home.txt", kLevel);
+        ASSERT_TRUE(build("out", error)) << error;
+        put(out / "notes.txt", "mine");
+        put(out / ".titlekit-files", "# titlekit title: the files it wrote in this folder\n"
+                                     "levels/homeleveldata.blob\n" + line + "\nsystem/art/icon.png\n");
+        // Would take the level out.
+        fs::remove(source() / "levels" / "Home.txt");
+        const auto before = snapshot(out), beforeElsewhere = snapshot(folder("elsewhere"));
+        EXPECT_FALSE(build("out", error));
+        EXPECT_NE(error.find((out / ".titlekit-files").string() + ":3: "), std::string::npos) << error;
+        EXPECT_NE(error.find("nothing in " + out.string() + " was changed"), std::string::npos) << error;
+        EXPECT_TRUE(snapshot(out) == before);
+        EXPECT_TRUE(snapshot(folder("elsewhere")) == beforeElsewhere);
+    }
+}
+
 // Everything is built before the title's folder changes: a source that fails keeps the title whole.
 TEST_F(TitleBuild, AFailedBuildLeavesTheTitleAsItWas) {
     writeEveryKind();

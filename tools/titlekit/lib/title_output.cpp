@@ -3,6 +3,7 @@
 #include "TitleOutput.h"
 
 #include "TitleSteps.h"
+#include "standin/Printable.h"
 #include "titlekit/files.h"
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -65,19 +67,44 @@ void removeAbandonedStaging(const fs::path& out) {
     }
 }
 
-// The files the record lists (none when there is no record); false when its name is taken by something
-// that is not a record. A line that leads out of the folder, or not by the shortest way, is not taken.
-bool readRecord(const fs::path& out, Names& names) {
+// Why the build cannot keep name in its record, which holds one name a line and is read byte for
+// byte: empty when it can.
+std::string unrecordable(const std::string& name) {
+    for (const char c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < ' ' || u == 0x7F) return "it holds a control byte";
+    }
+    if (!staysInside(name)) return "it leads out of the folder";
+    if (fs::path(name).lexically_normal().generic_string() != name || name.back() == '/') {
+        return "it is not the shortest path";
+    }
+    if (name == kTitleRecord) return "it is the record's own name";
+    return std::string();
+}
+
+// The files the record lists (none when there is no record); false with the reason when its name is
+// taken by something that is not a record, or a line is not the name of a file the build can write.
+bool readRecord(const fs::path& out, Names& names, std::string& error) {
+    const fs::path record = out / kTitleRecord;
     std::error_code ec;
-    const fs::file_status status = fs::symlink_status(out / kTitleRecord, ec);
+    const fs::file_status status = fs::symlink_status(record, ec);
     if (status.type() == fs::file_type::not_found) return true;
     std::string text;
-    if (!fs::is_regular_file(status) || !readText(out / kTitleRecord, text)) return false;
-    std::istringstream lines(text);
+    std::istringstream lines;
     std::string line;
-    if (!std::getline(lines, line) || line != kRecordHead) return false;
-    while (std::getline(lines, line)) {
-        if (staysInside(line) && fs::path(line).lexically_normal() == fs::path(line)) names.insert(line);
+    if (fs::is_regular_file(status) && readText(record, text)) lines.str(text);
+    if (!std::getline(lines, line) || line != kRecordHead) {
+        error = record.string() + " is in the way: it is not the build's record of its files";
+        return false;
+    }
+    for (unsigned number = 2; std::getline(lines, line); ++number) {
+        const std::string why = unrecordable(line);
+        if (!why.empty()) {
+            error = record.string() + ":" + std::to_string(number) + ": not the name of a file in the folder (" + why +
+                    "): the record is damaged; mend that line or remove the record";
+            return false;
+        }
+        names.insert(line);
     }
     return true;
 }
@@ -111,6 +138,22 @@ fs::path notAFolder(const fs::path& out, const std::string& name) {
         if (type != fs::file_type::directory) return at;
     }
     return fs::path();
+}
+
+// What stands at path (name in the folder) where the build wrote a file or made a folder, when it is
+// not that; empty where the build did neither.
+std::string notTheBuilds(const fs::path& path, const std::string& name, const Names& wrote) {
+    std::error_code ec;
+    const fs::file_type type = fs::symlink_status(path, ec).type();
+    const std::string what = type == fs::file_type::symlink     ? "a link"
+                             : type == fs::file_type::directory ? "a folder"
+                             : type == fs::file_type::regular   ? "a file"
+                                                                : "not a file or a folder";
+    if (wrote.count(name)) return what + ", not the file the build wrote";
+    const auto inside = wrote.lower_bound(name + "/");
+    if (inside == wrote.end() || inside->compare(0, name.size() + 1, name + "/") != 0) return std::string();
+    if (type == fs::file_type::directory) return "a folder the build made, where one of its files now goes";
+    return what + ", not the folder the build made";
 }
 
 bool isFile(const fs::path& path) {
@@ -197,24 +240,25 @@ bool TitleOutput::commit(std::string& error) {
         error = "cannot list what the build made: " + ec.message() + unchanged;
         return false;
     }
-    if (!readRecord(m_out, wrote)) {
-        error = record.string() + " is in the way: it is not the build's record of its files" + unchanged;
+    if (!readRecord(m_out, wrote, error)) {
+        error += unchanged;
         return false;
     }
 
-    // Everything is checked before the first change.
-    std::set<fs::path> inTheWay;
+    // Everything is checked before the first change. What is in the way, with what it is instead of
+    // the build's own (empty: it is not the build's).
+    std::map<fs::path, std::string> inTheWay;
     for (const std::string& name : made) {
-        if (name == kTitleRecord || name.find('\n') != std::string::npos) {
-            error = "the build made a file it cannot keep a record of: '" + name + "'" + unchanged;
+        if (!unrecordable(name).empty()) {
+            error = "the build made a file it cannot keep a record of (" + unrecordable(name) + "): '" +
+                    standin::printable(name, true) + "'" + unchanged;
             return false;
         }
         const fs::path blocker = notAFolder(m_out, name);
         if (!blocker.empty()) {
             // A file of the build's own where a folder is now needed goes with the files it no longer makes.
-            if (!wrote.count(blocker.lexically_relative(m_out).generic_string()) || !isFile(blocker)) {
-                inTheWay.insert(blocker);
-            }
+            const std::string own = blocker.lexically_relative(m_out).generic_string();
+            if (!wrote.count(own) || !isFile(blocker)) inTheWay[blocker] = notTheBuilds(blocker, own, wrote);
             continue;
         }
         const fs::path at = m_out / name;
@@ -222,11 +266,14 @@ bool TitleOutput::commit(std::string& error) {
         // A file the build did not write may stay, and become the build's, when it holds what the build
         // made: replacing it loses nothing (a title built before there was a record).
         if (isFile(at) && (wrote.count(name) || sameBytes(at, staging() / name))) continue;
-        inTheWay.insert(at);
+        inTheWay[at] = notTheBuilds(at, name, wrote);
     }
     if (!inTheWay.empty()) {
-        error = inTheWay.begin()->string() + " is in the way of the build, which did not write it (it is not in " +
-                record.string() + "): move it away or build into another folder";
+        const auto& first = *inTheWay.begin();
+        error = first.first.string() + " is in the way of the build" +
+                (first.second.empty() ? ", which did not write it (it is not in " + record.string() + ")"
+                                      : ": " + first.second) +
+                ": move it away or build into another folder";
         if (inTheWay.size() > 1) error += " (and " + std::to_string(inTheWay.size() - 1) + " more)";
         error += unchanged;
         return false;
