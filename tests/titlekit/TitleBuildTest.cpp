@@ -442,6 +442,50 @@ TEST_F(TitleBuild, ADamagedRecordStopsTheBuild) {
     }
 }
 
+// A title, or its clip cache, inside a folder that the build reads would be read as a source by the
+// next build (packed into the archive, copied into itself): refused before any work. Beside the
+// sources, or in their folder itself, it builds.
+TEST_F(TitleBuild, ATitleInsideTheFoldersItReadsIsRefused) {
+    write("archive/json/Menu.json", "{}");
+    write("files/meta.inf", "meta");
+    write("levels/Home.txt", kLevel);
+    fs::create_directories(folder("fonts"));
+    fs::create_directory_symlink(folder("fonts"), source() / "fonts");
+    const std::string src = source().string();
+    const struct {
+        std::string out, cache, folder;  // folder: the one of src that it is inside
+    } cases[] = {
+        {src + "/archive/title", "", "archive"},
+        {src + "/archive", "", "archive"},
+        {src + "/files/title/", "", "files"},
+        {src + "/levels/../files/title", "", "files"},
+        {src + "/levels/title", "", "levels"},
+        {folder("fonts/title").string(), "", "fonts"},  // src/fonts is a link to it
+        {folder("out").string(), src + "/archive/cache", "archive"},
+    };
+    const auto before = snapshot(m_tmp.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out);
+        titlekit::ClipTools tools;
+        tools.cacheFolder = c.cache;
+        std::string error;
+        EXPECT_FALSE(titlekit::buildTitle(src, c.out, tools, error));
+        EXPECT_EQ(error, (c.cache.empty() ? "the title folder " + c.out : "the clip cache " + c.cache) +
+                             " is inside the source folder " + src + "/" + c.folder + " that the build reads; " +
+                             (c.cache.empty() ? "build it" : "keep it") + " elsewhere");
+        EXPECT_TRUE(snapshot(m_tmp.path()) == before);
+    }
+
+    for (const std::string& out : {src + "/out", src}) {
+        SCOPED_TRACE(out);
+        std::string error;
+        ASSERT_TRUE(titlekit::buildTitle(src, out, {}, error)) << error;
+        const auto built = contents(out);
+        ASSERT_TRUE(titlekit::buildTitle(src, out, {}, error)) << error;
+        EXPECT_TRUE(contents(out) == built);
+    }
+}
+
 // Everything is built before the title's folder changes: a source that fails keeps the title whole.
 TEST_F(TitleBuild, AFailedBuildLeavesTheTitleAsItWas) {
     writeEveryKind();

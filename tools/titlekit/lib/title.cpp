@@ -9,6 +9,7 @@
 #include "titlekit/ibit.h"
 #include "titlekit/strings.h"
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <system_error>
@@ -195,6 +196,36 @@ const TitleStep kSteps[] = {
     {"pictures", writePictures},
 };
 
+// The folders below the sources that the steps read files from; a title or a cache inside one would be
+// read back as a source by the next build.
+const char* const kReadFolders[] = {"files", "archive", "resources", "lines",  "sounds",
+                                    "levels", "tables", "strings",  "fonts"};
+
+// Whether path is folder or lies inside it, links resolved.
+bool isWithin(const fs::path& path, const fs::path& folder) {
+    auto resolved = [](const fs::path& p, std::error_code& ec) {
+        fs::path real = fs::weakly_canonical(p, ec);
+        return real.filename().empty() ? real.parent_path() : real;
+    };
+    std::error_code pathError, folderError;
+    const fs::path inner = resolved(path, pathError), outer = resolved(folder, folderError);
+    return !pathError && !folderError &&
+           std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
+// Refuses a title folder or a cache inside a folder that the build reads.
+bool outsideTheReadFolders(const fs::path& source, const std::string& what, const std::string& path,
+                           const std::string& advice, std::string& error) {
+    for (const char* folder : kReadFolders) {
+        if (isWithin(path, source / folder)) {
+            error = what + " " + path + " is inside the source folder " + (source / folder).string() +
+                    " that the build reads; " + advice + " elsewhere";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string defaultClipCache(const std::string& out) {
@@ -205,10 +236,15 @@ std::string defaultClipCache(const std::string& out) {
 
 bool buildTitle(const std::string& source, const std::string& out, const ClipTools& tools, std::string& error,
                 const std::function<void()>& waiting) {
+    const std::string cache = tools.cacheFolder.empty() ? defaultClipCache(out) : tools.cacheFolder;
+    if (!outsideTheReadFolders(source, "the title folder", out, "build it", error) ||
+        !outsideTheReadFolders(source, "the clip cache", cache, "keep it", error)) {
+        return false;
+    }
     TitleOutput output;
     if (!output.open(out, waiting, error)) return false;
     TitleBuild build{source, output.staging(), tools};
-    if (build.tools.cacheFolder.empty()) build.tools.cacheFolder = defaultClipCache(out);
+    build.tools.cacheFolder = cache;
     for (const TitleStep& step : kSteps) {
         std::string reason;
         if (!step.run(build, reason)) {
