@@ -18,10 +18,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <grp.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <filesystem>
@@ -484,6 +487,84 @@ TEST_F(TitleBuild, ATitleInsideTheFoldersItReadsIsRefused) {
         ASSERT_TRUE(titlekit::buildTitle(src, out, {}, error)) << error;
         EXPECT_TRUE(contents(out) == built);
     }
+}
+
+// A file the build replaces keeps its owner, group and permissions; one that the build could not
+// write in place, or whose owner it cannot keep, is not replaced: the build is refused before any change.
+TEST_F(TitleBuild, AReplacedFileKeepsItsOwner) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give files other owners";
+    const uid_t kOther = 65534;
+    write("levels/Home.txt", kLevel);
+    write("tables/BowData.txt", kTable);
+    std::string error;
+    ASSERT_TRUE(build("out", error)) << error;
+    const fs::path out = folder("out"), table = out / "csv" / "bowdata.dat", level = out / "levels" / "homeleveldata.blob";
+    ASSERT_EQ(chown(table.c_str(), kOther, kOther), 0);
+    ASSERT_EQ(chmod(table.c_str(), 0600), 0);
+    write("tables/BowData.txt", "rowsize 8\nrow u32:5 text4:arc\n");
+    ASSERT_TRUE(build("out", error)) << error;
+    ASSERT_TRUE(build("fresh", error)) << error;
+    EXPECT_EQ(read(table), read(folder("fresh") / "csv" / "bowdata.dat"));
+    struct stat info;
+    ASSERT_EQ(stat(table.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kOther);
+    EXPECT_EQ(info.st_gid, kOther);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+    // What is refused changes nothing, not even the files the build would replace before it.
+    write("tables/BowData.txt", kTable);
+    write("levels/Home.txt", std::string(kLevel) + "spawn type=8 x=1 y=2\n");
+    struct Immutable {
+        std::string path;
+        bool set = false;
+        ~Immutable() { clear(); }
+        void clear() {
+            if (set) set = std::system(("chattr -i '" + path + "'").c_str()) != 0;
+        }
+    } immutable{level.string()};
+    immutable.set = std::system(("chattr +i '" + immutable.path + "' 2>/dev/null").c_str()) == 0;
+    if (immutable.set) {
+        const auto before = snapshot(out);
+        EXPECT_FALSE(build("out", error));
+        EXPECT_EQ(error, "cannot replace " + level.string() + ": " + std::strerror(EPERM) + "; nothing in " +
+                             out.string() + " was changed");
+        EXPECT_TRUE(snapshot(out) == before);
+        immutable.clear();
+    }
+
+    // Another user may write the root's file in place, but cannot make the new one the root's.
+    ASSERT_EQ(chmod(m_tmp.path().c_str(), 0755), 0);
+    for (const auto& entry : fs::recursive_directory_iterator(out)) {
+        ASSERT_EQ(lchown(entry.path().c_str(), kOther, kOther), 0);
+    }
+    ASSERT_EQ(chown(out.c_str(), kOther, kOther), 0);
+    ASSERT_EQ(chown(table.c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(table.c_str(), 0666), 0);
+    const auto before = snapshot(out);
+    int result[2];
+    ASSERT_EQ(pipe(result), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        std::string reason = "could not become the other user";
+        if (setgroups(0, nullptr) == 0 && setresgid(kOther, kOther, kOther) == 0 &&
+            setresuid(kOther, kOther, kOther) == 0) {
+            reason = build("out", reason) ? "built" : reason;
+        }
+        const ssize_t written = ::write(result[1], reason.data(), reason.size());
+        _exit(written == ssize_t(reason.size()) ? 0 : 1);
+    }
+    close(result[1]);
+    std::string reason;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(result[0], buffer, sizeof buffer)) > 0;) reason.append(buffer, size_t(got));
+    close(result[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(reason, "cannot replace " + table.string() + " and keep its owner: " + std::strerror(EPERM) +
+                          "; nothing in " + out.string() + " was changed");
+    EXPECT_TRUE(snapshot(out) == before);
+    ASSERT_EQ(stat(table.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u);
 }
 
 // Everything is built before the title's folder changes: a source that fails keeps the title whole.

@@ -4,10 +4,12 @@
 
 #include "TitleSteps.h"
 #include "standin/Printable.h"
+#include "standin/ReplacedFile.h"
 #include "titlekit/files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -277,6 +279,28 @@ bool TitleOutput::commit(std::string& error) {
         if (inTheWay.size() > 1) error += " (and " + std::to_string(inTheWay.size() - 1) + " more)";
         error += unchanged;
         return false;
+    }
+
+    // A rename needs only the folder's write permission: a file is replaced only where this build could
+    // write it in place, and the new one keeps its owner, group and permissions.
+    for (const std::string& name : made) {
+        if (!notAFolder(m_out, name).empty()) continue;  // only the build's own file on the way, which goes
+        const fs::path at = m_out / name;
+        struct stat old;
+        bool exists = false;
+        if (!standin::mayReplace(at.string(), old, exists)) {
+            error = "cannot replace " + at.string() + ": " + std::strerror(errno) + unchanged;
+            return false;
+        }
+        if (!exists) continue;
+        const int fd = ::open((staging() / name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const bool kept = fd >= 0 && standin::takeOver(fd, old);
+        const int code = errno;
+        if (fd >= 0) close(fd);
+        if (!kept) {
+            error = "cannot replace " + at.string() + " and keep its owner: " + std::strerror(code) + unchanged;
+            return false;
+        }
     }
 
     // The record names what this build may leave behind before anything moves, so that a build stopped
