@@ -273,9 +273,9 @@ bool TitleOutput::commit(std::string& error) {
     if (!inTheWay.empty()) {
         const auto& first = *inTheWay.begin();
         error = first.first.string() + " is in the way of the build" +
-                (first.second.empty() ? ", which did not write it (it is not in " + record.string() + ")"
-                                      : ": " + first.second) +
-                ": move it away or build into another folder";
+                (first.second.empty() ? ", which did not write it (it is not in " + record.string() + "): "
+                                      : ": " + first.second + "; ") +
+                "move it away or build into another folder";
         if (inTheWay.size() > 1) error += " (and " + std::to_string(inTheWay.size() - 1) + " more)";
         error += unchanged;
         return false;

@@ -29,9 +29,9 @@ std::string defaultClipCache(const std::string& out);
 // its owner, group and permissions. It is refused when such a file is where one of its own goes
 // (unless it holds the same bytes), when the record is damaged, when a file it would replace is not one
 // it could write in place or keep the owner of, and, before any work, when out or the cache lies inside
-// a folder that it reads. Nothing in out changes unless every step succeeds. One build at a time in out: a build waits for the one running there to end, and
-// calls waiting before it does. False with the reason in error: "<step>: <reason>" on the first
-// failing step.
+// a folder that it reads. Nothing in out changes unless every step succeeds. One build at a time in
+// out: a build waits for the one running there to end, and calls waiting before it does. False with
+// the reason in error: "<step>: <reason>" on the first failing step.
 bool buildTitle(const std::string& source, const std::string& out, const ClipTools& tools, std::string& error,
                 const std::function<void()>& waiting = {});
 
