@@ -59,11 +59,18 @@ bool probeWrite(const std::string& folder, const char* what, std::string& error)
 
 bool lockDataFolder(const std::string& folder, std::string& error) {
     const std::string path = bare(folder) + "/" + kLockFile;
-    // Never closed: the lock lasts as long as the process, and goes with it however it ends.
-    const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // Never closed: the lock lasts as long as the process, and goes with it however it ends. Opened
+    // without blocking: a pipe there would wait for a writer that never comes.
+    const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
         const char* reason = std::strerror(errno);
         error = "cannot lock the data folder " + folder + ": " + path + ": " + reason;
+        return false;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        error = "cannot lock the data folder " + folder + ": " + path + ": not a file";
         return false;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
