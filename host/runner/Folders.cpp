@@ -204,6 +204,9 @@ bool prepareDataFolder(const standin::Settings& settings, std::string& error) {
     // the data folder holds is the user's.
     removeAtomicLeftovers(player.c_str(), isPlayerFolderTarget);
     removeAtomicLeftovers(save.c_str(), isSaveFolderTarget);
+    if (linked) {
+        removeAtomicLeftovers(endFolder.c_str(), [&endName](const std::string& name) { return name == endName; });
+    }
     return true;
 }
 
