@@ -149,8 +149,8 @@ TEST(MissingDataAtHalt, TheClosingLineSaysWhereTheReportIs) {
 
     const HostResult run = runHost({"--title", title, "--frames", "120", "--data", "data", "--trace", "trace"}, dir);
     EXPECT_EQ(run.status, 3) << run.err;
-    EXPECT_NE(run.err.find("bowshop-host: 1 title data item missing or damaged and the player's save found "
-                           "damaged, see trace/missing.jsonl"),
+    EXPECT_NE(run.err.find("bowshop-host: 1 title data item missing or damaged and the player's save damaged "
+                           "or not usable, see trace/missing.jsonl"),
               std::string::npos)
         << run.err;
     const std::string log = readFile(dir + "/trace/usage.jsonl");
