@@ -1,6 +1,7 @@
 #include "Folders.h"
 
 #include "AtomicFile.h"
+#include "standin/ReplacedFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -44,6 +45,9 @@ bool inspect(const std::string& path, PathKind& kind, std::string& why) {
     return false;
 }
 
+// The player's save, in the save folder.
+const std::string kSaveFile = "SAVE.DAT";
+
 bool probeWrite(const std::string& folder, const char* what, std::string& error) {
     std::string probe = bare(folder) + "/.bowshop-write-test-XXXXXX";
     const int fd = mkstemp(&probe[0]);
@@ -59,11 +63,18 @@ bool probeWrite(const std::string& folder, const char* what, std::string& error)
 
 bool lockDataFolder(const std::string& folder, std::string& error) {
     const std::string path = bare(folder) + "/" + kLockFile;
-    // Never closed: the lock lasts as long as the process, and goes with it however it ends.
-    const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // Never closed: the lock lasts as long as the process, and goes with it however it ends. Opened
+    // without blocking: a pipe there would wait for a writer that never comes.
+    const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
         const char* reason = std::strerror(errno);
         error = "cannot lock the data folder " + folder + ": " + path + ": " + reason;
+        return false;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        error = "cannot lock the data folder " + folder + ": " + path + ": not a file";
         return false;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -79,9 +90,8 @@ bool lockDataFolder(const std::string& folder, std::string& error) {
 // The files the game writes atomically in the player's save folder: the save, its damaged copy and
 // the numbered copies taken when that name cannot be ("SAVE.DAT.damaged.1" and on).
 bool isSaveFolderTarget(const std::string& name) {
-    static const std::string kSave = "SAVE.DAT";
-    static const std::string kDamaged = kSave + ".damaged";
-    if (name == kSave || name == kDamaged) return true;
+    static const std::string kDamaged = kSaveFile + ".damaged";
+    if (name == kSaveFile || name == kDamaged) return true;
     if (name.size() <= kDamaged.size() + 1 || name.compare(0, kDamaged.size() + 1, kDamaged + ".") != 0) {
         return false;
     }
@@ -92,6 +102,41 @@ bool isSaveFolderTarget(const std::string& name) {
 // The files the stand-in writes atomically in the player's own folder.
 bool isPlayerFolderTarget(const std::string& name) {
     return name == standin::Settings::kMilestonesFile || name == standin::Settings::kBadgesFile;
+}
+
+// Makes the folder when missing (unless make is false: then a missing one is an error) and checks
+// that a file can be written in it.
+bool checkFolder(const std::string& folder, const char* what, bool make, std::string& error) {
+    const std::string path = bare(folder);
+    PathKind kind = PathKind::Missing;
+    std::string why;
+    if (!inspect(path, kind, why)) {
+        error = std::string("cannot reach the ") + what + " folder " + folder + ": " + why;
+        return false;
+    }
+    if (kind == PathKind::Other) {
+        error = std::string("the ") + what + " folder " + path + " is a file, not a folder";
+        return false;
+    }
+    if (kind == PathKind::Missing && !make) {
+        error = std::string("no ") + what + " folder " + folder;
+        return false;
+    }
+    return (!make || makeFolder(folder, what, error)) && probeWrite(folder, what, error);
+}
+
+// Where a save through a link is written (the folder and name of the chain's end, a file or nothing
+// yet); false when the save is no link, or one whose fault (a loop, an end that is no file) the game
+// names itself.
+bool linkedSaveEnd(const std::string& saveFolder, std::string& folder, std::string& name) {
+    const std::string save = bare(saveFolder) + "/" + kSaveFile;
+    struct stat info;
+    std::string end;
+    if (lstat(save.c_str(), &info) != 0 || !S_ISLNK(info.st_mode) || !standin::replacedFile(save, end)) {
+        return false;
+    }
+    standin::splitPath(end, folder, name);
+    return !name.empty();
 }
 
 }  // namespace
@@ -138,18 +183,7 @@ bool makeFolder(const std::string& folder, const char* what, std::string& error)
 }
 
 bool prepareFolder(const std::string& folder, const char* what, std::string& error) {
-    const std::string path = bare(folder);
-    PathKind kind = PathKind::Missing;
-    std::string why;
-    if (!inspect(path, kind, why)) {
-        error = std::string("cannot reach the ") + what + " folder " + folder + ": " + why;
-        return false;
-    }
-    if (kind == PathKind::Other) {
-        error = std::string("the ") + what + " folder " + path + " is a file, not a folder";
-        return false;
-    }
-    return makeFolder(folder, what, error) && probeWrite(folder, what, error);
+    return checkFolder(folder, what, true, error);
 }
 
 bool prepareDataFolder(const standin::Settings& settings, std::string& error) {
@@ -159,10 +193,20 @@ bool prepareDataFolder(const standin::Settings& settings, std::string& error) {
         !prepareFolder(player, "player", error) || !prepareFolder(save, "save", error)) {
         return false;
     }
+    // A linked save is written beside the file its link leads to: that folder must take it too. It is
+    // the user's, so never made here.
+    std::string endFolder, endName;
+    const bool linked = linkedSaveEnd(save, endFolder, endName);
+    if (linked && !checkFolder(endFolder, "linked save", false, error)) {
+        return false;
+    }
     // Only where this run's player's files are written, and only their temporaries: whatever else
     // the data folder holds is the user's.
     removeAtomicLeftovers(player.c_str(), isPlayerFolderTarget);
     removeAtomicLeftovers(save.c_str(), isSaveFolderTarget);
+    if (linked) {
+        removeAtomicLeftovers(endFolder.c_str(), [&endName](const std::string& name) { return name == endName; });
+    }
     return true;
 }
 

@@ -19,8 +19,9 @@ bool prepareFolder(const std::string& folder, const char* what, std::string& err
 bool makeFolder(const std::string& folder, const char* what, std::string& error);
 
 // The players' data folder of the run, ready for the game: writable, taken for this run (a second
-// host on it is bad use), the current player's folders made and writable, and the temporaries that a
-// run killed in the middle of writing one of the player's files left there removed.
+// host on it is bad use), the current player's folders made and writable, as is the folder a linked
+// save leads into (never made), and the temporaries that a run killed in the middle of writing one of
+// the player's files left there removed.
 bool prepareDataFolder(const standin::Settings& settings, std::string& error);
 
 // The name of the lock file that the data folder of a run holds, locked for as long as the run lasts.

@@ -96,7 +96,7 @@ bool outputsSpareInputs(const runner::Options& options, std::string& error) {
 }
 
 // Says once, at the end of a run (or at its halt), whether the game missed data of its title or found
-// the player's save damaged, and where the list is.
+// the player's save damaged, or could not read or write it, and where the list is.
 void reportMissingData(const standin::Settings& settings) {
     const size_t saves = standin::MissingData::countOf("save");
     const size_t title = standin::MissingData::count() - saves;
@@ -105,7 +105,7 @@ void reportMissingData(const standin::Settings& settings) {
     if (title > 0) {
         what = std::to_string(title) + (title == 1 ? " title data item" : " title data items") + " missing or damaged";
     }
-    if (saves > 0) what += std::string(what.empty() ? "" : " and ") + "the player's save found damaged";
+    if (saves > 0) what += std::string(what.empty() ? "" : " and ") + "the player's save damaged or not usable";
     const std::string list = standin::printable(settings.tracePath) + "missing.jsonl";
     if (settings.tracePath.empty()) {
         std::fprintf(stderr, "bowshop-host: %s (run with --trace DIR to list them)\n", what.c_str());

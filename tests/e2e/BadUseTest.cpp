@@ -185,6 +185,7 @@ struct FolderCase {
     const char* folder;  // made, then made immutable; empty: none
     const char* file;    // a file put where a folder should be; empty: none
     const char* message;
+    const char* link = "";  // where the save (data/1/1/SAVE.DAT) links to; empty: no link
 };
 
 class BadUseFolder : public ::testing::TestWithParam<FolderCase> {
@@ -198,6 +199,10 @@ protected:
 TEST_P(BadUseFolder, IsNamedAtStart) {
     const FolderCase& c = GetParam();
     const std::string dir = makeTempFolder();
+    if (c.link[0] != '\0') {
+        fs::create_directories(dir + "/data/1/1");
+        fs::create_symlink(c.link, dir + "/data/1/1/SAVE.DAT");
+    }
     if (c.folder[0] != '\0') {
         const std::string chattr = findProgram("chattr");
         if (chattr.empty()) GTEST_SKIP() << "chattr is not installed";
@@ -222,6 +227,10 @@ const FolderCase kFolderCases[] = {
     {"PlayerFolder", "data/1", "", "cannot write the player folder data/1/: Operation not permitted"},
     {"PlayerFolderIsAFile", "", "data/1", "the player folder data/1 is a file, not a folder"},
     {"SaveFolderIsAFile", "", "data/1/1", "the save folder data/1/1 is a file, not a folder"},
+    // A linked save is written beside the file the link leads to, in a folder that is the user's to make.
+    {"LinkedSaveFolder", "data/1/1/synced", "",
+     "cannot write the linked save folder data/1/1/synced: Operation not permitted", "synced/game.sav"},
+    {"LinkedSaveFolderMissing", "", "", "no linked save folder data/1/1/synced/gone", "synced/gone/game.sav"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadUseFolder, ::testing::ValuesIn(kFolderCases),

@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -60,6 +64,35 @@ TEST(StartupOnABusyDataFolder, ASecondHostIsBadUseAndAKilledRunBlocksNothing) {
 
     const HostResult after = runHost({"--frames", "2", "--data", "data"}, dir);
     EXPECT_EQ(after.status, 0) << after.err;
+}
+
+// What stands where the lock file goes and is no file is bad use, named at once; a pipe there once
+// held the host before its first frame, saying nothing, until it was killed.
+TEST(StartupOnALockThatIsNoFile, IsBadUseNamedAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<int(const std::string& path)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& path) { return mkdir(path.c_str(), 0755); }, "Is a directory"},
+        {"a socket", [](const std::string& path) { return mknod(path.c_str(), S_IFSOCK | 0644, 0); },
+         "No such device or address"},
+        {"a pipe", [](const std::string& path) { return mkfifo(path.c_str(), 0644); }, "not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = makeTempFolder();
+        fs::create_directories(dir + "/data");
+        ASSERT_EQ(c.make(dir + "/data/.bowshop-host.lock"), 0) << std::strerror(errno);
+        const HostResult run = runHost({"--frames", "2", "--data", "data"}, dir, {}, 60);
+        EXPECT_FALSE(run.timedOut) << "the host hung on its lock";
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find(std::string("cannot lock the data folder data/: data/.bowshop-host.lock: ") + c.reason),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.out.find("NitroMain"), std::string::npos) << "the module started:\n" << run.out;
+    }
 }
 
 // Files shaped like the host's temporaries are the user's unless they are the temporaries of the
@@ -116,8 +149,8 @@ TEST(MissingDataAtHalt, TheClosingLineSaysWhereTheReportIs) {
 
     const HostResult run = runHost({"--title", title, "--frames", "120", "--data", "data", "--trace", "trace"}, dir);
     EXPECT_EQ(run.status, 3) << run.err;
-    EXPECT_NE(run.err.find("bowshop-host: 1 title data item missing or damaged and the player's save found "
-                           "damaged, see trace/missing.jsonl"),
+    EXPECT_NE(run.err.find("bowshop-host: 1 title data item missing or damaged and the player's save damaged "
+                           "or not usable, see trace/missing.jsonl"),
               std::string::npos)
         << run.err;
     const std::string log = readFile(dir + "/trace/usage.jsonl");

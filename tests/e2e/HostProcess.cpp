@@ -3,11 +3,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,7 +66,7 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& args, co
 }
 
 HostResult runHost(const std::vector<std::string>& args, const std::string& folder,
-                   const std::vector<std::string>& extraEnv) {
+                   const std::vector<std::string>& extraEnv, double limitSeconds) {
     HostResult result;
     const std::string outFile = folder + "/host.out";
     const std::string errFile = folder + "/host.err";
@@ -76,7 +78,18 @@ HostResult runHost(const std::vector<std::string>& args, const std::string& fold
     const pid_t pid = spawn(emulator.empty() ? BOWSHOP_HOST : emulator, hostArgs, folder, outFile, errFile, extraEnv);
     if (pid < 0) return result;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    bool reaped = false;
+    if (limitSeconds > 0) {
+        const auto deadline = start + std::chrono::duration<double>(limitSeconds);
+        while (!(reaped = waitpid(pid, &status, WNOHANG) == pid) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!reaped) {
+            result.timedOut = true;
+            kill(pid, SIGKILL);
+        }
+    }
+    while (!reaped && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -12,15 +12,17 @@ struct HostResult {
     std::string out;     // standard output
     std::string err;     // standard error
     double seconds = 0;  // wall time
+    bool timedOut = false;  // killed at the time limit
 };
 
 // A fresh folder for one test, under $BOWSHOP_TEST_TMP (or /tmp).
 std::string makeTempFolder();
 
 // Runs the host with args in folder (its working folder, which also receives its output), with
-// extra "NAME=value" entries over the test's environment.
+// extra "NAME=value" entries over the test's environment. With a limit, a host still running after
+// that many seconds is killed, so that a hang fails the test instead of stopping it.
 HostResult runHost(const std::vector<std::string>& args, const std::string& folder,
-                   const std::vector<std::string>& extraEnv = {});
+                   const std::vector<std::string>& extraEnv = {}, double limitSeconds = 0);
 
 // Starts program with args; stdout and stderr go to the given files. Returns the child's id, or -1.
 pid_t spawn(const std::string& program, const std::vector<std::string>& args, const std::string& folder,

@@ -1,6 +1,7 @@
 // The player's save, damaged or grown past the memory between two runs, in ways that once stopped
 // the game at every start or at its first save: the game plays on, keeps every byte of the file
-// under the name its report gives, and saves on; a good save is never copied.
+// under the name its report gives, and saves on; a good save is never copied. A save that cannot be
+// written stops the game, naming why.
 #include "BuildPaths.h"
 #include "HostProcess.h"
 #include "MissingReport.h"
@@ -8,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -143,7 +147,7 @@ TEST_P(SaveDamage, TheGamePlaysOnAndKeepsEveryByte) {
                   .find("\"reason\":\"damaged: " + c.reason(damaged) + "; kept as " + c.keptAs + "\""),
               std::string::npos)
         << (lines.empty() ? "" : lines[0]);
-    EXPECT_NE(run.err.find("the player's save found damaged, see trace/missing.jsonl"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the player's save damaged or not usable, see trace/missing.jsonl"), std::string::npos) << run.err;
     const std::string keptPath = fs::path(save).parent_path().string() + "/" + c.keptAs;
     EXPECT_EQ(savesUnder(dir + "/data"), (std::vector<std::string>{save, keptPath}));
     EXPECT_TRUE(readFile(keptPath) == damaged) << "the kept bytes are not the damaged save's";
@@ -246,6 +250,100 @@ TEST(SaveDamageLinkedSave, PlaysAndSavesThroughTheLink) {
     EXPECT_EQ(after.compare(0, 4, "PELN"), 0);
     EXPECT_NE(after, good) << "leaving the home room saved nothing where the link leads";
     EXPECT_EQ(savesUnder(dir + "/data"), std::vector<std::string>{save}) << "a save file was made beside the link";
+}
+
+// A small filesystem of its own, mounted for as long as it lives, to fill as a full disk; active()
+// is false where this process cannot mount one.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string& folder) : m_folder(folder) {
+        fs::create_directories(folder);
+        m_active = mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k,mode=0755") == 0;
+    }
+    ~SmallDisk() {
+        if (m_active) umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool active() const { return m_active; }
+    // Takes every free block with one file; true when the disk is then full.
+    bool fill() const {
+        std::ofstream filler(m_folder + "/filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        for (int i = 0; i < 1024 && filler.write(block.data(), block.size()); ++i) {
+            filler.flush();
+        }
+        struct statvfs info;
+        return statvfs(m_folder.c_str(), &info) == 0 && info.f_bavail == 0;
+    }
+
+private:
+    std::string m_folder;
+    bool m_active = false;
+};
+
+// Runs chattr; false when it cannot make the flag here.
+bool chattr(const std::string& flag, const std::string& path) {
+    const std::string program = findProgram("chattr");
+    if (program.empty()) return false;
+    const pid_t pid = spawn(program, {flag, path}, "/", "/dev/null", "/dev/null", {});
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A save that cannot be written stops the game as before (status 3, the game's own screen), and the
+// report and the console name the save with the system's reason.
+TEST(SaveWriteFault, StopsTheGameNamingTheReason) {
+    struct Case {
+        const char* what;
+        bool fullDisk;
+        bool saveFirst;  // a formatted save is there before the disk fills
+        bool immutable;  // chattr +i on the save
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a full disk, no save yet", true, false, false, "No space left on device"},
+        {"a full disk, a save there", true, true, false, "No space left on device"},
+        {"an immutable save", false, true, true, "Operation not permitted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = makeTempFolder();
+        std::unique_ptr<SmallDisk> disk;
+        if (c.fullDisk) {
+            disk = std::make_unique<SmallDisk>(dir + "/data");
+            if (!disk->active()) GTEST_SKIP() << "a filesystem cannot be mounted here";
+        }
+        std::string save;
+        if (c.saveFirst) {
+            save = formattedSave(dir, kShortRun);
+            ASSERT_FALSE(save.empty());
+        }
+        const std::string before = save.empty() ? std::string() : readFile(save);
+        if (c.fullDisk) {
+            ASSERT_TRUE(disk->fill());
+        }
+        if (c.immutable && !chattr("+i", save)) {
+            GTEST_SKIP() << "chattr +i does not work here";
+        }
+        std::ofstream(dir + "/play.input") << introThenHome();
+        const HostResult run = runHost({"--title", BOWSHOP_TITLE_DIR, "--frames", std::to_string(kFrames), "--trace",
+                                        "trace", "--data", "data", "--input", "play.input"},
+                                       dir);
+        if (c.immutable) chattr("-i", save);
+        EXPECT_EQ(run.status, 3) << run.err;
+        const std::string reason = std::string("cannot be written: ") + c.reason;
+        const std::vector<std::string> lines = reportLines(dir);
+        EXPECT_EQ(lines.size(), 1u);
+        EXPECT_NE(lineOf(lines, "save", "SAVE.DAT").find("\"reason\":\"" + reason + "\""), std::string::npos)
+            << (lines.empty() ? "" : lines[0]);
+        EXPECT_NE(run.out.find("SAVE.DAT " + reason), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find("the player's save damaged or not usable, see trace/missing.jsonl"), std::string::npos)
+            << run.err;
+        if (!save.empty()) {
+            EXPECT_TRUE(readFile(save) == before) << "the save changed";
+        }
+    }
 }
 
 // Runs the host as an unprivileged user, for whom permissions hold; -1 when that cannot be done.

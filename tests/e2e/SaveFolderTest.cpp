@@ -1,11 +1,16 @@
 // What the host does with the player's save folder around a run: a save that cannot be read or
 // written halts the game with the halt's own status, the usage log still closed by its exit record;
-// a temporary left by a save killed mid-commit is gone after the next start, the save untouched.
+// a temporary left by a save killed mid-commit is gone after the next start, the save untouched, where
+// the save is written through a link too.
 #include "HostProcess.h"
 #include "MissingReport.h"
 #include "UsageLog.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -69,6 +74,40 @@ TEST(StartupAfterAKilledSave, TheTemporaryIsGoneAndTheSaveIsTheOldOne) {
     EXPECT_FALSE(fs::exists(temporary));
     EXPECT_TRUE(fs::exists(folder / "notes.atomic-k1Ll3d"));
     EXPECT_EQ(readFile(save), before);
+}
+
+// A save through a link is written beside the file the link leads to, and a killed one leaves its
+// temporary there: the next start removes that file's own abandoned temporaries, and nothing else of
+// that folder, which is the user's.
+TEST(StartupAfterAKilledLinkedSave, OnlyTheAbandonedTemporariesOfTheLinkedFileGo) {
+    const std::string dir = makeTempFolder();
+    const std::string save = firstStart(dir);
+    ASSERT_FALSE(save.empty());
+    const std::string synced = dir + "/synced/";
+    fs::create_directory(synced);
+    fs::rename(save, synced + "game.sav");
+    fs::create_symlink(synced + "game.sav", save);
+    const std::string before = readFile(synced + "game.sav");
+    const std::string abandoned = synced + ".game.sav.atomic-ABC123";
+    std::ofstream(abandoned) << "half of a new save";
+    // Another file's temporary, and one of the save's own name, which is not written here.
+    const char* const others[] = {".notes.txt.atomic-ABC123", ".SAVE.DAT.atomic-ABC123"};
+    for (const char* name : others) std::ofstream(synced + name) << "mine";
+    // A save being written by a live writer, which holds its temporary.
+    const std::string live = synced + ".game.sav.atomic-L1ve00";
+    std::ofstream(live) << "being written";
+    const int held = open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+
+    const HostResult run = runHost({"--frames", "2", "--data", "data"}, dir);
+    close(held);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(fs::exists(abandoned));
+    for (const char* name : others) EXPECT_EQ(readFile(synced + name), "mine") << name;
+    EXPECT_EQ(readFile(live), "being written");
+    EXPECT_EQ(readFile(synced + "game.sav"), before);
+    EXPECT_TRUE(fs::is_symlink(save));
 }
 
 }  // namespace

@@ -338,7 +338,7 @@ TEST_F(SaveTest, ADamagedSavesBytesAreKeptWhereverTheyFit)
         {
             const FileSizeLimit limit(c.fileLimit);
             ASSERT_EQ(limit.active(), c.fileLimit > 0);
-            const ImmutableFolder frozen(c.immutable ? m_folder : std::string());
+            const Immutable frozen(c.immutable ? m_folder : std::string());
             if (c.immutable && !frozen.active()) {
                 GTEST_SKIP() << "this filesystem cannot make a folder immutable";
             }

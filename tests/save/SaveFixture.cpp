@@ -159,9 +159,9 @@ FileSizeLimit::~FileSizeLimit()
     }
 }
 
-ImmutableFolder::ImmutableFolder(const std::string& folder)
+Immutable::Immutable(const std::string& path)
 {
-    m_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     // The flags are an int, whatever the request's type says.
     int flags = 0;
     if (m_fd >= 0 && ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0) {
@@ -177,7 +177,7 @@ ImmutableFolder::ImmutableFolder(const std::string& folder)
     m_fd = -1;
 }
 
-ImmutableFolder::~ImmutableFolder()
+Immutable::~Immutable()
 {
     if (m_fd >= 0) {
         ioctl(m_fd, FS_IOC_SETFLAGS, &m_oldFlags);

@@ -95,14 +95,15 @@ private:
     void (*m_oldHandler)(int) = nullptr;
 };
 
-// Makes a folder immutable for as long as it lives: nothing in it can be made, replaced or removed,
-// even by root, which ignores permissions. active() is false where the filesystem has no such flag.
-class ImmutableFolder {
+// Makes a folder or a file immutable for as long as it lives: nothing in the folder can be made,
+// replaced or removed, nor the file changed or replaced, even by root, which ignores permissions.
+// active() is false where the filesystem has no such flag.
+class Immutable {
 public:
-    explicit ImmutableFolder(const std::string& folder);
-    ~ImmutableFolder();
-    ImmutableFolder(const ImmutableFolder&) = delete;
-    ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+    explicit Immutable(const std::string& path);
+    ~Immutable();
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
     bool active() const { return m_fd >= 0; }
 
 private:

@@ -159,7 +159,16 @@ TEST_F(SaveLinkTest, WhatIsNoSaveIsNamedAndLeftAsItIs)
         {"a pipe", [](const std::string& save, const std::string&) { mkfifo(save.c_str(), 0644); },
          [](const std::string&) { return std::string("damaged: not a file"); }},
         {"a link that loops", [](const std::string& save, const std::string&) { symlink("SAVE.DAT", save.c_str()); },
-         [](const std::string&) { return std::string("damaged: a link that loops"); }},
+         [](const std::string&) { return std::string("damaged: a link that loops, or leads through too many links"); }},
+        {"a chain of more links than the system follows",
+         [](const std::string& save, const std::string& synced) {
+             // SAVE.DAT and 40 more links, the last leading nowhere: one more than the system follows.
+             symlink("synced/hop1", save.c_str());
+             for (int i = 1; i <= 40; ++i) {
+                 symlink(("hop" + std::to_string(i + 1)).c_str(), (synced + "/hop" + std::to_string(i)).c_str());
+             }
+         },
+         [](const std::string&) { return std::string("damaged: a link that loops, or leads through too many links"); }},
         {"a link to a device", [](const std::string& save, const std::string&) { symlink("/dev/null", save.c_str()); },
          [](const std::string&) { return std::string("damaged: a link to /dev/null, not a file"); }},
         {"a link to a folder", [](const std::string& save, const std::string&) { symlink("synced", save.c_str()); },
@@ -167,7 +176,8 @@ TEST_F(SaveLinkTest, WhatIsNoSaveIsNamedAndLeftAsItIs)
         {"a link into a folder that is not there",
          [](const std::string& save, const std::string&) { symlink("synced/gone/new.sav", save.c_str()); },
          [](const std::string&) {
-             return std::string("not found where its link leads, synced/gone/new.sav; cannot be made there");
+             return std::string("not found where its link leads, synced/gone/new.sav; cannot be made there: No such "
+                                "file or directory");
          }},
     };
     for (const Case& c : cases) {

@@ -1,15 +1,23 @@
 // Atomic replacement of a path that is a symbolic link: the file it leads to gets the new bytes,
-// replaced beside it with its own permissions, and the link stays a link. What is no regular file
-// at the end of the path is never replaced, and lends nothing its permissions.
+// replaced beside it with its own owner and permissions, and the link stays a link. What is no regular
+// file at the end of the path is never replaced, and lends nothing its permissions; nor is a file the
+// writer could not have written in place, reached directly or through a link.
 #include "AtomicFile.h"
 #include "StandinTestSupport.h"
 
+#include <fcntl.h>
+#include <grp.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 
 using standin_test::readFile;
 using standin_test::TempFolder;
@@ -111,5 +119,133 @@ TEST(AtomicFileLink, WhatIsNoRegularFileIsNeverReplaced) {
         EXPECT_EQ(errno, c.error);
         EXPECT_EQ(modeOf(f + "save.dat"), type);
         EXPECT_EQ(modeOf("/dev/null"), nullMode);
+    }
+}
+
+namespace {
+
+// The user and group without privileges, for whom permissions hold.
+constexpr uid_t kNobody = 65534;
+
+// A folder real/ (the given permissions) holding file.dat ("old", owner, group, permissions), and
+// save.dat, a link to it.
+void makeLinkedFile(const std::string& f, mode_t folderMode, uid_t owner, mode_t fileMode) {
+    ASSERT_EQ(mkdir((f + "real").c_str(), 0755), 0);
+    ASSERT_EQ(chmod((f + "real").c_str(), folderMode), 0);
+    writeFile(f + "real/file.dat", "old");
+    ASSERT_EQ(chown((f + "real/file.dat").c_str(), owner, owner), 0);
+    ASSERT_EQ(chmod((f + "real/file.dat").c_str(), fileMode), 0);
+    ASSERT_EQ(symlink("real/file.dat", (f + "save.dat").c_str()), 0);
+}
+
+// Sets or clears the immutable flag (chattr +i); false where the file system has none.
+bool setImmutable(const std::string& path, bool on) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return done;
+}
+
+// Opens path atomically as the user without privileges, in a child process, and writes "new" through
+// it: 0 when it opened, the errno of the refusal, or -1 when the child could not become that user or
+// reach the file.
+int writeAsNobody(const std::string& path) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+            setresuid(kNobody, kNobody, kNobody) != 0 || access(path.c_str(), R_OK) != 0) {
+            _exit(99);
+        }
+        errno = 0;
+        FILE* file = fopenAtomic(path.c_str(), "wb");
+        if (file == nullptr) _exit(100 + errno);
+        std::fputs("new", file);
+        fcloseAtomic(file);
+        _exit(0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 99) {
+        return -1;
+    }
+    return WEXITSTATUS(status) == 0 ? 0 : WEXITSTATUS(status) - 100;
+}
+
+}  // namespace
+
+// Root writing a user's file (a save linked into the user's own folder) leaves it the user's.
+TEST(AtomicFileOwner, TheNewFileKeepsTheOldOnesOwnerGroupAndPermissions) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+    // The file named directly, and through the link to it.
+    for (const char* path : {"real/file.dat", "save.dat"}) {
+        SCOPED_TRACE(path);
+        TempFolder folder;
+        const std::string f = folder.path();
+        ASSERT_NO_FATAL_FAILURE(makeLinkedFile(f, 0755, kNobody, 0600));
+
+        ASSERT_TRUE(writeAtomically(f + path, "new bytes"));
+        EXPECT_EQ(readFile(f + "real/file.dat"), "new bytes");
+        struct stat info;
+        ASSERT_EQ(lstat((f + "real/file.dat").c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, kNobody);
+        EXPECT_EQ(info.st_gid, kNobody);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+        EXPECT_EQ(linkText(f + "save.dat"), "real/file.dat");
+    }
+}
+
+// A rename needs only the folder's write permission: without the check, a writer could replace a
+// file it may not change (another user's, an immutable one) through a folder it may write.
+TEST(AtomicFileOwner, AFileTheWriterCouldNotWriteInPlaceIsNeverReplaced) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make files of other users and immutable ones";
+    struct Case {
+        const char* what;
+        const char* path;
+        bool asNobody;  // written by the user without privileges; else by root, the file immutable
+        int error;
+    };
+    const Case cases[] = {
+        {"root's file, by another user, directly", "real/file.dat", true, EACCES},
+        {"root's file, by another user, through a link", "save.dat", true, EACCES},
+        {"an immutable file, directly", "real/file.dat", false, EPERM},
+        {"an immutable file, through a link", "save.dat", false, EPERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string f = folder.path();
+        ASSERT_EQ(chmod(f.c_str(), 0755), 0);
+        // Everyone may write the folder, so only the file's own permissions can stop the writer.
+        ASSERT_NO_FATAL_FAILURE(makeLinkedFile(f, 0777, 0, 0644));
+        const std::string file = f + "real/file.dat";
+        int error = 0;
+        if (c.asNobody) {
+            error = writeAsNobody(f + c.path);
+            if (error < 0) GTEST_SKIP() << "cannot write as user " << kNobody << " here";
+        } else {
+            if (!setImmutable(file, true)) GTEST_SKIP() << "no immutable files on this file system";
+            errno = 0;
+            FILE* stream = fopenAtomic((f + c.path).c_str(), "wb");
+            error = stream == nullptr ? errno : 0;
+            if (stream != nullptr) {
+                std::fputs("new", stream);
+                fcloseAtomic(stream);
+            }
+            setImmutable(file, false);
+        }
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(readFile(file), "old");
+        struct stat info;
+        ASSERT_EQ(lstat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, 0u);
+        EXPECT_EQ(info.st_gid, 0u);
+        EXPECT_EQ(info.st_mode & 07777, 0644u);
+        EXPECT_EQ(linkText(f + "save.dat"), "real/file.dat");
+        namespace fs = std::filesystem;
+        EXPECT_EQ(std::distance(fs::directory_iterator(f + "real"), fs::directory_iterator()), 1)
+            << "a temporary was left beside the file";
     }
 }

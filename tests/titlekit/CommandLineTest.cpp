@@ -351,6 +351,11 @@ TEST_F(TitlekitCommand, BadArgumentsAndDamagedSourcesAreNamed) {
         {{"palette", "write", "pal.txt", "dir"}, 1, "titlekit palette: cannot write dir: a folder, not a file"},
         {{"level", "write", "binary.txt", "out"}, 1,
          "titlekit level: binary.txt: line 1: unknown item '\\x01bad\\xFF\\xFE'"},
+        // What was typed is quoted as it would show, not acted on by the terminal.
+        {{"clip", "out", "1\x1b[2J"}, 2,
+         "titlekit clip: bad length '1\\x1B[2J' (whole milliseconds, at most one hour)"},
+        {{"clip", "out", "100", "\x07"}, 2, "titlekit clip: bad tone '\\x07' (Hz, at least 0 and below 11025)"},
+        {{"\x1b]0;x"}, 2, "titlekit: unknown command '\\x1B]0;x'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

@@ -5,6 +5,7 @@
 #include "standin/Export.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 // Only write modes ("w", "wb", "w+", "w+b") are supported; other modes fail with null. A path that is
@@ -23,4 +24,5 @@ STANDIN_API int fcloseAtomic(FILE* stream);
 // them (a process killed in the middle of a save); called at start-up. A temporary that a live writer
 // still holds, one of another target, a symbolic link and every committed file stay. Returns how
 // many went.
-STANDIN_API unsigned removeAtomicLeftovers(const char* folder, bool (*isTarget)(const std::string& name));
+STANDIN_API unsigned removeAtomicLeftovers(const char* folder,
+                                           const std::function<bool(const std::string& name)>& isTarget);

@@ -165,8 +165,8 @@ int fcloseAtomic(FILE* stream) {
     return 0;
 }
 
-unsigned removeAtomicLeftovers(const char* folder, bool (*isTarget)(const std::string& name)) {
-    if (folder == nullptr || folder[0] == '\0' || isTarget == nullptr) {
+unsigned removeAtomicLeftovers(const char* folder, const std::function<bool(const std::string& name)>& isTarget) {
+    if (folder == nullptr || folder[0] == '\0' || !isTarget) {
         return 0;
     }
     DIR* entries = opendir(folder);

@@ -48,6 +48,8 @@ bool s_held = false;
 // What stands at the save's path is nothing the game can read and write as a save (a folder, a
 // device, a link that loops, a file it may not read): it is left as it is and every access fails.
 bool s_unusable = false;
+// A write of the save failed and was named: the game stops on it, and once says why.
+bool s_writeFaultNamed = false;
 
 // The open batch: the file's image with the batch's writes applied, and the pages they touched.
 struct Batch {
@@ -143,15 +145,35 @@ bool fileLength(uint64_t& length)
 // Replaces the file with the image in one step. The platform layer's write records commit on close
 // whatever happened before and cannot report a failed commit, so the save goes to the platform's
 // atomic file functions directly: a stream whose write failed is dropped, not committed, by the
-// platform's close, and a failed commit is seen.
+// platform's close, and a failed commit is seen. On failure errno says why, from the first step
+// that failed.
 bool storeImage(const char* path, const std::vector<uint8_t>& image)
 {
     FILE* stream = fopenAtomic(path, "wb");
     if (stream == nullptr) {
         return false;
     }
+    errno = 0;
     const bool written = image.empty() || std::fwrite(image.data(), 1, image.size(), stream) == image.size();
-    return fcloseAtomic(stream) == 0 && written;
+    const int writeError = errno;
+    const bool committed = fcloseAtomic(stream) == 0;
+    if (!written) {
+        errno = writeError != 0 ? writeError : EIO;
+    }
+    return committed && written;
+}
+
+// Names a save that cannot be written, with the system's reason, in the report and on the console:
+// the game stops on it, and the player's folder must say why. Once a run, as the stop is.
+void nameWriteFault(int error)
+{
+    if (s_writeFaultNamed) {
+        return;
+    }
+    s_writeFaultNamed = true;
+    const std::string reason = std::string("cannot be written: ") + std::strerror(error != 0 ? error : EIO);
+    OSi_Printf("Backup: %s %s\n", configPath, reason.c_str());
+    DSLIBI_ReportMissingData(DSLIBI_DATA_SAVE, kFileName, reason.c_str());
 }
 
 // Copies the file at from to to, a piece at a time (a damaged save can be any size), through the
@@ -227,10 +249,46 @@ bool claimName(const std::string& path)
     return true;
 }
 
+// Whether the save file (links followed) and the kept file at kept (a regular file, not a link) hold
+// the same bytes; false where either cannot be read.
+bool sameAsSave(const std::string& kept)
+{
+    const int save = open(configPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int copy = open(kept.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat a, b;
+    bool same = save >= 0 && copy >= 0 && fstat(save, &a) == 0 && fstat(copy, &b) == 0 && S_ISREG(a.st_mode) &&
+                S_ISREG(b.st_mode) && a.st_size == b.st_size;
+    std::vector<uint8_t> one(kCopyChunk), two(kCopyChunk);
+    while (same) {
+        const ssize_t n = read(save, one.data(), one.size());
+        if (n <= 0) {
+            same = n == 0 && read(copy, two.data(), 1) == 0;
+            break;
+        }
+        size_t got = 0;
+        while (got < static_cast<size_t>(n)) {
+            const ssize_t m = read(copy, two.data() + got, static_cast<size_t>(n) - got);
+            if (m <= 0) {
+                break;
+            }
+            got += static_cast<size_t>(m);
+        }
+        same = got == static_cast<size_t>(n) && std::memcmp(one.data(), two.data(), got) == 0;
+    }
+    if (save >= 0) {
+        close(save);
+    }
+    if (copy >= 0) {
+        close(copy);
+    }
+    return same;
+}
+
 // Keeps the save file's bytes, all of them, under the first keeping name nothing holds: copied when
 // there is room, otherwise moved (a rename needs none). A linked save is only ever copied: its bytes
-// are the file the link leads to, which stays where it is. The name kept under, or empty when none
-// took them, with why in s_notKept.
+// are the file the link leads to, which stays where it is. Bytes already kept under the newest
+// keeping name (a run killed after its copy, before the save was rewritten) are named there, not
+// copied again. The name kept under, or empty when none took them, with why in s_notKept.
 std::string keepWhole(bool& moved)
 {
     moved = false;
@@ -244,6 +302,13 @@ std::string keepWhole(bool& moved)
             }
             s_notKept = std::string("could not be kept: no file can be made beside it (") + std::strerror(errno) + ")";
             return std::string();
+        }
+        if (spare > 0) {
+            const std::string newest = keepingName(spare - 1);
+            if (sameAsSave(std::string(g_DOCBASE) + newest)) {
+                unlink(path.c_str());
+                return newest;
+            }
         }
         if (copyFile(configPath, path)) {
             return name;
@@ -274,7 +339,8 @@ std::string pathFault(bool linked)
         if (errno == ENOENT) {
             return std::string();  // made by init, where a link leads too
         }
-        return errno == ELOOP ? std::string("damaged: a link that loops") : "cannot be read: " + std::string(std::strerror(errno));
+        return errno == ELOOP ? std::string("damaged: a link that loops, or leads through too many links")
+                              : "cannot be read: " + std::string(std::strerror(errno));
     }
     const std::string what = linked ? "a link to " + linkEnd(configPath) + ", " : std::string();
     if (S_ISDIR(st.st_mode)) {
@@ -305,6 +371,7 @@ bool Backup::init()
     s_movedAside = false;
     s_held = false;
     s_unusable = false;
+    s_writeFaultNamed = false;
     if (std::snprintf(configPath, sizeof configPath, "%s%s", g_DOCBASE, kFileName) >=
             static_cast<int>(sizeof configPath) ||
         g_DOCBASE[0] == '\0') {
@@ -328,18 +395,19 @@ bool Backup::init()
     if (!DSLIBI_InitFileInfo(configPath, &record, 1)) {
         const std::vector<uint8_t> zeros(1024, 0);
         const bool made = storeImage(configPath, zeros);
+        const int error = errno;
         if (linked) {
             // The player linked the save to a file that is not there (yet): it is made there, or,
             // where it cannot be, the link is left as it is, as a save that cannot be written.
             const std::string reason = "not found where its link leads, " + linkEnd(configPath) +
-                                       (made ? "; made there" : "; cannot be made there");
+                                       (made ? "; made there" : "; cannot be made there: " + std::string(std::strerror(error)));
             DSLIBI_ReportMissingData(DSLIBI_DATA_SAVE, kFileName, reason.c_str());
             s_unusable = !made;
             sInitOK = true;
             return sInitOK;
         }
         if (!made) {
-            OSi_Printf("Backup: cannot create %s\n", configPath);
+            nameWriteFault(error);
             return sInitOK;
         }
     }
@@ -552,7 +620,10 @@ unsigned Backup::commitBatch()
         settleMove(true);
         return 0;
     } else {
+        const int error = errno;
+        // A save moved back names its bytes first: that is what the player most needs to know.
         settleMove(false);
+        nameWriteFault(error);
         errorCallback(1, false);
     }
     // The writers already took the batch's pages as stored; they are not, so forget them.

@@ -5,8 +5,9 @@
 // which it was first asked for, as one JSON line in <trace folder>missing.jsonl:
 //   {"kind":"menu","name":"json/Title.json","reason":"damaged: Line 3, Column 5: ...","frame":31}
 // Kinds: "file", "member" (of the asset archive), "resource", "menu", "string", "clip", "level",
-// "table", "font", and "save" (the player's save, found damaged). Reasons start with
-// "not found" or "damaged". Without a trace folder the items
+// "table", "font", and "save" (the player's save, found damaged, or one the game cannot read or
+// write). Reasons start with "not found" or "damaged", and the save's also with "cannot be read" or
+// "cannot be written". Without a trace folder the items
 // are only counted, so that the host can still say that something is missing.
 #pragma once
 #include "standin/Export.h"
