@@ -489,8 +489,9 @@ TEST_F(TitleBuild, ATitleInsideTheFoldersItReadsIsRefused) {
     }
 }
 
-// A file the build replaces keeps its owner, group and permissions; one that the build could not
-// write in place, or whose owner it cannot keep, is not replaced: the build is refused before any change.
+// A file the build replaces keeps its owner and group, and takes the permissions the build gives it;
+// one that the build could not write in place, or whose owner it cannot keep, is not replaced: the
+// build is refused before any change.
 TEST_F(TitleBuild, AReplacedFileKeepsItsOwner) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to give files other owners";
     const uid_t kOther = 65534;
@@ -505,11 +506,12 @@ TEST_F(TitleBuild, AReplacedFileKeepsItsOwner) {
     ASSERT_TRUE(build("out", error)) << error;
     ASSERT_TRUE(build("fresh", error)) << error;
     EXPECT_EQ(read(table), read(folder("fresh") / "csv" / "bowdata.dat"));
-    struct stat info;
+    struct stat info, fresh;
     ASSERT_EQ(stat(table.c_str(), &info), 0);
+    ASSERT_EQ(stat((folder("fresh") / "csv" / "bowdata.dat").c_str(), &fresh), 0);
     EXPECT_EQ(info.st_uid, kOther);
     EXPECT_EQ(info.st_gid, kOther);
-    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(info.st_mode & 07777, fresh.st_mode & 07777);
 
     // What is refused changes nothing, not even the files the build would replace before it.
     write("tables/BowData.txt", kTable);

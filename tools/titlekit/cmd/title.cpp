@@ -1,6 +1,7 @@
 // titlekit title <source folder> <output folder>: builds the sample title's folder from its sources
 // (see titlekit/title.h). Spoken and synthesised clips are kept in "<output folder>.cache", so that a
 // rebuild makes only the clips whose text changed.
+#include "CommandFiles.h"
 #include "titlekit/Command.h"
 #include "titlekit/title.h"
 
@@ -15,17 +16,13 @@ int runTitle(const std::vector<std::string>& args) {
         return 2;
     }
     if (!std::filesystem::is_directory(args[0])) {
-        std::fprintf(stderr, "titlekit title: no source folder %s\n", args[0].c_str());
-        return 2;
+        return titlekit::complain("title", "no source folder " + args[0], 2);
     }
     std::string error;
     const std::string& out = args[1];
-    auto waiting = [&out] { std::fprintf(stderr, "titlekit title: waiting for another build in %s\n", out.c_str()); };
-    if (!titlekit::buildTitle(args[0], out, titlekit::ClipTools(), error, waiting)) {
-        std::fprintf(stderr, "titlekit title: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    auto waiting = [&out] { titlekit::complain("title", "waiting for another build in " + out); };
+    return titlekit::buildTitle(args[0], out, titlekit::ClipTools(), error, waiting) ? 0
+                                                                                      : titlekit::complain("title", error);
 }
 
 }  // namespace

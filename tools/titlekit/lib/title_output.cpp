@@ -282,7 +282,8 @@ bool TitleOutput::commit(std::string& error) {
     }
 
     // A rename needs only the folder's write permission: a file is replaced only where this build could
-    // write it in place, and the new one keeps its owner, group and permissions.
+    // write it in place, and the new one keeps its owner and group. Its permissions are the build's, as
+    // a source's in files/ are: a change of them reaches the title.
     for (const std::string& name : made) {
         if (!notAFolder(m_out, name).empty()) continue;  // only the build's own file on the way, which goes
         const fs::path at = m_out / name;
@@ -294,7 +295,7 @@ bool TitleOutput::commit(std::string& error) {
         }
         if (!exists) continue;
         const int fd = ::open((staging() / name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        const bool kept = fd >= 0 && standin::takeOver(fd, old);
+        const bool kept = fd >= 0 && standin::takeOver(fd, old, false);
         const int code = errno;
         if (fd >= 0) close(fd);
         if (!kept) {

@@ -88,9 +88,9 @@ inline bool mayReplace(const std::string& target, struct stat& old, bool& exists
 
 // Gives the new file (fd, not yet in place) the owner, group and permissions of the file it replaces,
 // so that a replaced file never changes hands (a save written by root through a link to a user's
-// file stays the user's). False with errno where the owner cannot be kept: the file must then not be
-// replaced.
-inline bool takeOver(int fd, const struct stat& old) {
+// file stays the user's); without keepMode, the permissions it was made with stay. False with errno
+// where the owner cannot be kept: the file must then not be replaced.
+inline bool takeOver(int fd, const struct stat& old, bool keepMode = true) {
     struct stat now;
     if (fstat(fd, &now) != 0) {
         return false;
@@ -99,7 +99,8 @@ inline bool takeOver(int fd, const struct stat& old) {
     if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && fchown(fd, old.st_uid, old.st_gid) != 0) {
         return false;
     }
-    return fchmod(fd, old.st_mode & 07777) == 0;
+    const mode_t mode = keepMode ? old.st_mode & 07777 : now.st_mode & 07777;
+    return (now.st_mode & 07777) == mode || fchmod(fd, mode) == 0;
 }
 
 }  // namespace standin

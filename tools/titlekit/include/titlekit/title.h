@@ -26,7 +26,7 @@ std::string defaultClipCache(const std::string& out);
 // Builds the title into out (made when missing). tools.cacheFolder empty means defaultClipCache(out).
 // The build keeps a record of the files it writes in out (".titlekit-files"): a rebuild replaces them
 // and removes those it no longer makes, and leaves every other file as it is; a file it replaces keeps
-// its owner, group and permissions. It is refused when such a file is where one of its own goes
+// its owner and group. It is refused when such a file is where one of its own goes
 // (unless it holds the same bytes), when the record is damaged, when a file it would replace is not one
 // it could write in place or keep the owner of, and, before any work, when out or the cache lies inside
 // a folder that it reads. Nothing in out changes unless every step succeeds. One build at a time in
