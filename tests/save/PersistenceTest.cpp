@@ -2,6 +2,7 @@
 
 #include "standin/FaultInjection.h"
 #include "support/MissingReports.h"
+#include "support/Privileges.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -338,7 +339,7 @@ TEST_F(SaveTest, ADamagedSavesBytesAreKeptWhereverTheyFit)
         {
             const FileSizeLimit limit(c.fileLimit);
             ASSERT_EQ(limit.active(), c.fileLimit > 0);
-            const Immutable frozen(c.immutable ? m_folder : std::string());
+            const test_support::ImmutableFlag frozen(c.immutable ? m_folder : std::string());
             if (c.immutable && !frozen.active()) {
                 GTEST_SKIP() << "this filesystem cannot make a folder immutable";
             }

@@ -5,8 +5,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -156,32 +154,6 @@ FileSizeLimit::~FileSizeLimit()
     if (m_active) {
         setrlimit(RLIMIT_FSIZE, &m_old);
         std::signal(SIGXFSZ, m_oldHandler);
-    }
-}
-
-Immutable::Immutable(const std::string& path)
-{
-    m_fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    // The flags are an int, whatever the request's type says.
-    int flags = 0;
-    if (m_fd >= 0 && ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0) {
-        m_oldFlags = flags;
-        flags |= FS_IMMUTABLE_FL;
-        if (ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0) {
-            return;
-        }
-    }
-    if (m_fd >= 0) {
-        close(m_fd);
-    }
-    m_fd = -1;
-}
-
-Immutable::~Immutable()
-{
-    if (m_fd >= 0) {
-        ioctl(m_fd, FS_IOC_SETFLAGS, &m_oldFlags);
-        close(m_fd);
     }
 }
 

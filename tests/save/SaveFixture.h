@@ -95,22 +95,6 @@ private:
     void (*m_oldHandler)(int) = nullptr;
 };
 
-// Makes a folder or a file immutable for as long as it lives: nothing in the folder can be made,
-// replaced or removed, nor the file changed or replaced, even by root, which ignores permissions.
-// active() is false where the filesystem has no such flag.
-class Immutable {
-public:
-    explicit Immutable(const std::string& path);
-    ~Immutable();
-    Immutable(const Immutable&) = delete;
-    Immutable& operator=(const Immutable&) = delete;
-    bool active() const { return m_fd >= 0; }
-
-private:
-    int m_fd = -1;
-    int m_oldFlags = 0;
-};
-
 uint32_t crc32Of(const uint8_t* data, size_t size);
 // Removes the folder and everything in it.
 void removeTree(const std::string& folder);

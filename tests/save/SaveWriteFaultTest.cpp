@@ -3,6 +3,7 @@
 #include "SaveFixture.h"
 
 #include "support/MissingReports.h"
+#include "support/Privileges.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,7 +38,7 @@ TEST_F(SaveTest, ASaveThatCannotBeWrittenIsNamedWithTheReason)
     const FaultCase cases[] = {
         {"an immutable save",
          [](const std::string& folder) {
-             auto frozen = std::make_shared<Immutable>(folder + "/SAVE.DAT");
+             auto frozen = std::make_shared<test_support::ImmutableFlag>(folder + "/SAVE.DAT");
              return unless(frozen->active(), frozen);
          },
          false, "cannot be written: Operation not permitted", {"SAVE.DAT"}},
@@ -52,13 +53,13 @@ TEST_F(SaveTest, ASaveThatCannotBeWrittenIsNamedWithTheReason)
              mkdir((folder + "/synced").c_str(), 0755);
              std::rename((folder + "/SAVE.DAT").c_str(), (folder + "/synced/SAVE.DAT").c_str());
              symlink("synced/SAVE.DAT", (folder + "/SAVE.DAT").c_str());
-             auto frozen = std::make_shared<Immutable>(folder + "/synced");
+             auto frozen = std::make_shared<test_support::ImmutableFlag>(folder + "/synced");
              return unless(frozen->active(), frozen);
          },
          false, "cannot be written: Operation not permitted", {"SAVE.DAT", "synced"}},
         {"no save yet, in a folder that takes no new file",
          [](const std::string& folder) {
-             auto frozen = std::make_shared<Immutable>(folder);
+             auto frozen = std::make_shared<test_support::ImmutableFlag>(folder);
              return unless(frozen->active(), frozen);
          },
          true, "cannot be written: Operation not permitted", {}},

@@ -4,13 +4,10 @@
 // writer could not have written in place, reached directly or through a link.
 #include "AtomicFile.h"
 #include "StandinTestSupport.h"
+#include "support/Privileges.h"
 
 #include <fcntl.h>
-#include <grp.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <string>
 
 using standin_test::readFile;
 using standin_test::TempFolder;
@@ -124,8 +122,7 @@ TEST(AtomicFileLink, WhatIsNoRegularFileIsNeverReplaced) {
 
 namespace {
 
-// The user and group without privileges, for whom permissions hold.
-constexpr uid_t kNobody = 65534;
+using test_support::kNobody;
 
 // A folder real/ (the given permissions) holding file.dat ("old", owner, group, permissions), and
 // save.dat, a link to it.
@@ -138,40 +135,21 @@ void makeLinkedFile(const std::string& f, mode_t folderMode, uid_t owner, mode_t
     ASSERT_EQ(symlink("real/file.dat", (f + "save.dat").c_str()), 0);
 }
 
-// Sets or clears the immutable flag (chattr +i); false where the file system has none.
-bool setImmutable(const std::string& path, bool on) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    close(fd);
-    return done;
-}
-
 // Opens path atomically as the user without privileges, in a child process, and writes "new" through
-// it: 0 when it opened, the errno of the refusal, or -1 when the child could not become that user or
-// reach the file.
+// it: 0 when it opened, the errno of the refusal, or -1 when the child could not become that user.
 int writeAsNobody(const std::string& path) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
-            setresuid(kNobody, kNobody, kNobody) != 0 || access(path.c_str(), R_OK) != 0) {
-            _exit(99);
-        }
-        errno = 0;
-        FILE* file = fopenAtomic(path.c_str(), "wb");
-        if (file == nullptr) _exit(100 + errno);
-        std::fputs("new", file);
-        fcloseAtomic(file);
-        _exit(0);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 99) {
-        return -1;
-    }
-    return WEXITSTATUS(status) == 0 ? 0 : WEXITSTATUS(status) - 100;
+    std::string said;
+    const bool ran = test_support::runAsNobody(
+        [&path] {
+            errno = 0;
+            FILE* file = fopenAtomic(path.c_str(), "wb");
+            if (file == nullptr) return std::to_string(errno);
+            std::fputs("new", file);
+            fcloseAtomic(file);
+            return std::string("0");
+        },
+        said);
+    return ran ? std::stoi(said) : -1;
 }
 
 }  // namespace
@@ -226,7 +204,7 @@ TEST(AtomicFileOwner, AFileTheWriterCouldNotWriteInPlaceIsNeverReplaced) {
             error = writeAsNobody(f + c.path);
             if (error < 0) GTEST_SKIP() << "cannot write as user " << kNobody << " here";
         } else {
-            if (!setImmutable(file, true)) GTEST_SKIP() << "no immutable files on this file system";
+            if (!test_support::setImmutable(file, true)) GTEST_SKIP() << "no immutable files on this file system";
             errno = 0;
             FILE* stream = fopenAtomic((f + c.path).c_str(), "wb");
             error = stream == nullptr ? errno : 0;
@@ -234,7 +212,7 @@ TEST(AtomicFileOwner, AFileTheWriterCouldNotWriteInPlaceIsNeverReplaced) {
                 std::fputs("new", stream);
                 fcloseAtomic(stream);
             }
-            setImmutable(file, false);
+            test_support::setImmutable(file, false);
         }
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(readFile(file), "old");

@@ -4,6 +4,7 @@
 #include "BuildPaths.h"
 #include "TitlekitRun.h"
 #include "sound/TempFolder.h"
+#include "support/Privileges.h"
 #include "titlekit/archive.h"
 #include "titlekit/sprite.h"
 
@@ -369,16 +370,9 @@ TEST_F(TitlekitCommand, BadArgumentsAndDamagedSourcesAreNamed) {
 
 // The reason is the real one: a folder that cannot be made is not reported as a missing file.
 TEST_F(TitlekitCommand, AFolderThatCannotBeMadeIsNamedWithTheReason) {
-    struct Locked {
-        std::string folder;
-        bool locked = false;
-        ~Locked() {
-            if (locked) locked = std::system(("chattr -i " + folder).c_str()) != 0;
-        }
-    } guard{at("locked")};
-    fs::create_directory(guard.folder);
-    guard.locked = std::system(("chattr +i " + guard.folder + " 2>/dev/null").c_str()) == 0;
-    if (!guard.locked) GTEST_SKIP() << "chattr +i does not work here";
+    fs::create_directory(at("locked"));
+    const test_support::ImmutableFlag locked(at("locked"));
+    if (!locked.active()) GTEST_SKIP() << "this file system has no immutable flag";
     const Outcome r = run({"art", "locked/sub", "a:4x4"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "titlekit art: cannot make folder locked/sub: Operation not permitted\n");

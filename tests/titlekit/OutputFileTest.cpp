@@ -1,16 +1,12 @@
 // What replacing an output keeps of the file it replaces: its owner, group and permissions, and the
 // link that led to it; and what it refuses: a file the writer could not write in place.
 #include "sound/TempFolder.h"
+#include "support/Privileges.h"
 #include "titlekit/files.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <grp.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -25,7 +21,7 @@ namespace {
 
 const std::string kNew = "new bytes\n";
 const std::string kOld = "old bytes\n";
-constexpr uid_t kOther = 65534;  // nobody
+constexpr uid_t kOther = test_support::kNobody;
 
 std::string contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -44,47 +40,16 @@ std::string linkText(const std::string& path) {
     return length < 0 ? std::string("(no link)") : std::string(text, size_t(length));
 }
 
-// Sets or clears the immutable flag; false where the filesystem has none.
-bool setImmutable(const std::string& path, bool on) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    int flags = 0;
-    bool done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    if (fd >= 0) close(fd);
-    return done;
-}
-
-// writeFileAtomically in a child running as nobody, for whom permissions hold; its reason, "ok", or
-// empty when the child could not drop its rights.
+// writeFileAtomically as nobody: its reason, "ok", or empty when the child could not become nobody.
 std::string writeAsNobody(const std::string& path) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return std::string();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(pipeFds[0]);
-        std::string reason = "ok";
-        if (setgroups(0, nullptr) != 0 || setresgid(kOther, kOther, kOther) != 0 ||
-            setresuid(kOther, kOther, kOther) != 0) {
-            _exit(2);
-        }
-        if (!titlekit::writeFileAtomically(path, kNew.data(), kNew.size(), reason)) {
-            if (write(pipeFds[1], reason.data(), reason.size()) < 0) _exit(3);
-        } else if (write(pipeFds[1], "ok", 2) < 0) {
-            _exit(3);
-        }
-        _exit(0);
-    }
-    close(pipeFds[1]);
     std::string said;
-    char buffer[256];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, size_t(n));
-    close(pipeFds[0]);
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return std::string();
-    }
-    return said;
+    const bool ran = test_support::runAsNobody(
+        [&path] {
+            std::string reason;
+            return titlekit::writeFileAtomically(path, kNew.data(), kNew.size(), reason) ? std::string("ok") : reason;
+        },
+        said);
+    return ran ? said : std::string();
 }
 
 }  // namespace
@@ -168,10 +133,11 @@ TEST_F(OutputFile, AFileTheWriterMayNotWriteIsNotReplaced) {
 
     // An immutable file, which even root cannot write.
     put(at("frozen"), kOld, 0, 0644);
-    if (!setImmutable(at("frozen"), true)) GTEST_SKIP() << "this filesystem has no immutable flag";
+    test_support::ImmutableFlag frozen(at("frozen"));
+    if (!frozen.active()) GTEST_SKIP() << "this filesystem has no immutable flag";
     std::string reason;
     const bool written = titlekit::writeFileAtomically(at("frozen"), kNew.data(), kNew.size(), reason);
-    setImmutable(at("frozen"), false);
+    frozen.clear();
     EXPECT_FALSE(written);
     EXPECT_EQ(reason, "Operation not permitted");
     EXPECT_EQ(contents(at("frozen")), kOld);

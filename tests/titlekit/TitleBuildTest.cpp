@@ -6,6 +6,7 @@
 #include "dslib/gfx/LevelData.h"
 #include "sound/TempFolder.h"
 #include "standin/AudioPlayback.h"
+#include "support/Privileges.h"
 #include "titlekit/archive.h"
 #include "titlekit/clip.h"
 #include "titlekit/level.h"
@@ -18,7 +19,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <grp.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -494,7 +494,7 @@ TEST_F(TitleBuild, ATitleInsideTheFoldersItReadsIsRefused) {
 // build is refused before any change.
 TEST_F(TitleBuild, AReplacedFileKeepsItsOwner) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to give files other owners";
-    const uid_t kOther = 65534;
+    const uid_t kOther = test_support::kNobody;
     write("levels/Home.txt", kLevel);
     write("tables/BowData.txt", kTable);
     std::string error;
@@ -516,16 +516,8 @@ TEST_F(TitleBuild, AReplacedFileKeepsItsOwner) {
     // What is refused changes nothing, not even the files the build would replace before it.
     write("tables/BowData.txt", kTable);
     write("levels/Home.txt", std::string(kLevel) + "spawn type=8 x=1 y=2\n");
-    struct Immutable {
-        std::string path;
-        bool set = false;
-        ~Immutable() { clear(); }
-        void clear() {
-            if (set) set = std::system(("chattr -i '" + path + "'").c_str()) != 0;
-        }
-    } immutable{level.string()};
-    immutable.set = std::system(("chattr +i '" + immutable.path + "' 2>/dev/null").c_str()) == 0;
-    if (immutable.set) {
+    test_support::ImmutableFlag immutable(level.string());
+    if (immutable.active()) {
         const auto before = snapshot(out);
         EXPECT_FALSE(build("out", error));
         EXPECT_EQ(error, "cannot replace " + level.string() + ": " + std::strerror(EPERM) + "; nothing in " +
@@ -543,25 +535,14 @@ TEST_F(TitleBuild, AReplacedFileKeepsItsOwner) {
     ASSERT_EQ(chown(table.c_str(), 0, 0), 0);
     ASSERT_EQ(chmod(table.c_str(), 0666), 0);
     const auto before = snapshot(out);
-    int result[2];
-    ASSERT_EQ(pipe(result), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        std::string reason = "could not become the other user";
-        if (setgroups(0, nullptr) == 0 && setresgid(kOther, kOther, kOther) == 0 &&
-            setresuid(kOther, kOther, kOther) == 0) {
-            reason = build("out", reason) ? "built" : reason;
-        }
-        const ssize_t written = ::write(result[1], reason.data(), reason.size());
-        _exit(written == ssize_t(reason.size()) ? 0 : 1);
-    }
-    close(result[1]);
     std::string reason;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(result[0], buffer, sizeof buffer)) > 0;) reason.append(buffer, size_t(got));
-    close(result[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(test_support::runAsNobody(
+        [this] {
+            std::string why;
+            return build("out", why) ? std::string("built") : why;
+        },
+        reason))
+        << "could not become the other user";
     EXPECT_EQ(reason, "cannot replace " + table.string() + " and keep its owner: " + std::strerror(EPERM) +
                           "; nothing in " + out.string() + " was changed");
     EXPECT_TRUE(snapshot(out) == before);
