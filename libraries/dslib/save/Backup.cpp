@@ -249,6 +249,23 @@ bool claimName(const std::string& path)
     return true;
 }
 
+// Fills the buffer from fd, short only at the end of the file; -1 on an error.
+ssize_t readFull(int fd, std::vector<uint8_t>& buffer)
+{
+    size_t got = 0;
+    while (got < buffer.size()) {
+        const ssize_t n = read(fd, buffer.data() + got, buffer.size() - got);
+        if (n < 0) {
+            return -1;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
 // Whether the save file (links followed) and the kept file at kept (a regular file, not a link) hold
 // the same bytes; false where either cannot be read.
 bool sameAsSave(const std::string& kept)
@@ -259,21 +276,9 @@ bool sameAsSave(const std::string& kept)
     bool same = save >= 0 && copy >= 0 && fstat(save, &a) == 0 && fstat(copy, &b) == 0 && S_ISREG(a.st_mode) &&
                 S_ISREG(b.st_mode) && a.st_size == b.st_size;
     std::vector<uint8_t> one(kCopyChunk), two(kCopyChunk);
-    while (same) {
-        const ssize_t n = read(save, one.data(), one.size());
-        if (n <= 0) {
-            same = n == 0 && read(copy, two.data(), 1) == 0;
-            break;
-        }
-        size_t got = 0;
-        while (got < static_cast<size_t>(n)) {
-            const ssize_t m = read(copy, two.data() + got, static_cast<size_t>(n) - got);
-            if (m <= 0) {
-                break;
-            }
-            got += static_cast<size_t>(m);
-        }
-        same = got == static_cast<size_t>(n) && std::memcmp(one.data(), two.data(), got) == 0;
+    for (ssize_t n = 1; same && n > 0;) {
+        n = readFull(save, one);
+        same = n >= 0 && readFull(copy, two) == n && std::memcmp(one.data(), two.data(), static_cast<size_t>(n)) == 0;
     }
     if (save >= 0) {
         close(save);

@@ -139,13 +139,12 @@ bool stage(const OutputFile& file, Staged& staged, std::string& reason) {
         return false;
     }
     // The replaced file's owner, group and permissions stay; where they cannot, it is not replaced.
-    const bool kept = !exists || standin::takeOver(fd, old);
-    const int ownerCode = errno;
-    int code = 0;
-    bool ok = writeAndClose(fd, file.data, file.size, true, code);
-    if (ok && !kept) {
-        ok = false;
-        code = ownerCode;
+    bool ok = !exists || standin::takeOver(fd, old);
+    int code = errno;
+    if (!ok) {
+        close(fd);
+    } else {
+        ok = writeAndClose(fd, file.data, file.size, true, code);
     }
     if (!ok) {
         unlink(temporary.c_str());
