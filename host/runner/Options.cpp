@@ -2,6 +2,8 @@
 
 #include "standin/Halt.h"
 
+#include <strings.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,12 @@ bool parseShot(const std::string& text, ShotRequest& shot) {
     if (!parseCount(text.substr(0, colon), std::numeric_limits<uint64_t>::max(), shot.frame)) return false;
     shot.file = text.substr(colon + 1);
     return true;
+}
+
+// Screenshots are PNG files, whatever the name says; a name that says otherwise is a mistake.
+bool namesAPng(const std::string& file) {
+    const size_t length = std::strlen(".png");
+    return file.size() >= length && strcasecmp(file.c_str() + file.size() - length, ".png") == 0;
 }
 
 }  // namespace
@@ -148,6 +156,10 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!value(text)) return false;
             if (!parseShot(text, shot)) {
                 error = "--shot takes FRAME:FILE.png, not '" + text + "'";
+                return false;
+            }
+            if (!namesAPng(shot.file)) {
+                error = "--shot " + text + ": a screenshot is a PNG; its name must end in .png";
                 return false;
             }
             options.shots.push_back(shot);

@@ -42,6 +42,7 @@ TEST_P(BadUse, ExitsWithStatusTwoAndSaysWhy) {
     std::ofstream(dir + "/big.settings") << "display_width = 4097\n";
     std::ofstream(dir + "/ok.input") << "10 touch 5 5\n";
     std::ofstream(dir + "/ok.settings") << "player_name = Ada\n";
+    std::ofstream(dir + "/settings.png") << "player_name = Ada\n";
     // A link that names itself: every path through it loops.
     fs::create_symlink("loop", dir + "/loop");
     std::ofstream(dir + "/looptitle.settings") << "title_path = loop/x\n";
@@ -96,8 +97,10 @@ const BadUseCase kCases[] = {
     {"ShotPastTheDefaultEnd", {"--shot", "600:f.png"}, "--shot 600:f.png is past the end of a run of 600 frames"},
     {"FrameStatsOverTheInput", {"--input", "ok.input", "--frame-stats", "ok.input"},
      "--frame-stats ok.input names the input script ok.input"},
-    {"ShotOverTheSettings", {"--settings", "ok.settings", "--shot", "5:./ok.settings"},
-     "--shot 5:./ok.settings names the settings file ok.settings"},
+    {"ShotOverTheSettings", {"--settings", "settings.png", "--shot", "5:./settings.png"},
+     "--shot 5:./settings.png names the settings file settings.png"},
+    // Once written as a PNG under the name of another format.
+    {"ShotNotAPng", {"--shot", "5:a.jpg"}, "--shot 5:a.jpg: a screenshot is a PNG; its name must end in .png"},
     {"DisplayTooLarge", {"--settings", "big.settings"}, "the display of 4097x240 is larger than the host draws (at most 4096"},
     // A looping link or a name too long, wherever a path is given: the path and the reason.
     {"SettingsThroughALoop", {"--settings", "loop/x"}, "cannot read the settings file loop/x: Too many levels of symbolic links"},

@@ -100,6 +100,23 @@ TEST(Options, AShotPastTheLastFrameIsRefusedWithOrWithoutFrames) {
     }
 }
 
+// A screenshot is written as a PNG whatever its name says; a name that says another format is refused.
+TEST(Options, AShotIsNamedAsAPng) {
+    const char* const accepted[] = {"5:f.png", "5:F.PNG", "5:shots/a.Png", "5:a:b.png"};
+    for (const char* shot : accepted) {
+        Options options;
+        std::string error;
+        EXPECT_TRUE(parse({"--shot", shot}, options, error)) << shot << ": " << error;
+    }
+    const char* const refused[] = {"5:a.jpg", "5:a.png.txt", "5:png", "5:a.png/", "5:shots/"};
+    for (const char* shot : refused) {
+        Options options;
+        std::string error;
+        EXPECT_FALSE(parse({"--shot", shot}, options, error)) << shot;
+        EXPECT_EQ(error, "--shot " + std::string(shot) + ": a screenshot is a PNG; its name must end in .png");
+    }
+}
+
 TEST(Options, HelpDocumentsTheScaleAndTheMissingDataReport) {
     char* text = nullptr;
     size_t size = 0;
