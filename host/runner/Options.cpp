@@ -93,6 +93,7 @@ void printUsage(std::FILE* out) {
 }
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
+    bool scaleGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         // Takes the option's next argument; false (with the message set) when there is none.
@@ -151,6 +152,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             options.scale = static_cast<unsigned>(scale);
+            scaleGiven = true;
         } else if (arg == "--shot") {
             ShotRequest shot;
             if (!value(text)) return false;
@@ -193,6 +195,25 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
                         std::to_string(frames) + " frames" + (options.frames ? "" : " (the default; see --frames)");
                 return false;
             }
+        }
+    }
+    // Said and run on rather than refused: one command line then serves both modes, --window added or not.
+    struct ModeOnly {
+        const char* option;
+        bool given;
+        bool window;  // the option's mode
+    };
+    const ModeOnly modeOnly[] = {
+        {"--scale", scaleGiven, true},
+        {"--frame-stats", !options.frameStats.empty(), false},
+        {"--draw-only-shots", options.drawOnlyShots, false},
+        {"--epoch", options.epoch.has_value(), false},
+    };
+    const std::string windowOnly = " applies to the window only (--window); ignored";
+    const std::string headlessOnly = " applies to headless runs only (not --window); ignored";
+    for (const ModeOnly& only : modeOnly) {
+        if (only.given && only.window != options.window) {
+            options.ignored.push_back(only.option + (only.window ? windowOnly : headlessOnly));
         }
     }
     return true;

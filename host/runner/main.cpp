@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
         runner::printUsage(stdout);
         return 0;
     }
+    for (const std::string& line : options.ignored) std::fprintf(stderr, "bowshop-host: %s\n", line.c_str());
 
     standin::Settings settings;
     if (!makeSettings(options, settings, error)) return badUse(error);

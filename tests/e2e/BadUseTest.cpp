@@ -258,19 +258,29 @@ TEST(BadUseNoDisplay, AWindowWithoutADisplayIsBadUseUnlessTheOffscreenDriverIsAs
     EXPECT_NE(asked.out.find("NitroMain9"), std::string::npos) << asked.out;
 }
 
-// What looks like bad use and is not: a byte-order mark before the first key or event, and settings
-// that are no regular file (/dev/null, a pipe as --settings <(...) gives).
+// What looks like bad use and is not: a byte-order mark before the first key or event, settings
+// that are no regular file (/dev/null, a pipe as --settings <(...) gives), and an option of the
+// window in a headless run, which is said to be ignored.
 TEST(BadUseLookalikes, AreReadAsTheyCome) {
     const std::string dir = makeTempFolder();
     std::ofstream(dir + "/bom.settings") << "\xEF\xBB\xBFplayer_name = Ada\n";
     std::ofstream(dir + "/bom.input") << "\xEF\xBB\xBF" "10 touch 5 5\n11 release 5 5\n";
-    for (const std::vector<std::string>& extra : {std::vector<std::string>{"--settings", "bom.settings"},
-                                                  std::vector<std::string>{"--input", "bom.input"},
-                                                  std::vector<std::string>{"--settings", "/dev/null"}}) {
+    struct Lookalike {
+        std::vector<std::string> args;
+        const char* said;  // a line stderr must hold; empty: none
+    };
+    const Lookalike lookalikes[] = {
+        {{"--settings", "bom.settings"}, ""},
+        {{"--input", "bom.input"}, ""},
+        {{"--settings", "/dev/null"}, ""},
+        {{"--scale", "3"}, "bowshop-host: --scale applies to the window only (--window); ignored\n"},
+    };
+    for (const Lookalike& c : lookalikes) {
         std::vector<std::string> args{"--frames", "2", "--data", "data"};
-        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.end(), c.args.begin(), c.args.end());
         const HostResult run = runHost(args, dir);
-        EXPECT_EQ(run.status, 0) << extra[1] << ": " << run.err;
+        EXPECT_EQ(run.status, 0) << c.args[1] << ": " << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << c.args[1] << ": " << run.err;
     }
 
     int fds[2];

@@ -117,6 +117,30 @@ TEST(Options, AShotIsNamedAsAPng) {
     }
 }
 
+// An option of the other mode is run past with a word, never taken in silence.
+TEST(Options, AnOptionOfTheOtherModeIsSaidToBeIgnored) {
+    const std::string windowOnly = " applies to the window only (--window); ignored";
+    const std::string headlessOnly = " applies to headless runs only (not --window); ignored";
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> ignored;
+    };
+    const Case cases[] = {
+        {{"--scale", "3"}, {"--scale" + windowOnly}},
+        {{"--scale", "3", "--window"}, {}},
+        {{"--frame-stats", "f.jsonl", "--epoch", "0", "--draw-only-shots"}, {}},
+        {{"--window", "--frame-stats", "f.jsonl", "--epoch", "0", "--draw-only-shots"},
+         {"--frame-stats" + headlessOnly, "--draw-only-shots" + headlessOnly, "--epoch" + headlessOnly}},
+        {{"--window", "--frames", "10", "--shot", "5:f.png"}, {}},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        std::string error;
+        ASSERT_TRUE(parse(c.args, options, error)) << error;
+        EXPECT_EQ(options.ignored, c.ignored) << c.args[0];
+    }
+}
+
 TEST(Options, HelpDocumentsTheScaleAndTheMissingDataReport) {
     char* text = nullptr;
     size_t size = 0;
