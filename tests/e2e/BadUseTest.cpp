@@ -240,22 +240,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadUseFolder, ::testing::ValuesIn(kFolderCases),
                          [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
 // Without a display SDL would fall back to a driver that shows nothing, and the run would play in a
-// window nobody sees; asked for by name, that driver is used.
+// window nobody sees; asked for by name, that driver is used. Refused, the run has made none of the
+// folders it was given.
 TEST(BadUseNoDisplay, AWindowWithoutADisplayIsBadUseUnlessTheOffscreenDriverIsAsked) {
     const std::string dir = makeTempFolder();
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string asanOptions = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0";
-    const std::vector<std::string> args{"--window", "--frames", "30", "--data", "data"};
-    const HostResult run =
-        runHost(args, dir, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=dummy", asanOptions});
-    EXPECT_EQ(run.status, 2) << run.err;
-    EXPECT_NE(run.err.find("--window found no display"), std::string::npos) << run.err;
-    EXPECT_EQ(run.out.find("NitroMain"), std::string::npos) << "the module started:\n" << run.out;
+    const std::vector<std::string> args{"--window", "--frames", "30", "--data", "data", "--trace", "trace",
+                                        "--shots-every", "10", "every", "--shot", "5:shot/a.png"};
+    const char* const folders[] = {"data", "trace", "every", "shot"};
+    struct Refused {
+        const char* driver;
+        const char* message;
+    };
+    // A driver asked for by name that finds no display does not start at all.
+    for (const Refused& c : {Refused{"", "--window found no display"},
+                             Refused{"x11", "--window cannot start SDL's video: "}}) {
+        const HostResult run = runHost(args, dir, {"DISPLAY=", "WAYLAND_DISPLAY=", std::string("SDL_VIDEODRIVER=") + c.driver,
+                                                   "SDL_AUDIODRIVER=dummy", asanOptions});
+        EXPECT_EQ(run.status, 2) << c.driver << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("NitroMain"), std::string::npos) << "the module started:\n" << run.out;
+        for (const char* folder : folders) EXPECT_FALSE(fs::exists(dir + "/" + folder)) << c.driver << ": " << folder;
+    }
 
     const HostResult asked = runHost(
         args, dir, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", asanOptions});
     EXPECT_EQ(asked.status, 0) << asked.err;
     EXPECT_NE(asked.out.find("NitroMain9"), std::string::npos) << asked.out;
+    for (const char* folder : folders) EXPECT_TRUE(fs::is_directory(dir + "/" + folder)) << folder;
 }
 
 // What looks like bad use and is not: a byte-order mark before the first key or event, settings
