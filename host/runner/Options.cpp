@@ -2,6 +2,8 @@
 
 #include "standin/Halt.h"
 
+#include <strings.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,12 @@ bool parseShot(const std::string& text, ShotRequest& shot) {
     if (!parseCount(text.substr(0, colon), std::numeric_limits<uint64_t>::max(), shot.frame)) return false;
     shot.file = text.substr(colon + 1);
     return true;
+}
+
+// Screenshots are PNG files, whatever the name says; a name that says otherwise is a mistake.
+bool namesAPng(const std::string& file) {
+    const size_t length = std::strlen(".png");
+    return file.size() >= length && strcasecmp(file.c_str() + file.size() - length, ".png") == 0;
 }
 
 }  // namespace
@@ -85,6 +93,7 @@ void printUsage(std::FILE* out) {
 }
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
+    bool scaleGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         // Takes the option's next argument; false (with the message set) when there is none.
@@ -143,11 +152,16 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             options.scale = static_cast<unsigned>(scale);
+            scaleGiven = true;
         } else if (arg == "--shot") {
             ShotRequest shot;
             if (!value(text)) return false;
             if (!parseShot(text, shot)) {
                 error = "--shot takes FRAME:FILE.png, not '" + text + "'";
+                return false;
+            }
+            if (!namesAPng(shot.file)) {
+                error = "--shot " + text + ": a screenshot is a PNG; its name must end in .png";
                 return false;
             }
             options.shots.push_back(shot);
@@ -181,6 +195,25 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
                         std::to_string(frames) + " frames" + (options.frames ? "" : " (the default; see --frames)");
                 return false;
             }
+        }
+    }
+    // Said and run on rather than refused: one command line then serves both modes, --window added or not.
+    struct ModeOnly {
+        const char* option;
+        bool given;
+        bool window;  // the option's mode
+    };
+    const ModeOnly modeOnly[] = {
+        {"--scale", scaleGiven, true},
+        {"--frame-stats", !options.frameStats.empty(), false},
+        {"--draw-only-shots", options.drawOnlyShots, false},
+        {"--epoch", options.epoch.has_value(), false},
+    };
+    const std::string windowOnly = " applies to the window only (--window); ignored";
+    const std::string headlessOnly = " applies to headless runs only (not --window); ignored";
+    for (const ModeOnly& only : modeOnly) {
+        if (only.given && only.window != options.window) {
+            options.ignored.push_back(only.option + (only.window ? windowOnly : headlessOnly));
         }
     }
     return true;

@@ -38,6 +38,8 @@ struct Options {
     bool window = false;
     unsigned scale = kDefaultScale;  // window pixels per display pixel
     bool help = false;
+    // Options given that the run's mode (headless or --window) has no use for, one line each.
+    std::vector<std::string> ignored;
 };
 
 // Fills options from argv. On bad use returns false and says why in error.

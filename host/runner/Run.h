@@ -6,6 +6,8 @@
 #include "Options.h"
 #include "Screenshots.h"
 
+#include <string>
+
 namespace runner {
 
 struct Run {
@@ -20,8 +22,23 @@ struct Run {
 // buffer and every screenshot hold one.
 constexpr int kMaxDisplaySize = 4096;
 
+// SDL's video for a window run, started before the run makes any folder or file: a machine without a
+// display is bad use, said before anything is written. SDL stops when this goes.
+class WindowVideo {
+public:
+    WindowVideo() = default;
+    ~WindowVideo();
+    WindowVideo(const WindowVideo&) = delete;
+    WindowVideo& operator=(const WindowVideo&) = delete;
+    // False with the reason when there is no display to show the window on.
+    bool start(std::string& error);
+
+private:
+    bool m_started = false;
+};
+
 // Each returns the process's exit status: 0 for a normal run, 1 when something failed on the way
-// (no application, no window, a screenshot not written).
+// (no application, no window, a screenshot not written). runWindow needs a started WindowVideo.
 int runHeadless(Run& run);
 int runWindow(Run& run);
 

@@ -146,21 +146,29 @@ bool showsNothing(const char* driver) {
 void startWindowAudio();
 void stopWindowAudio();
 
-int runWindow(Run& run) {
+WindowVideo::~WindowVideo() {
+    if (m_started) SDL_Quit();
+}
+
+bool WindowVideo::start(std::string& error) {
     // The window shows frames read back from the module's own context: SDL is to draw them without
     // any GL context of its own (one made current on this thread would take the module's calls).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "bowshop-host: cannot start SDL's video: %s\n", SDL_GetError());
-        return 1;
+        error = std::string("--window cannot start SDL's video: ") + SDL_GetError();
+        return false;
     }
+    m_started = true;
     if (const char* driver = SDL_GetCurrentVideoDriver(); showsNothing(driver)) {
-        std::fprintf(stderr, "bowshop-host: --window found no display to open the window on (SDL fell back to its "
-                             "'%s' video driver; SDL_VIDEODRIVER=%s plays in a window nobody sees)\n", driver, driver);
-        SDL_Quit();
-        return kBadUseStatus;
+        error = std::string("--window found no display to open the window on (SDL fell back to its '") + driver +
+                "' video driver; SDL_VIDEODRIVER=" + driver + " plays in a window nobody sees)";
+        return false;
     }
+    return true;
+}
+
+int runWindow(Run& run) {
     startWindowAudio();
 
     int status = 0;
@@ -232,7 +240,6 @@ int runWindow(Run& run) {
     standin::HostBridge::setSurfaceProvider(nullptr);
     surface.destroy();
     stopWindowAudio();
-    SDL_Quit();
     if (!reportShotErrors(run.shots)) status = 1;
     return status;
 }

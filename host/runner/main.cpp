@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
         runner::printUsage(stdout);
         return 0;
     }
+    for (const std::string& line : options.ignored) std::fprintf(stderr, "bowshop-host: %s\n", line.c_str());
 
     standin::Settings settings;
     if (!makeSettings(options, settings, error)) return badUse(error);
@@ -150,6 +151,9 @@ int main(int argc, char** argv) {
     runner::InputScript script;
     if (!options.inputFile.empty() && !script.load(options.inputFile, error)) return badUse(error);
     if (!outputsSpareInputs(options, error)) return badUse(error);
+    // Before the first folder is made: a run refused for want of a display leaves nothing behind.
+    runner::WindowVideo video;
+    if (options.window && !video.start(error)) return badUse(error);
 
     if (!runner::prepareDataFolder(settings, error)) return badUse(error);
     if (!settings.tracePath.empty() && !runner::prepareFolder(settings.tracePath, "trace", error)) return badUse(error);

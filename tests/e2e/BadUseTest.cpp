@@ -42,6 +42,7 @@ TEST_P(BadUse, ExitsWithStatusTwoAndSaysWhy) {
     std::ofstream(dir + "/big.settings") << "display_width = 4097\n";
     std::ofstream(dir + "/ok.input") << "10 touch 5 5\n";
     std::ofstream(dir + "/ok.settings") << "player_name = Ada\n";
+    std::ofstream(dir + "/settings.png") << "player_name = Ada\n";
     // A link that names itself: every path through it loops.
     fs::create_symlink("loop", dir + "/loop");
     std::ofstream(dir + "/looptitle.settings") << "title_path = loop/x\n";
@@ -96,8 +97,10 @@ const BadUseCase kCases[] = {
     {"ShotPastTheDefaultEnd", {"--shot", "600:f.png"}, "--shot 600:f.png is past the end of a run of 600 frames"},
     {"FrameStatsOverTheInput", {"--input", "ok.input", "--frame-stats", "ok.input"},
      "--frame-stats ok.input names the input script ok.input"},
-    {"ShotOverTheSettings", {"--settings", "ok.settings", "--shot", "5:./ok.settings"},
-     "--shot 5:./ok.settings names the settings file ok.settings"},
+    {"ShotOverTheSettings", {"--settings", "settings.png", "--shot", "5:./settings.png"},
+     "--shot 5:./settings.png names the settings file settings.png"},
+    // Once written as a PNG under the name of another format.
+    {"ShotNotAPng", {"--shot", "5:a.jpg"}, "--shot 5:a.jpg: a screenshot is a PNG; its name must end in .png"},
     {"DisplayTooLarge", {"--settings", "big.settings"}, "the display of 4097x240 is larger than the host draws (at most 4096"},
     // A looping link or a name too long, wherever a path is given: the path and the reason.
     {"SettingsThroughALoop", {"--settings", "loop/x"}, "cannot read the settings file loop/x: Too many levels of symbolic links"},
@@ -237,37 +240,60 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadUseFolder, ::testing::ValuesIn(kFolderCases),
                          [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
 // Without a display SDL would fall back to a driver that shows nothing, and the run would play in a
-// window nobody sees; asked for by name, that driver is used.
+// window nobody sees; asked for by name, that driver is used. Refused, the run has made none of the
+// folders it was given.
 TEST(BadUseNoDisplay, AWindowWithoutADisplayIsBadUseUnlessTheOffscreenDriverIsAsked) {
     const std::string dir = makeTempFolder();
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string asanOptions = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0";
-    const std::vector<std::string> args{"--window", "--frames", "30", "--data", "data"};
-    const HostResult run =
-        runHost(args, dir, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=dummy", asanOptions});
-    EXPECT_EQ(run.status, 2) << run.err;
-    EXPECT_NE(run.err.find("--window found no display"), std::string::npos) << run.err;
-    EXPECT_EQ(run.out.find("NitroMain"), std::string::npos) << "the module started:\n" << run.out;
+    const std::vector<std::string> args{"--window", "--frames", "30", "--data", "data", "--trace", "trace",
+                                        "--shots-every", "10", "every", "--shot", "5:shot/a.png"};
+    const char* const folders[] = {"data", "trace", "every", "shot"};
+    struct Refused {
+        const char* driver;
+        const char* message;
+    };
+    // A driver asked for by name that finds no display does not start at all.
+    for (const Refused& c : {Refused{"", "--window found no display"},
+                             Refused{"x11", "--window cannot start SDL's video: "}}) {
+        const HostResult run = runHost(args, dir, {"DISPLAY=", "WAYLAND_DISPLAY=", std::string("SDL_VIDEODRIVER=") + c.driver,
+                                                   "SDL_AUDIODRIVER=dummy", asanOptions});
+        EXPECT_EQ(run.status, 2) << c.driver << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("NitroMain"), std::string::npos) << "the module started:\n" << run.out;
+        for (const char* folder : folders) EXPECT_FALSE(fs::exists(dir + "/" + folder)) << c.driver << ": " << folder;
+    }
 
     const HostResult asked = runHost(
         args, dir, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", asanOptions});
     EXPECT_EQ(asked.status, 0) << asked.err;
     EXPECT_NE(asked.out.find("NitroMain9"), std::string::npos) << asked.out;
+    for (const char* folder : folders) EXPECT_TRUE(fs::is_directory(dir + "/" + folder)) << folder;
 }
 
-// What looks like bad use and is not: a byte-order mark before the first key or event, and settings
-// that are no regular file (/dev/null, a pipe as --settings <(...) gives).
+// What looks like bad use and is not: a byte-order mark before the first key or event, settings
+// that are no regular file (/dev/null, a pipe as --settings <(...) gives), and an option of the
+// window in a headless run, which is said to be ignored.
 TEST(BadUseLookalikes, AreReadAsTheyCome) {
     const std::string dir = makeTempFolder();
     std::ofstream(dir + "/bom.settings") << "\xEF\xBB\xBFplayer_name = Ada\n";
     std::ofstream(dir + "/bom.input") << "\xEF\xBB\xBF" "10 touch 5 5\n11 release 5 5\n";
-    for (const std::vector<std::string>& extra : {std::vector<std::string>{"--settings", "bom.settings"},
-                                                  std::vector<std::string>{"--input", "bom.input"},
-                                                  std::vector<std::string>{"--settings", "/dev/null"}}) {
+    struct Lookalike {
+        std::vector<std::string> args;
+        const char* said;  // a line stderr must hold; empty: none
+    };
+    const Lookalike lookalikes[] = {
+        {{"--settings", "bom.settings"}, ""},
+        {{"--input", "bom.input"}, ""},
+        {{"--settings", "/dev/null"}, ""},
+        {{"--scale", "3"}, "bowshop-host: --scale applies to the window only (--window); ignored\n"},
+    };
+    for (const Lookalike& c : lookalikes) {
         std::vector<std::string> args{"--frames", "2", "--data", "data"};
-        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.end(), c.args.begin(), c.args.end());
         const HostResult run = runHost(args, dir);
-        EXPECT_EQ(run.status, 0) << extra[1] << ": " << run.err;
+        EXPECT_EQ(run.status, 0) << c.args[1] << ": " << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << c.args[1] << ": " << run.err;
     }
 
     int fds[2];

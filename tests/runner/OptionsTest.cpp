@@ -100,6 +100,47 @@ TEST(Options, AShotPastTheLastFrameIsRefusedWithOrWithoutFrames) {
     }
 }
 
+// A screenshot is written as a PNG whatever its name says; a name that says another format is refused.
+TEST(Options, AShotIsNamedAsAPng) {
+    const char* const accepted[] = {"5:f.png", "5:F.PNG", "5:shots/a.Png", "5:a:b.png"};
+    for (const char* shot : accepted) {
+        Options options;
+        std::string error;
+        EXPECT_TRUE(parse({"--shot", shot}, options, error)) << shot << ": " << error;
+    }
+    const char* const refused[] = {"5:a.jpg", "5:a.png.txt", "5:png", "5:a.png/", "5:shots/"};
+    for (const char* shot : refused) {
+        Options options;
+        std::string error;
+        EXPECT_FALSE(parse({"--shot", shot}, options, error)) << shot;
+        EXPECT_EQ(error, "--shot " + std::string(shot) + ": a screenshot is a PNG; its name must end in .png");
+    }
+}
+
+// An option of the other mode is run past with a word, never taken in silence.
+TEST(Options, AnOptionOfTheOtherModeIsSaidToBeIgnored) {
+    const std::string windowOnly = " applies to the window only (--window); ignored";
+    const std::string headlessOnly = " applies to headless runs only (not --window); ignored";
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> ignored;
+    };
+    const Case cases[] = {
+        {{"--scale", "3"}, {"--scale" + windowOnly}},
+        {{"--scale", "3", "--window"}, {}},
+        {{"--frame-stats", "f.jsonl", "--epoch", "0", "--draw-only-shots"}, {}},
+        {{"--window", "--frame-stats", "f.jsonl", "--epoch", "0", "--draw-only-shots"},
+         {"--frame-stats" + headlessOnly, "--draw-only-shots" + headlessOnly, "--epoch" + headlessOnly}},
+        {{"--window", "--frames", "10", "--shot", "5:f.png"}, {}},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        std::string error;
+        ASSERT_TRUE(parse(c.args, options, error)) << error;
+        EXPECT_EQ(options.ignored, c.ignored) << c.args[0];
+    }
+}
+
 TEST(Options, HelpDocumentsTheScaleAndTheMissingDataReport) {
     char* text = nullptr;
     size_t size = 0;
