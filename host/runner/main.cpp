@@ -154,6 +154,10 @@ int main(int argc, char** argv) {
     // Before the first folder is made: a run refused for want of a display leaves nothing behind.
     runner::WindowVideo video;
     if (options.window && !video.start(error)) return badUse(error);
+    // Loading runs none of the game (it starts at CreateApp, with the clock chosen below), so a module
+    // that is missing or no game module is said before anything is made, as the other bad uses are.
+    runner::AppModule module;
+    if (!module.load(options.module, error)) return badUse(error);
 
     if (!runner::prepareDataFolder(settings, error)) return badUse(error);
     if (!settings.tracePath.empty() && !runner::prepareFolder(settings.tracePath, "trace", error)) return badUse(error);
@@ -166,16 +170,13 @@ int main(int argc, char** argv) {
     standin::Settings::set(settings);
     standin::MissingData::reset();
     standin::setHaltHook([] { reportMissingData(standin::Settings::current()); });
-    // The clock is chosen before the module is loaded: the application samples it when made.
+    // The clock is chosen before the application is made: it samples it then.
     if (options.window) {
         standin::Clock::useReal();
     } else {
         const timespec start{static_cast<time_t>(runner::kMonotonicStartSeconds), 0};
         standin::Clock::useVirtual(start, options.epoch.value_or(runner::kDefaultEpoch));
     }
-
-    runner::AppModule module;
-    if (!module.load(options.module, error)) return badUse(error);
 
     int status = 0;
     {

@@ -52,6 +52,8 @@ TEST_P(BadUse, ExitsWithStatusTwoAndSaysWhy) {
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << "stderr:\n" << run.err;
     EXPECT_EQ(run.out.find("NitroMain"), std::string::npos) << "the module started:\n" << run.out;
+    // Said before anything is made: the default data folder is ./data/.
+    EXPECT_FALSE(fs::exists(dir + "/data")) << "a refused run made the data folder";
     // Whatever a file held, no control character reaches the terminal.
     for (const char ch : run.err) EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) << run.err;
 }
