@@ -276,6 +276,38 @@ TEST_F(TitleBuild, ASourceTakenAwayTakesItsFileWithIt) {
     EXPECT_FALSE(fs::exists(out / "audio" / "A.ogg"));
 }
 
+// A folder of the build's goes with the last of its files, and so do the folders that held only it;
+// one that holds anything else stays, and nothing is removed through a link.
+TEST_F(TitleBuild, AFolderGoesWithTheBuildsLastFileInIt) {
+    write("backgrounds.txt", "bg/cutscenes/GameIntro/Logo 8x8\nbg/cutscenes/GameIntro/Other 8x8\n");
+    write("files/extra/deep/note.txt", "shipped");
+    write("files/linked/deep/note.txt", "shipped");
+    write("levels/Home.txt", kLevel);
+    std::string error;
+    ASSERT_TRUE(build("out", error)) << error;
+    const fs::path out = folder("out"), elsewhere = folder("elsewhere");
+    ASSERT_TRUE(fs::exists(out / "bg" / "cutscenes" / "gameintro" / "logo.ibit"));
+    put(out / "extra" / "deep" / "mine" / "", "");
+    put(out / "levels" / "notes.txt", "mine");
+    put(out / "empty" / "", "");
+    put(elsewhere / "deep" / "", "");
+    fs::remove_all(out / "linked");
+    fs::create_directory_symlink(elsewhere, out / "linked");
+
+    fs::remove(source() / "backgrounds.txt");
+    fs::remove_all(source() / "files");
+    fs::remove(source() / "levels" / "Home.txt");
+    ASSERT_TRUE(build("out", error)) << error;
+    EXPECT_FALSE(fs::exists(out / "bg"));
+    EXPECT_FALSE(fs::exists(out / "extra" / "deep" / "note.txt"));
+    EXPECT_TRUE(fs::is_directory(out / "extra" / "deep" / "mine"));
+    EXPECT_TRUE(fs::exists(out / "levels" / "notes.txt"));
+    EXPECT_FALSE(fs::exists(out / "levels" / "homeleveldata.blob"));
+    EXPECT_TRUE(fs::is_directory(out / "empty"));
+    EXPECT_TRUE(fs::is_directory(elsewhere / "deep"));
+    EXPECT_TRUE(fs::is_symlink(out / "linked"));
+}
+
 // The title's folder may hold files of its user's, also beside the build's own in the folders it
 // writes to: a build and a rebuild that takes away what a source no longer makes leave them alone.
 TEST_F(TitleBuild, TheUsersFilesInTheTitleFolderStayAsTheyAre) {
