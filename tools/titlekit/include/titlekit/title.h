@@ -9,7 +9,9 @@
 //   tables/<name>.txt            binary tables (titlekit/table.h), into csv/<name>.dat
 //   strings/<table>.txt, fonts/<name>.txt, backgrounds.txt
 // Files of a folder are read in sorted order. Files that the engine's file manager finds are written
-// lower-cased, as it asks for them; clips keep their names, as the audio module asks for them. The
+// lower-cased, as it asks for them, also those of files/; clips, and the other files whose readers
+// ask for them by their exact names (meta.inf, the picker's pictures, system/art/, ...), keep their
+// names. Each file of the title has one source: a file that two make is refused, naming both. The
 // same sources give the same bytes.
 #pragma once
 #include <functional>
