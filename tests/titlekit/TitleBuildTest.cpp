@@ -4,6 +4,7 @@
 #include "TitlekitRun.h"
 #include "dslib/core/file/FileMan.h"
 #include "dslib/gfx/LevelData.h"
+#include "dslibi/dslibi.h"
 #include "sound/TempFolder.h"
 #include "standin/AudioPlayback.h"
 #include "support/Privileges.h"
@@ -274,6 +275,133 @@ TEST_F(TitleBuild, ASourceTakenAwayTakesItsFileWithIt) {
     fs::remove(source() / "sounds.txt");
     ASSERT_TRUE(build("out", error)) << error;
     EXPECT_FALSE(fs::exists(out / "audio" / "A.ogg"));
+}
+
+// A folder of the build's goes with the last of its files, and so do the folders that held only it;
+// one that holds anything else stays, and nothing is removed through a link.
+TEST_F(TitleBuild, AFolderGoesWithTheBuildsLastFileInIt) {
+    write("backgrounds.txt", "bg/cutscenes/GameIntro/Logo 8x8\nbg/cutscenes/GameIntro/Other 8x8\n");
+    write("files/extra/deep/note.txt", "shipped");
+    write("files/linked/deep/note.txt", "shipped");
+    write("levels/Home.txt", kLevel);
+    std::string error;
+    ASSERT_TRUE(build("out", error)) << error;
+    const fs::path out = folder("out"), elsewhere = folder("elsewhere");
+    ASSERT_TRUE(fs::exists(out / "bg" / "cutscenes" / "gameintro" / "logo.ibit"));
+    put(out / "extra" / "deep" / "mine" / "", "");
+    put(out / "levels" / "notes.txt", "mine");
+    put(out / "empty" / "", "");
+    put(elsewhere / "deep" / "", "");
+    fs::remove_all(out / "linked");
+    fs::create_directory_symlink(elsewhere, out / "linked");
+
+    fs::remove(source() / "backgrounds.txt");
+    fs::remove_all(source() / "files");
+    fs::remove(source() / "levels" / "Home.txt");
+    ASSERT_TRUE(build("out", error)) << error;
+    EXPECT_FALSE(fs::exists(out / "bg"));
+    EXPECT_FALSE(fs::exists(out / "extra" / "deep" / "note.txt"));
+    EXPECT_TRUE(fs::is_directory(out / "extra" / "deep" / "mine"));
+    EXPECT_TRUE(fs::exists(out / "levels" / "notes.txt"));
+    EXPECT_FALSE(fs::exists(out / "levels" / "homeleveldata.blob"));
+    EXPECT_TRUE(fs::is_directory(out / "empty"));
+    EXPECT_TRUE(fs::is_directory(elsewhere / "deep"));
+    EXPECT_TRUE(fs::is_symlink(out / "linked"));
+}
+
+// A file of files/ lands where the game looks for it: lower-cased where the engine's file manager
+// finds it, under its own name where its reader asks for exactly that name.
+TEST_F(TitleBuild, AShippedFileLandsWhereTheGameFindsIt) {
+    const char* const kFound[] = {"bg/cutscenes/GameIntro/LicensorLogo_top.ibit", "Docs/ReadMe.TXT",
+                                  "images/Other.png", "Audio/Misplaced.ogg"};
+    const char* const kExact[] = {"meta.inf", "images/titleBar.png", "images/bg.png", "audio/Start_Nar_Begin.ogg",
+                                  "system/art/Logo.png", "system/fonts/WempPropBold.ttf",
+                                  "system/tutorials/BaseTutorial"};
+    for (const char* name : kFound) write(std::string("files/") + name, name);
+    for (const char* name : kExact) write(std::string("files/") + name, name);
+    std::string error;
+    ASSERT_TRUE(build("out", error)) << error;
+    const fs::path out = folder("out");
+    DSLIBI_InitFS((out.string() + "/").c_str());
+    const dslib::FileMan files;
+    for (const char* name : kFound) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(files.has(std::string("/") + name));
+        const Bytes bytes = read(out / onDisk(std::string("/") + name));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), name);
+    }
+    DSLIBI_InitFS("");
+    for (const char* name : kExact) {
+        SCOPED_TRACE(name);
+        const Bytes bytes = read(out / name);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), name);
+    }
+    // Nothing else, under any other name.
+    EXPECT_EQ(contents(out).size(), std::size(kFound) + std::size(kExact) + 2);  // the system art, the record
+}
+
+// Each file of the title has one source: a file of files/ that another source also makes, and a file
+// that two sources make, stop the build naming both, before any change.
+TEST_F(TitleBuild, EachFileOfTheTitleHasOneSource) {
+    const std::string kOne = "; one source for each file of the title";
+    const std::string kByCase = " to the game, which looks names up lower-cased";
+    const struct {
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string message;
+    } cases[] = {
+        {{{"files/images/bg.png", "mine"}, {"pictures.txt", "images/titleBar.png 8x8\nimages/bg.png 8x8\n"}},
+         "pictures: files/images/bg.png is also made by pictures.txt:2 (images/bg.png)"},
+        {{{"files/audio/HI.ogg", "mine"}, {"sounds/fx.txt", "HI.ogg = synth 0.05 sine 440\n"}},
+         "audio clips: files/audio/HI.ogg is also made by sounds/fx.txt:1 (HI.ogg)"},
+        {{{"files/game.rdt", "mine"}, {"resources.txt", "sprite a/b\nart 8x8\n"}},
+         "resource table: files/game.rdt is also made by the resources (resources.txt, resources/)"},
+        {{{"files/levels/homeleveldata.blob", "mine"}, {"levels/Home.txt", kLevel}},
+         "levels: files/levels/homeleveldata.blob is also made by levels/Home.txt"},
+        {{{"files/Levels/HomeLevelData.blob", "mine"}, {"levels/Home.txt", kLevel}},
+         "levels: files/Levels/HomeLevelData.blob is also made by levels/Home.txt: both are "
+         "levels/homeleveldata.blob" + kByCase},
+        {{{"files/csv/bowdata.dat", "mine"}, {"tables/BowData.txt", kTable}},
+         "binary tables: files/csv/bowdata.dat is also made by tables/BowData.txt"},
+        {{{"files/strings/english/menu.st2", "mine"}, {"strings/Menu.txt", "OK Ok\n"}},
+         "string tables: files/strings/english/menu.st2 is also made by strings/Menu.txt"},
+        {{{"files/fonts/small.fnt", "mine"}, {"fonts/Small.txt", "kind 187\nscale 1\n"}},
+         "fonts: files/fonts/small.fnt is also made by fonts/Small.txt"},
+        {{{"files/fs.arc", "mine"}, {"archive/json/Menu.json", "{}"}},
+         "pack the asset archive: files/fs.arc is also made by archive/ (the asset archive)"},
+        {{{"files/system/art/icon.png", "mine"}},
+         "system art: files/system/art/icon.png is also made by the build's own system art (icon.png)"},
+        {{{"files/bg/Home.ibit", "mine"}, {"backgrounds.txt", "bg/Home 8x8\n"}},
+         "bitmap backgrounds: files/bg/Home.ibit is also made by backgrounds.txt:1 (bg/Home): both are bg/home.ibit" +
+             kByCase},
+        {{{"files/Docs/ReadMe.txt", "mine"}, {"files/docs/readme.txt", "mine too"}},
+         "copy files: files/Docs/ReadMe.txt and files/docs/readme.txt are both docs/readme.txt" + kByCase},
+        {{{"backgrounds.txt", "bg/Home 8x8\n# again\nbg/HOME 8x8\n"}},
+         "bitmap backgrounds: bg/home.ibit is made by both backgrounds.txt:1 (bg/Home) and "
+         "backgrounds.txt:3 (bg/HOME)"},
+        {{{"pictures.txt", "images/bg.png 8x8\nimages/./bg.png 8x8\n"}},
+         "pictures: images/bg.png is made by both pictures.txt:1 (images/bg.png) and pictures.txt:2 (images/./bg.png)"},
+        {{{"pictures.txt", "system/art/icon.png 8x8\n"}},
+         "pictures: system/art/icon.png is made by both the build's own system art (icon.png) and pictures.txt:1 "
+         "(system/art/icon.png)"},
+        {{{"levels/Home.txt", kLevel}, {"levels/home.txt", kLevel}},
+         "levels: levels/homeleveldata.blob is made by both levels/Home.txt and levels/home.txt"},
+        {{{"tables/T.txt", kTable}, {"tables/t.txt", kTable}},
+         "binary tables: csv/t.dat is made by both tables/T.txt and tables/t.txt"},
+    };
+    const fs::path out = folder("out");
+    write("tables/Base.txt", kTable);
+    std::string error;
+    ASSERT_TRUE(build("out", error)) << error;
+    const auto before = snapshot(out);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        fs::remove_all(source());
+        write("tables/Base.txt", kTable);
+        for (const auto& file : c.files) write(file.first, file.second);
+        EXPECT_FALSE(build("out", error));
+        EXPECT_EQ(error, c.message + kOne + "; nothing in " + out.string() + " was changed");
+        EXPECT_TRUE(snapshot(out) == before);
+    }
 }
 
 // The title's folder may hold files of its user's, also beside the build's own in the folders it

@@ -33,10 +33,10 @@ public:
     std::string named(const std::string& message) const;
 
     // Moves what the steps wrote into the title's folder and removes the files an earlier build wrote
-    // that this one did not; a replaced file's owner and group stay. Refused, changing
-    // nothing, when something the build did not write is where one of its files goes, when the record
-    // is damaged, or when a file it replaces is not one it could write in place or keep the owner of.
-    // False with the reason, which says whether the title was changed.
+    // that this one did not, with the folders they leave empty; a replaced file's owner and group stay.
+    // Refused, changing nothing, when something the build did not write is where one of its files goes,
+    // when the record is damaged, or when a file it replaces is not one it could write in place or keep
+    // the owner of. False with the reason, which says whether the title was changed.
     bool commit(std::string& error);
 
 private:

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,18 @@
 
 namespace titlekit {
 
+// A file a step wrote in the title's folder, and the source it made it from.
+struct MadeFile {
+    std::string path;   // as written, relative to the title's folder
+    std::string maker;  // "files/meta.inf", "pictures.txt:6 (images/bg.png)", "levels/Home.txt", ...
+};
+
 struct TitleBuild {
     std::filesystem::path source;
     std::filesystem::path out;  // where the steps write: a fresh folder, see TitleOutput.h
     ClipTools tools;
+    // The files made so far by the name the game finds each under (gameName); see claimFile.
+    mutable std::map<std::string, MadeFile> made{};
 };
 
 // A source file and its name in messages ("resources/home.txt").
@@ -38,6 +47,15 @@ std::string lowered(std::string text);
 // A relative path that names something inside the folder it is taken in, not the folder itself.
 bool staysInside(const std::filesystem::path& relative);
 
+// The name under which the game finds the file at relative in the title's folder: the name itself
+// where its reader asks for exact names, else lower-cased, as the engine's file manager looks names up.
+std::string gameName(const std::string& relative);
+// Notes that maker makes the file at relative in the title's folder, before a step writes it. False,
+// naming both sources, when another source made the file the game finds under that name: one source
+// for each file of the title, so that none is silently replaced by another.
+bool claimFile(const TitleBuild& build, const std::filesystem::path& relative, const std::string& maker,
+               std::string& error);
+
 // Each file of <kind>/ made into bytes by make (false with the reason), written where place puts its
 // name without ".txt".
 template <typename Make, typename Place>
@@ -50,7 +68,8 @@ bool writeEach(const TitleBuild& build, const char* kind, Make make, Place place
             error = file.name + ": " + error;
             return false;
         }
-        if (!writeBytes(build.out / place(file.path.stem().string()), bytes, error)) return false;
+        const std::filesystem::path to = place(file.path.stem().string());
+        if (!claimFile(build, to, file.name, error) || !writeBytes(build.out / to, bytes, error)) return false;
     }
     return true;
 }

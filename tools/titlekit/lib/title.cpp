@@ -22,25 +22,40 @@ namespace {
 
 // files/ holds what the title ships as it stands (meta.inf, ...). Copied file by file, so that a
 // failure names the file; links are followed, as a copy of the whole folder would, and only files are
-// copied: the title's folders are made for the files in them.
+// copied: the title's folders are made for the files in them. Each lands under the name the game finds
+// it by (gameName), in sorted order so that a message naming two of them does not depend on how the
+// disk lists a folder; a later step that makes one of them is refused (claimFile).
 bool copyFiles(const TitleBuild& build, std::string& error) {
     const fs::path from = build.source / "files";
     if (!fs::is_directory(from)) return true;
+    auto cannotCopy = [&build, &error](const std::string& relative, const std::error_code& ec) {
+        error = "cannot copy files/" + relative + " to " + (build.out / gameName(relative)).string() + ": " +
+                ec.message();
+        return false;
+    };
     std::error_code ec;
+    std::vector<std::string> names;
     fs::recursive_directory_iterator it(from, fs::directory_options::follow_directory_symlink, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
-        if (it->is_directory(ec) && !ec) continue;
-        const fs::path relative = it->path().lexically_relative(from);
-        const fs::path to = build.out / relative;
-        if (!ec) fs::create_directories(to.parent_path(), ec);
-        if (!ec) fs::copy_file(it->path(), to, fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            error = "cannot copy files/" + relative.generic_string() + " to " + to.string() + ": " + ec.message();
-            return false;
-        }
+        const bool folder = it->is_directory(ec);
+        const std::string relative = it->path().lexically_relative(from).generic_string();
+        if (ec) return cannotCopy(relative, ec);
+        if (!folder) names.push_back(relative);
     }
-    if (ec) error = "cannot read files/: " + ec.message();
-    return !ec;
+    if (ec) {
+        error = "cannot read files/: " + ec.message();
+        return false;
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& relative : names) {
+        const std::string shipped = gameName(relative);
+        const fs::path to = build.out / shipped;
+        if (!claimFile(build, shipped, "files/" + relative, error)) return false;
+        fs::create_directories(to.parent_path(), ec);
+        if (!ec) fs::copy_file(from / relative, to, fs::copy_options::overwrite_existing, ec);
+        if (ec) return cannotCopy(relative, ec);
+    }
+    return true;
 }
 
 // archive/ holds the loose data files; they are packed into the asset archive fs.arc, where the
@@ -49,7 +64,8 @@ bool packArchive(const TitleBuild& build, std::string& error) {
     if (!fs::is_directory(build.source / "archive")) return true;
     Bytes archive;
     if (!packFolder(build.source / "archive", ArchiveOptions(), archive, &error)) return false;
-    return writeBytes(build.out / "fs.arc", archive, error);
+    return claimFile(build, "fs.arc", "archive/ (the asset archive)", error) &&
+           writeBytes(build.out / "fs.arc", archive, error);
 }
 
 // strings/<name>.txt: each becomes the English string table strings/english/<name>.st2 in the
@@ -91,8 +107,12 @@ bool writeSystemArt(const TitleBuild& build, std::string& error) {
         return false;
     }
     for (const auto& picture : kPictures) {
-        const std::string path = (build.out / "system" / "art" / (std::string(picture.name) + ".png")).string();
-        if (!writePng(path, placeholderArt(picture.name, picture.width, picture.height), &error)) return false;
+        const fs::path relative = fs::path("system") / "art" / (std::string(picture.name) + ".png");
+        if (!claimFile(build, relative, "the build's own system art (" + relative.filename().string() + ")", error) ||
+            !writePng((build.out / relative).string(), placeholderArt(picture.name, picture.width, picture.height),
+                      &error)) {
+            return false;
+        }
     }
     return true;
 }
@@ -126,6 +146,11 @@ bool forEachSizedLine(const TitleBuild& build, const std::string& file, const st
     return true;
 }
 
+// The maker of a file that a line made, for claimFile: "<file>:<line> (<name>)" from "<file>:<line>: ".
+std::string madeAt(const std::string& where, const std::string& name) {
+    return where.substr(0, where.size() - 2) + " (" + name + ")";
+}
+
 // backgrounds.txt: each line becomes the bitmap background <name>.ibit of placeholder art in the
 // title's folder (lower-cased, as the file manager looks names up).
 bool writeBitmapBackgrounds(const TitleBuild& build, std::string& error) {
@@ -142,7 +167,8 @@ bool writeBitmapBackgrounds(const TitleBuild& build, std::string& error) {
                 err = where + err;
                 return false;
             }
-            return writeBytes(build.out / (lowered(name) + ".ibit"), bytes, err);
+            const fs::path relative = lowered(name) + ".ibit";
+            return claimFile(build, relative, madeAt(where, name), err) && writeBytes(build.out / relative, bytes, err);
         },
         error);
 }
@@ -164,6 +190,7 @@ bool writePictures(const TitleBuild& build, std::string& error) {
                 err = where + "'" + name + "' is not a .png path inside the title";
                 return false;
             }
+            if (!claimFile(build, path, madeAt(where, name), err)) return false;
             std::error_code ec;
             fs::create_directories((build.out / path).parent_path(), ec);
             if (ec) err = "cannot make " + (build.out / path).parent_path().string() + ": " + ec.message();

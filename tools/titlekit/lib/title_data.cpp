@@ -108,7 +108,8 @@ bool writeResourceTable(const TitleBuild& build, std::string& error) {
     }
     std::vector<uint8_t> table;
     if (!writeRdt(all, RdtForm::Trie, table, error)) return false;
-    return writeBytes(build.out / "game.rdt", table, error);
+    return claimFile(build, "game.rdt", "the resources (resources.txt, resources/)", error) &&
+           writeBytes(build.out / "game.rdt", table, error);
 }
 
 // Voice lines and sounds become clips in audio/, where the stand-in's audio lookup finds the title's
@@ -133,7 +134,12 @@ bool writeClips(const TitleBuild& build, std::string& error) {
         error = "cannot make " + (build.out / "audio").string() + ": " + ec.message();
         return false;
     }
-    return makeClips(sources, (build.out / "audio").string(), build.tools, error);
+    if (!makeClips(sources, (build.out / "audio").string(), build.tools, error)) return false;
+    // Claimed once made, so that a clip two lines make is named as makeClips names it.
+    for (const ClipSource& clip : sources) {
+        if (!claimFile(build, fs::path("audio") / clip.name, clip.where + " (" + clip.name + ")", error)) return false;
+    }
+    return true;
 }
 
 // levels/<name>.txt becomes "/levels/<name>LevelData.blob" as the level loader asks for it; the file

@@ -168,6 +168,22 @@ bool sameBytes(const fs::path& a, const fs::path& b) {
     return readText(a, one) && readText(b, two) && one == two;
 }
 
+// The build knows its folders only through its files: a folder is the build's when it held one, and
+// goes when the last has left it (a chain of them, deepest first), but never while it holds anything
+// else (rmdir removes only an empty folder) and never the title's folder itself. Nothing is removed
+// through a link.
+void removeEmptiedFolders(const fs::path& out, const Names& wrote, const Names& kept) {
+    Names folders;
+    for (const std::string& name : wrote) {
+        if (kept.count(name) || !notAFolder(out, name).empty()) continue;
+        for (fs::path folder = fs::path(name).parent_path(); !folder.empty(); folder = folder.parent_path()) {
+            folders.insert(folder.generic_string());
+        }
+    }
+    // A folder sorts before the names inside it.
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) ::rmdir((out / *folder).c_str());
+}
+
 }  // namespace
 
 TitleOutput::~TitleOutput() {
@@ -329,6 +345,7 @@ bool TitleOutput::commit(std::string& error) {
             return false;
         }
     }
+    removeEmptiedFolders(m_out, wrote, kept);
     if (!writeRecord(m_temp / "record", record, kept, error)) return false;
     return true;
 }

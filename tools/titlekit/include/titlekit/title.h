@@ -9,7 +9,9 @@
 //   tables/<name>.txt            binary tables (titlekit/table.h), into csv/<name>.dat
 //   strings/<table>.txt, fonts/<name>.txt, backgrounds.txt
 // Files of a folder are read in sorted order. Files that the engine's file manager finds are written
-// lower-cased, as it asks for them; clips keep their names, as the audio module asks for them. The
+// lower-cased, as it asks for them, also those of files/; clips, and the other files whose readers
+// ask for them by their exact names (meta.inf, the picker's pictures, system/art/, ...), keep their
+// names. Each file of the title has one source: a file that two make is refused, naming both. The
 // same sources give the same bytes.
 #pragma once
 #include <functional>
@@ -25,13 +27,13 @@ std::string defaultClipCache(const std::string& out);
 
 // Builds the title into out (made when missing). tools.cacheFolder empty means defaultClipCache(out).
 // The build keeps a record of the files it writes in out (".titlekit-files"): a rebuild replaces them
-// and removes those it no longer makes, and leaves every other file as it is; a file it replaces keeps
-// its owner and group. It is refused when such a file is where one of its own goes
-// (unless it holds the same bytes), when the record is damaged, when a file it would replace is not one
-// it could write in place or keep the owner of, and, before any work, when out or the cache lies inside
-// a folder that it reads. Nothing in out changes unless every step succeeds. One build at a time in
-// out: a build waits for the one running there to end, and calls waiting before it does. False with
-// the reason in error: "<step>: <reason>" on the first failing step.
+// and removes those it no longer makes, with the folders they leave empty, and leaves every other file
+// as it is; a file it replaces keeps its owner and group. It is refused when such a file is where one
+// of its own goes (unless it holds the same bytes), when the record is damaged, when a file it would
+// replace is not one it could write in place or keep the owner of, and, before any work, when out or
+// the cache lies inside a folder that it reads. Nothing in out changes unless every step succeeds. One
+// build at a time in out: a build waits for the one running there to end, and calls waiting before it
+// does. False with the reason in error: "<step>: <reason>" on the first failing step.
 bool buildTitle(const std::string& source, const std::string& out, const ClipTools& tools, std::string& error,
                 const std::function<void()>& waiting = {});
 
