@@ -206,7 +206,9 @@ TEST_F(TitlekitCommand, StringsWriteKeepsTheOldTableWhenTheSourceIsAtFault) {
     };
     const Case cases[] = {
         // CRC-32 gives these two ids one hash.
-        {"IEJ25 one\nAAAAPA two\n", {}, 1, "source.txt: two ids with one hash in english"},
+        {"IEJ25 one\nAAAAPA two\n", {}, 1, "source.txt: line 2: ids 'AAAAPA' and 'IEJ25' (line 1) have one hash in english"},
+        {"# hello\nHELLO one\n\nhello two\n", {}, 1,
+         "source.txt: line 4: id 'hello' is given twice in english, first as 'HELLO' at line 2"},
         {"LONG " + std::string(40000, 'x') + "\n", {}, 1, "source.txt: text of LONG is too long"},
         {"HELLO hi\n", {"a-language-name-too-long"}, 2,
          "language name 'a-language-name-too-long' is longer than 23 bytes"},

@@ -2,10 +2,15 @@
 #include "titlekit/Command.h"
 
 #include "CommandFiles.h"
+#include "sdk/os.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+// The engine's JSON reader prints here when it meets a number it cannot hold; the title build names
+// that number in its own error, so the program has no debug output.
+extern "C" void OSi_Printf(const char*, ...) {}
 
 namespace titlekit {
 
