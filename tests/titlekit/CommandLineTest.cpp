@@ -1,4 +1,4 @@
-// The titlekit program's sub-commands (all but `title`) on bad use: a folder or a damaged file as input,
+// The titlekit program's sub-commands (`title` only for its arguments) on bad use: a folder or a damaged file as input,
 // an output that cannot be written, sizes and numbers that do not fit. Each says what and why, exits
 // non-zero, and leaves every output it was given as it was.
 #include "BuildPaths.h"
@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <zlib.h>
 
 namespace {
@@ -206,7 +207,9 @@ TEST_F(TitlekitCommand, StringsWriteKeepsTheOldTableWhenTheSourceIsAtFault) {
     };
     const Case cases[] = {
         // CRC-32 gives these two ids one hash.
-        {"IEJ25 one\nAAAAPA two\n", {}, 1, "source.txt: two ids with one hash in english"},
+        {"IEJ25 one\nAAAAPA two\n", {}, 1, "source.txt: line 2: ids 'AAAAPA' and 'IEJ25' (line 1) have one hash in english"},
+        {"# hello\nHELLO one\n\nhello two\n", {}, 1,
+         "source.txt: line 4: id 'hello' is given twice in english, first as 'HELLO' at line 2"},
         {"LONG " + std::string(40000, 'x') + "\n", {}, 1, "source.txt: text of LONG is too long"},
         {"HELLO hi\n", {"a-language-name-too-long"}, 2,
          "language name 'a-language-name-too-long' is longer than 23 bytes"},
@@ -341,6 +344,8 @@ TEST_F(TitlekitCommand, SizesAndNumbersThatDoNotFitAreRefused) {
 
 TEST_F(TitlekitCommand, BadArgumentsAndDamagedSourcesAreNamed) {
     put("binary.txt", "\x01" "bad\xff\xfe x=1\n");
+    put("empty.txt", "");
+    put("twice.txt", "level main=0 width=960 height=240\nspawn type=7 x=455 x=500 y=0\n");
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -352,6 +357,10 @@ TEST_F(TitlekitCommand, BadArgumentsAndDamagedSourcesAreNamed) {
         {{"palette", "write", "pal.txt", "dir"}, 1, "titlekit palette: cannot write dir: a folder, not a file"},
         {{"level", "write", "binary.txt", "out"}, 1,
          "titlekit level: binary.txt: line 1: unknown item '\\x01bad\\xFF\\xFE'"},
+        // As the title build refuses it: a level of no size is a black room.
+        {{"level", "write", "empty.txt", "out"}, 1, "titlekit level: empty.txt: no 'level main=P width=W height=H' line"},
+        {{"level", "write", "twice.txt", "out"}, 1, "titlekit level: twice.txt: line 2: 'x' is given twice"},
+        {{"title", "pal.txt", "out"}, 2, "titlekit title: pal.txt is a file, not a source folder"},
         // What was typed is quoted as it would show, not acted on by the terminal.
         {{"clip", "out", "1\x1b[2J"}, 2,
          "titlekit clip: bad length '1\\x1B[2J' (whole milliseconds, at most one hour)"},
@@ -366,6 +375,34 @@ TEST_F(TitlekitCommand, BadArgumentsAndDamagedSourcesAreNamed) {
         EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.message);
         EXPECT_EQ(names(), before);
     }
+}
+
+// A help asked for is the command's usage, the one it gives on bad use, on standard output with status 0.
+// Only as the first argument: after others it is a name like any other.
+TEST_F(TitlekitCommand, EveryCommandGivesItsUsageWhenAskedForHelp) {
+    const Outcome list = run({"--help"});
+    ASSERT_EQ(list.status, 0);
+    std::vector<std::string> commands;
+    std::istringstream lines(list.out.substr(list.out.find("commands:\n") + 10));
+    for (std::string line, name; std::getline(lines, line);) {
+        if (std::istringstream(line) >> name) commands.push_back(name);
+    }
+    ASSERT_GE(commands.size(), 16u) << list.out;
+    for (const std::string& command : commands) {
+        const Outcome bad = run({command});
+        EXPECT_EQ(bad.status, 2) << command;
+        EXPECT_EQ(bad.err.rfind("usage: titlekit " + command + " ", 0), 0u) << bad.err;
+        for (const char* help : {"--help", "-h"}) {
+            SCOPED_TRACE(command + " " + help);
+            const Outcome r = run({command, help});
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.out, bad.err);
+            EXPECT_EQ(r.err, "");
+        }
+    }
+    const Outcome written = run({"rdt", "rdt.txt", "--help"});
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_TRUE(fs::is_regular_file(at("--help")));
 }
 
 // The reason is the real one: a folder that cannot be made is not reported as a missing file.

@@ -9,6 +9,7 @@
 #include "standin/AudioPlayback.h"
 #include "support/Privileges.h"
 #include "titlekit/archive.h"
+#include "titlekit/blob.h"
 #include "titlekit/clip.h"
 #include "titlekit/level.h"
 #include "titlekit/rdt.h"
@@ -859,6 +860,101 @@ TEST_F(TitleBuild, AnArchiveMemberIsNamedByWhereItLies) {
     }
 }
 
+// A Windows editor begins a UTF-8 file with a byte-order mark: no part of the source's text, nor of a
+// JSON file in archive/, which the game's reader would not take with it.
+TEST_F(TitleBuild, AByteOrderMarkIsNoPartOfASource) {
+    const std::pair<const char*, std::string> sources[] = {
+        {"strings/GameStrings.txt", "GAME_TITLE Bow Shop\n"},
+        {"resources.txt", "# the menu's\nsprite ui/menu/button Button\nart 16x8\n"},
+        {"resources/shop.txt", "record shop/prices\nparam price int -1 -1 12\n"},
+        {"levels/Home.txt", "# the home room\n" + std::string(kLevel)},
+        {"tables/BowData.txt", kTable},
+        {"lines.txt", "HELLO_1.ogg = Hello!\n"},
+        {"sounds/fx.txt", "BEEP.ogg = synth 0.05 sine 660\n"},
+        {"fonts/smallUI.txt", "kind 187\nscale 1\n"},
+        {"backgrounds.txt", "bg/Home 8x8\n"},
+        {"pictures.txt", "images/bg.png 8x8\n"},
+        {"archive/json/Title.json", "{\"menu\": 1}\n"},
+    };
+    titlekit::ClipTools tools;
+    tools.cacheFolder = folder("cache").string();
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.first);
+        fs::remove_all(this->source());
+        write(source.first, source.second);
+        std::string error;
+        ASSERT_TRUE(build("plain", error, tools)) << error;
+        write(source.first, "\xEF\xBB\xBF" + source.second);
+        EXPECT_TRUE(build("marked", error, tools)) << error;
+        EXPECT_TRUE(contents(folder("marked")) == contents(folder("plain")));
+    }
+}
+
+// Sources saved with CRLF line ends build as with LF ones: no CR at the end of a resource's text
+// parameter, where it would be part of the clip's name the game asks for.
+TEST_F(TitleBuild, CrlfLineEndsAreNoPartOfASource) {
+    const std::string resources = "record ui/sfx\nparam select text -1 -1 h_KROM_MenuSelectSfx_6.ogg\n"
+                                  "sprite ui/play\nart 32x16 label Play\n";
+    auto crlf = [](std::string text) {
+        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.insert(at, "\r");
+        return text;
+    };
+    write("resources.txt", resources);
+    std::string error;
+    ASSERT_TRUE(build("lf", error)) << error;
+    write("resources.txt", crlf(resources));
+    ASSERT_TRUE(build("crlf", error)) << error;
+    std::string listing;
+    ASSERT_TRUE(titlekit::dumpRdt(read(folder("crlf") / "game.rdt"), listing, error)) << error;
+    EXPECT_NE(listing.find(": \"h_KROM_MenuSelectSfx_6.ogg\"\n"), std::string::npos) << listing;
+    EXPECT_EQ(read(folder("crlf") / "game.rdt"), read(folder("lf") / "game.rdt"));
+
+    // A blob's text the same.
+    Bytes lf, crlfBlob;
+    ASSERT_TRUE(titlekit::assembleBlob("text hello\nu32 7\n", lf, error)) << error;
+    ASSERT_TRUE(titlekit::assembleBlob(crlf("text hello\nu32 7\n"), crlfBlob, error)) << error;
+    EXPECT_EQ(crlfBlob, lf);
+}
+
+// Every JSON file of archive/ is read by the game's own reader: one it would report as damaged stops
+// the build, named by its place and the reader's message; what it reads is packed.
+TEST_F(TitleBuild, AJsonFileTheGameCannotReadIsRefused) {
+    const struct {
+        const char* path;
+        std::string text;
+        std::string fault;  // empty: it builds
+    } cases[] = {
+        {"json/Title.json", "{\n  \"a\": 1\n  \"b\": 2\n}\n", "json/Title.json:3:3: Missing ',' or '}' in object declaration"},
+        {"json/Title.json", "{\n  \"a\": 1,\n}\n", "json/Title.json:3:1: Missing '}' or object member name"},
+        {"json/Title.json", "{\"a\": [1, 2,]}", "json/Title.json:1:13: Syntax error: value, object or array expected."},
+        {"json/Title.json", "{\r\n  \"a\": {\"b\": 1}\r\n", "json/Title.json:3:1: Missing ',' or '}' in object declaration"},
+        {"json/Title.json", "", "json/Title.json:1:1: Syntax error: value, object or array expected."},
+        {"json/Hud.JSON", "{\"a\" 1}", "json/Hud.JSON:1:6: Missing ':' after object member name"},
+        {"json/Title.json", "{\"position\": 160.5}",
+         "json/Title.json: \"position\" holds 160.5, which the game reads as 0"},
+        // The game reads the first value and no further.
+        {"json/Title.json", "{\"a\": 1} and then some", ""},
+        // Only JSON files are read.
+        {"data/Notes.txt", "{\"a\": ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + (": " + c.text));
+        fs::remove_all(source());
+        write(std::string("archive/") + c.path, c.text);
+        std::string error;
+        if (c.fault.empty()) {
+            ASSERT_TRUE(build("out", error)) << error;
+            Bytes member;
+            ASSERT_TRUE(titlekit::extractMember(read(folder("out") / "fs.arc"), c.path, member, &error)) << error;
+            EXPECT_EQ(std::string(member.begin(), member.end()), c.text);
+        } else {
+            EXPECT_FALSE(build("out", error));
+            EXPECT_EQ(error, "pack the asset archive: archive/" + c.fault + "; nothing in " + folder("out").string() +
+                                 " was changed");
+        }
+    }
+}
+
 TEST_F(TitleBuild, BadSourcesAreRefusedNamingThePlace) {
     // Where a name leading out of the title's folder would land.
     const std::string outside = folder("outside").string();
@@ -895,6 +991,24 @@ TEST_F(TitleBuild, BadSourcesAreRefusedNamingThePlace) {
         {{{"levels/Home.txt/", ""}}, "levels: levels/Home.txt is a folder, not a file"},
         {{{"tables/T.txt/", ""}, {"tables/S.txt", kTable}}, "binary tables: tables/T.txt is a folder, not a file"},
         {{{"levels/Home.txt", "level main=1\ntower\n"}}, "levels: levels/Home.txt: "},
+        {{{"levels/Home.txt", "level main=0 width=960 height=240\nspawn type=7 x=455 x=500 y=0\n"}},
+         "levels: levels/Home.txt: line 2: 'x' is given twice"},
+        // A level of no size builds a black room: refused, as a source without its size is.
+        {{{"levels/PartyRoom.txt", ""}}, "levels: levels/PartyRoom.txt: no 'level main=P width=W height=H' line"},
+        {{{"levels/PartyRoom.txt", "# the party\nspawn type=7 x=4 y=5\n"}},
+         "levels: levels/PartyRoom.txt: no 'level main=P width=W height=H' line"},
+        {{{"levels/PartyRoom.txt", "level main=0 width=0 height=240\n"}},
+         "levels: levels/PartyRoom.txt: line 1: the level needs width=W and height=H, 1 to 65535 pixels"},
+        {{{"levels/PartyRoom.txt", "\nlevel main=0 width=960\n"}},
+         "levels: levels/PartyRoom.txt: line 2: the level needs width=W and height=H, 1 to 65535 pixels"},
+        {{{"pictures.txt", "images/bg.png 0x0\n"}}, "pictures: pictures.txt:1: size 0x0 is out of range (sides 1 to 16383)"},
+        {{{"pictures.txt", "images/bg.png 8x16384\n"}}, "pictures.txt:1: size 8x16384 is out of range (sides 1 to 16383)"},
+        {{{"backgrounds.txt", "bg/a 8x8\nbg/b 0x8\n"}},
+         "bitmap backgrounds: backgrounds.txt:2: size 0x8 is out of range (sides 1 to 4096)"},
+        {{{"backgrounds.txt", "bg/a 4097x8\n"}}, "backgrounds.txt:1: size 4097x8 is out of range (sides 1 to 4096)"},
+        // CRC-32 gives these two ids one hash.
+        {{{"strings/GameStrings.txt", "IEJ25 one\nAAAAPA two\n"}},
+         "string tables: strings/GameStrings.txt: line 2: ids 'AAAAPA' and 'IEJ25' (line 1) have one hash in english"},
         {{{"tables/Bows.txt", "rowsize 4\nrow u8:1\n"}}, "binary tables: tables/Bows.txt: "},
     };
     int n = 0;

@@ -10,15 +10,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int usageError() {
-    std::fprintf(stderr,
-                 "usage: titlekit archive pack <folder> <out.arc> [--store | --compress | --compress-from N]"
-                 " [--level 0-9]\n"
-                 "       titlekit archive list <file.arc>\n"
-                 "       titlekit archive extract <file.arc> <member path> <out file>\n"
-                 "       titlekit archive check <file.arc>\n");
-    return 2;
-}
+int usageError() { return titlekit::usageError("archive"); }
 
 int pack(const std::vector<std::string>& args) {
     if (args.size() < 3) return usageError();
@@ -138,4 +130,9 @@ int runArchive(const std::vector<std::string>& args) {
 
 }  // namespace
 
-TITLEKIT_COMMAND("archive", "pack|list|extract|check  the asset archive", runArchive);
+TITLEKIT_COMMAND("archive",
+                 "pack <folder> <out.arc> [--store | --compress | --compress-from N] [--level 0-9]\n"
+                 "list <file.arc>\n"
+                 "extract <file.arc> <member path> <out file>\n"
+                 "check <file.arc>",
+                 "the asset archive", runArchive);

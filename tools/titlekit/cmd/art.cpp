@@ -25,10 +25,7 @@ bool parseEntry(const std::string& arg, std::string& name, uint32_t& w, uint32_t
 }
 
 int runArt(const std::vector<std::string>& args) {
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: titlekit art <out-folder> <name>:<w>x<h>...\n");
-        return 2;
-    }
+    if (args.size() < 2) return titlekit::usageError("art");
     for (size_t i = 1; i < args.size(); ++i) {
         std::string name, error;
         uint32_t w = 0, h = 0;
@@ -50,4 +47,4 @@ int runArt(const std::vector<std::string>& args) {
 
 }  // namespace
 
-TITLEKIT_COMMAND("art", "<out-folder> <name>:<w>x<h>...  write placeholder PNGs named after resources", runArt);
+TITLEKIT_COMMAND("art", "<out-folder> <name>:<w>x<h>...", "placeholder PNGs named after resources", runArt);

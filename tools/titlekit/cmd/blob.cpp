@@ -9,10 +9,7 @@
 namespace {
 
 int runBlob(const std::vector<std::string>& args) {
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: titlekit blob <source.txt> <out.blob> | titlekit blob --dump <file>\n");
-        return 2;
-    }
+    if (args.size() != 2) return titlekit::usageError("blob");
     std::string text, error;
     const std::string& input = args[0] == "--dump" ? args[1] : args[0];
     if (!titlekit::readInput("blob", input, text)) return 1;
@@ -29,4 +26,4 @@ int runBlob(const std::vector<std::string>& args) {
 
 }  // namespace
 
-TITLEKIT_COMMAND("blob", "<source.txt> <out.blob> | --dump <file>  relocatable blob", runBlob);
+TITLEKIT_COMMAND("blob", "<source.txt> <out.blob>\n--dump <file>", "relocatable blobs", runBlob);

@@ -19,10 +19,7 @@ static bool parseNumber(const std::string& text, double max, double& out) {
 }
 
 static int runClip(const std::vector<std::string>& args) {
-    if (args.size() < 2 || args.size() > 3) {
-        std::fprintf(stderr, "usage: titlekit clip <out.ogg> <length ms> [tone Hz]\n");
-        return 2;
-    }
+    if (args.size() < 2 || args.size() > 3) return titlekit::usageError("clip");
     titlekit::ClipSpec spec;
     double length = 0.0;
     if (!parseNumber(args[1], 3600.0 * 1000.0, length) || length != static_cast<uint32_t>(length)) {
@@ -40,4 +37,4 @@ static int runClip(const std::vector<std::string>& args) {
     return titlekit::writeClip(args[0], spec, error) ? 0 : titlekit::complain("clip", error);
 }
 
-TITLEKIT_COMMAND("clip", "<out.ogg> <ms> [Hz]  write an OGG Vorbis tone of that length", runClip);
+TITLEKIT_COMMAND("clip", "<out.ogg> <length ms> [tone Hz]", "an OGG Vorbis tone of that length", runClip);

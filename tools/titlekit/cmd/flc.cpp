@@ -15,8 +15,7 @@ int runFlc(const std::vector<std::string>& args) {
         const size_t first = fli ? 2 : 1;
         // An option it does not know is a mistake, not the output's name.
         if (args.size() < first + 3 || (args[first].size() > 1 && args[first][0] == '-')) {
-            std::fprintf(stderr, "usage: titlekit flc write [--fli] <out.flc> <delay-ms> <frame.png>...\n");
-            return 2;
+            return titlekit::usageError("flc");
         }
         int64_t delay = 0;
         if (!titlekit::parseInteger(args[first + 1], 0, 0xFFFF, delay)) {
@@ -43,10 +42,10 @@ int runFlc(const std::vector<std::string>& args) {
         std::fputs(titlekit::describeFlc(animation).c_str(), stdout);
         return 0;
     }
-    std::fprintf(stderr, "usage: titlekit flc write [--fli] <out.flc> <delay-ms> <frame.png>... | dump <file.flc>\n");
-    return 2;
+    return titlekit::usageError("flc");
 }
 
 }  // namespace
 
-TITLEKIT_COMMAND("flc", "write [--fli] <out.flc> <delay-ms> <png>... | dump <file.flc>: FLI/FLC animations", runFlc);
+TITLEKIT_COMMAND("flc", "write [--fli] <out.flc> <delay-ms> <frame.png>...\ndump <file.flc>", "FLI/FLC animations",
+                 runFlc);

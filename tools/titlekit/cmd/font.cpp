@@ -74,12 +74,10 @@ int runFont(const std::vector<std::string>& args)
     }
     if ((args.size() == 2 || args.size() == 3) && args[0] == "dump")
         return dump(args);
-    std::fprintf(stderr, "usage: titlekit font write <source.txt> <out.fnt> | bytes <source.txt> <out.inc> | "
-                         "dump <file.fnt> [texture.png]\n");
-    return 2;
+    return titlekit::usageError("font");
 }
 
 }  // namespace
 
-TITLEKIT_COMMAND("font", "write <source> <out.fnt> | bytes <source> <out.inc> | dump <file.fnt> [png]: fonts",
-                 runFont);
+TITLEKIT_COMMAND("font", "write <source.txt> <out.fnt>\nbytes <source.txt> <out.inc>\ndump <file.fnt> [texture.png]",
+                 "fonts", runFont);

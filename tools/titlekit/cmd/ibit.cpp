@@ -29,10 +29,9 @@ int runIbit(const std::vector<std::string>& args) {
                     info.imageHeight);
         return 0;
     }
-    std::fprintf(stderr, "usage: titlekit ibit write <picture.png> <out.ibit> | dump <file.ibit> [out.png]\n");
-    return 2;
+    return titlekit::usageError("ibit");
 }
 
 }  // namespace
 
-TITLEKIT_COMMAND("ibit", "write <png> <out.ibit> | dump <file.ibit> [out.png]: bitmap backgrounds", runIbit);
+TITLEKIT_COMMAND("ibit", "write <picture.png> <out.ibit>\ndump <file.ibit> [out.png]", "bitmap backgrounds", runIbit);

@@ -40,11 +40,7 @@ int writeMap(const std::vector<std::string>& args) {
 int runLevel(const std::vector<std::string>& args) {
     if (args.size() >= 4 && args[0] == "map") return writeMap(args);
     const bool write = args.size() == 3 && args[0] == "write", dump = args.size() == 2 && args[0] == "dump";
-    if (!write && !dump) {
-        std::fprintf(stderr, "usage: titlekit level write <source.txt> <out.blob> | dump <file.blob> | "
-                             "map <width> <height> <out> [tile...]\n");
-        return 2;
-    }
+    if (!write && !dump) return titlekit::usageError("level");
     std::string text, error;
     titlekit::LevelSpec level;
     if (write) {
@@ -69,5 +65,5 @@ int runLevel(const std::vector<std::string>& args) {
 
 }  // namespace
 
-TITLEKIT_COMMAND("level", "write <source.txt> <out.blob> | dump <file.blob> | map <w> <h> <out> [tile...]: level files",
-                 runLevel);
+TITLEKIT_COMMAND("level", "write <source.txt> <out.blob>\ndump <file.blob>\nmap <width> <height> <out> [tile...]",
+                 "level files and tile maps", runLevel);

@@ -2,10 +2,15 @@
 #include "titlekit/Command.h"
 
 #include "CommandFiles.h"
+#include "sdk/os.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+// The engine's JSON reader prints here when it meets a number it cannot hold; the title build names
+// that number in its own error, so the program has no debug output.
+extern "C" void OSi_Printf(const char*, ...) {}
 
 namespace titlekit {
 
@@ -21,23 +26,49 @@ bool registerCommand(const CommandInfo& info) {
 
 const std::vector<CommandInfo>& commands() { return registry(); }
 
+void printUsage(const CommandInfo& command, FILE* out) {
+    const char* lead = "usage: ";
+    for (const char* form = command.usage;; lead = "       ") {
+        const char* const end = std::strchr(form, '\n');
+        const int length = int(end ? size_t(end - form) : std::strlen(form));
+        std::fprintf(out, "%stitlekit %s %.*s\n", lead, command.name, length, form);
+        if (!end) break;
+        form = end + 1;
+    }
+}
+
+int usageError(const char* name) {
+    for (const auto& c : commands()) {
+        if (std::strcmp(c.name, name) == 0) printUsage(c, stderr);
+    }
+    return 2;
+}
+
 }  // namespace titlekit
+
+static bool asksForHelp(const char* arg) { return !std::strcmp(arg, "--help") || !std::strcmp(arg, "-h"); }
 
 static void usage(FILE* out) {
     std::vector<titlekit::CommandInfo> list = titlekit::commands();
     std::sort(list.begin(), list.end(),
               [](const auto& a, const auto& b) { return std::strcmp(a.name, b.name) < 0; });
-    std::fprintf(out, "usage: titlekit <command> [arguments]\n\ncommands:\n");
-    for (const auto& c : list) std::fprintf(out, "  %-10s %s\n", c.name, c.usage);
+    std::fprintf(out, "usage: titlekit <command> [arguments]\n"
+                      "       titlekit <command> --help   the command's usage\n\ncommands:\n");
+    for (const auto& c : list) std::fprintf(out, "  %-10s %s\n", c.name, c.summary);
 }
 
 int main(int argc, char** argv) {
-    if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
+    if (argc < 2 || asksForHelp(argv[1])) {
         usage(argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;
     }
     for (const auto& c : titlekit::commands()) {
         if (std::strcmp(c.name, argv[1]) == 0) {
+            // Only as the first argument: after others it may be a file's name.
+            if (argc > 2 && asksForHelp(argv[2])) {
+                titlekit::printUsage(c, stdout);
+                return 0;
+            }
             return c.run(std::vector<std::string>(argv + 2, argv + argc));
         }
     }

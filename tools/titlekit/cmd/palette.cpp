@@ -11,10 +11,7 @@ namespace {
 int runPalette(const std::vector<std::string>& args) {
     std::string text, error;
     const bool write = args.size() == 3 && args[0] == "write", dump = args.size() == 2 && args[0] == "dump";
-    if (!write && !dump) {
-        std::fprintf(stderr, "usage: titlekit palette write <source.txt> <out.ntfp> | dump <file>\n");
-        return 2;
-    }
+    if (!write && !dump) return titlekit::usageError("palette");
     if (!titlekit::readInput("palette", args[1], text)) return 1;
     std::vector<titlekit::Rgb> colours;
     if (write) {
@@ -32,4 +29,4 @@ int runPalette(const std::vector<std::string>& args) {
 
 }  // namespace
 
-TITLEKIT_COMMAND("palette", "write <source.txt> <out.ntfp> | dump <file>: palettes (.ntfp, .nbfp)", runPalette);
+TITLEKIT_COMMAND("palette", "write <source.txt> <out.ntfp>\ndump <file>", "palettes (.ntfp, .nbfp)", runPalette);

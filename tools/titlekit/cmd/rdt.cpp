@@ -18,8 +18,7 @@ int runRdt(const std::vector<std::string>& args) {
         return good ? 0 : titlekit::complain("rdt", args[1] + ": " + error);
     }
     if (args.size() < 2 || args.size() > 3 || (args.size() == 3 && args[2] != "trie" && args[2] != "hash")) {
-        std::fprintf(stderr, "usage: titlekit rdt <source.txt> <out.rdt> [trie|hash] | titlekit rdt --dump <file>\n");
-        return 2;
+        return titlekit::usageError("rdt");
     }
     std::string text, error;
     if (!titlekit::readInput("rdt", args[0], text)) return 1;
@@ -34,4 +33,4 @@ int runRdt(const std::vector<std::string>& args) {
 
 }  // namespace
 
-TITLEKIT_COMMAND("rdt", "<source.txt> <out.rdt> [trie|hash] | --dump <file>  resource table", runRdt);
+TITLEKIT_COMMAND("rdt", "<source.txt> <out.rdt> [trie|hash]\n--dump <file>", "resource tables", runRdt);

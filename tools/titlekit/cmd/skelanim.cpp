@@ -11,10 +11,7 @@ namespace {
 int runSkelAnim(const std::vector<std::string>& args) {
     std::string text, error;
     const bool write = args.size() == 3 && args[0] == "write", dump = args.size() == 2 && args[0] == "dump";
-    if (!write && !dump) {
-        std::fprintf(stderr, "usage: titlekit skelanim write <source.txt> <out.nsbca> | dump <file.nsbca>\n");
-        return 2;
-    }
+    if (!write && !dump) return titlekit::usageError("skelanim");
     if (!titlekit::readInput("skelanim", args[1], text)) return 1;
     titlekit::SkeletalAnimation animation;
     if (write) {
@@ -34,5 +31,4 @@ int runSkelAnim(const std::vector<std::string>& args) {
 
 }  // namespace
 
-TITLEKIT_COMMAND("skelanim", "write <source.txt> <out.nsbca> | dump <file.nsbca>: skeletal animations",
-                 runSkelAnim);
+TITLEKIT_COMMAND("skelanim", "write <source.txt> <out.nsbca>\ndump <file.nsbca>", "skeletal animations", runSkelAnim);

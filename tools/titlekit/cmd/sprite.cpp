@@ -18,9 +18,7 @@ bool parseInt(const std::string& text, int64_t min, int64_t max, int64_t& out) {
 
 int packUsage(const std::string& why) {
     titlekit::complain("sprite pack", why, 2);
-    std::fprintf(stderr, "usage: titlekit sprite pack <out> [--format 1-7] [--stored] [--base OFFSET] "
-                         "<frame.png>[@x,y[,time[,trimw,trimh]]]...\n");
-    return 2;
+    return titlekit::usageError("sprite");
 }
 
 // "path@x,y,time,trimw,trimh" with any tail of the numbers left out.
@@ -88,9 +86,7 @@ int infoOrDecode(const std::vector<std::string>& args, bool decode) {
     int64_t offset = 0, frame = 0;
     if (args.size() != (decode ? 4u : 2u) || !parseInt(args[1], 0, 0xFFFFFFFFL, offset) ||
         (decode && !parseInt(args[2], 0, 0xFFFF, frame))) {
-        std::fprintf(stderr, "usage: titlekit sprite %s\n",
-                     decode ? "decode <file> <offset> <frame> <out.png>" : "info <file> <offset>");
-        return 2;
+        return titlekit::usageError("sprite");
     }
     titlekit::Bytes file;
     if (!titlekit::readInput("sprite", args[0], file)) return 1;
@@ -128,10 +124,13 @@ int runSprite(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "pack") return pack(rest);
     if (!args.empty() && args[0] == "info") return infoOrDecode(rest, false);
     if (!args.empty() && args[0] == "decode") return infoOrDecode(rest, true);
-    std::fprintf(stderr, "usage: titlekit sprite pack|info|decode ...\n");
-    return 2;
+    return titlekit::usageError("sprite");
 }
 
 }  // namespace
 
-TITLEKIT_COMMAND("sprite", "pack <out> [--format N] [--stored] [--base N] <png>[@x,y,time,tw,th]... | info <file> <offset> | decode <file> <offset> <frame> <out.png>", runSprite);
+TITLEKIT_COMMAND("sprite",
+                 "pack <out> [--format 1-7] [--stored] [--base OFFSET] <frame.png>[@x,y[,time[,trimw,trimh]]]...\n"
+                 "info <file> <offset>\n"
+                 "decode <file> <offset> <frame> <out.png>",
+                 "sprite records", runSprite);

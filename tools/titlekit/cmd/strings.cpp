@@ -40,10 +40,9 @@ int runStrings(const std::vector<std::string>& args) {
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: titlekit strings write <source.txt> <table.st2> [language] | dump <table.st2>\n");
-    return 2;
+    return titlekit::usageError("strings");
 }
 
 }  // namespace
 
-TITLEKIT_COMMAND("strings", "write <source.txt> <table.st2> [language] | dump <table.st2>: string tables", runStrings);
+TITLEKIT_COMMAND("strings", "write <source.txt> <table.st2> [language]\ndump <table.st2>", "string tables", runStrings);

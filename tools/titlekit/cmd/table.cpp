@@ -13,8 +13,7 @@ int runTable(const std::vector<std::string>& args) {
     const bool dump = (args.size() == 2 || args.size() == 3) && args[0] == "dump";
     int64_t rowSize = 0;
     if ((!write && !dump) || (dump && args.size() == 3 && !titlekit::parseInteger(args[2], 0, 0xFFFFFFFF, rowSize))) {
-        std::fprintf(stderr, "usage: titlekit table write <source.txt> <out.dat> | dump <file> [rowsize]\n");
-        return 2;
+        return titlekit::usageError("table");
     }
     std::string text, error;
     if (!titlekit::readInput("table", args[1], text)) return 1;
@@ -35,5 +34,4 @@ int runTable(const std::vector<std::string>& args) {
 
 }  // namespace
 
-TITLEKIT_COMMAND("table", "write <source.txt> <out.dat> | dump <file> [rowsize]: binary tables (/csv/*.dat)",
-                 runTable);
+TITLEKIT_COMMAND("table", "write <source.txt> <out.dat>\ndump <file> [rowsize]", "binary tables (/csv/*.dat)", runTable);

@@ -45,11 +45,10 @@ int runTiledBackground(const std::vector<std::string>& args) {
         }
         return titlekit::writePng(args[3], image, &error) ? 0 : titlekit::complain("tiledbg", error);
     }
-    std::fprintf(stderr, "usage: titlekit tiledbg write <picture.png> <base> | dump <base> [width out.png]\n");
-    return 2;
+    return titlekit::usageError("tiledbg");
 }
 
 }  // namespace
 
-TITLEKIT_COMMAND("tiledbg", "write <png> <base> | dump <base> [width out.png]: tiled backgrounds (.nbfs .nbfc .nbfp)",
-                 runTiledBackground);
+TITLEKIT_COMMAND("tiledbg", "write <picture.png> <base>\ndump <base> [width out.png]",
+                 "tiled backgrounds (.nbfs .nbfc .nbfp)", runTiledBackground);

@@ -11,12 +11,14 @@
 namespace {
 
 int runTitle(const std::vector<std::string>& args) {
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: titlekit title <source folder> <output folder>\n");
-        return 2;
-    }
-    if (!std::filesystem::is_directory(args[0])) {
-        return titlekit::complain("title", "no source folder " + args[0], 2);
+    if (args.size() != 2) return titlekit::usageError("title");
+    std::error_code ec;
+    const std::filesystem::file_status source = std::filesystem::status(args[0], ec);
+    if (!std::filesystem::is_directory(source)) {
+        const std::string why = !std::filesystem::exists(source) ? "no source folder " + args[0]
+                                : std::filesystem::is_regular_file(source) ? args[0] + " is a file, not a source folder"
+                                                                            : args[0] + " is not a folder";
+        return titlekit::complain("title", why, 2);
     }
     std::string error;
     const std::string& out = args[1];
@@ -27,4 +29,4 @@ int runTitle(const std::vector<std::string>& args) {
 
 }  // namespace
 
-TITLEKIT_COMMAND("title", "<source> <out>  build the sample title's folder", runTitle);
+TITLEKIT_COMMAND("title", "<source folder> <output folder>", "the sample title's folder, from its sources", runTitle);

@@ -35,8 +35,8 @@ struct SourceFile {
 // depends on how the disk lists a folder.
 std::vector<SourceFile> sourceFiles(const std::filesystem::path& source, const std::string& kind, bool withTopFile);
 
-// The source file's text, empty when there is no such file; false with the reason when it is not a
-// file (a folder, ...) or cannot be read.
+// The source file's text, empty when there is no such file, without the byte-order mark an editor may
+// have begun it with; false with the reason when it is not a file (a folder, ...) or cannot be read.
 bool readSource(const SourceFile& file, std::string& text, std::string& error);
 // False when the file cannot be read (also when it is a folder).
 bool readText(const std::filesystem::path& path, std::string& text);
@@ -55,6 +55,10 @@ std::string gameName(const std::string& relative);
 // for each file of the title, so that none is silently replaced by another.
 bool claimFile(const TitleBuild& build, const std::filesystem::path& relative, const std::string& maker,
                std::string& error);
+// Whether the game's JSON reader reads the file as it is, with nothing that the game reports as
+// damage; if not, error says "<name>:<line>:<column>: <the reader's message>" (or names the number
+// that the game reads as 0).
+bool checkJson(const std::string& name, const std::vector<uint8_t>& bytes, std::string& error);
 
 // Each file of <kind>/ made into bytes by make (false with the reason), written where place puts its
 // name without ".txt".

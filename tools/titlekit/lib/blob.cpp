@@ -1,4 +1,5 @@
 #include "titlekit/blob.h"
+#include "SourceText.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -131,7 +132,7 @@ bool assembleBlob(const std::string& source, std::vector<uint8_t>& out, std::str
     std::vector<std::pair<uint32_t, std::string>> uses;  // field, label
     std::istringstream lines(source);
     std::string lineText;
-    for (int number = 1; std::getline(lines, lineText); ++number) {
+    for (int number = 1; sourceLine(lines, lineText); ++number) {
         const std::string where = "line " + std::to_string(number) + ": ";
         std::istringstream in(lineText);
         std::string word, arg;

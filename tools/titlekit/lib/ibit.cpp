@@ -20,9 +20,11 @@ uint8_t expand5(unsigned c) { return uint8_t((c << 3) | (c >> 2)); }
 }  // namespace
 
 bool writeIbit(const Image& image, std::vector<uint8_t>& out, std::string* error) {
-    if (image.width == 0 || image.height == 0 || image.width > 4096 || image.height > 4096 ||
+    if (image.width == 0 || image.height == 0 || image.width > kIbitMaxSide || image.height > kIbitMaxSide ||
         image.rgba.size() != size_t(image.width) * image.height * 4) {
-        if (error) *error = "a bitmap background needs a picture of 1 to 4096 pixels a side";
+        if (error) {
+            *error = "a bitmap background needs a picture of 1 to " + std::to_string(kIbitMaxSide) + " pixels a side";
+        }
         return false;
     }
     const uint32_t tw = powerOfTwo(image.width), th = powerOfTwo(image.height);

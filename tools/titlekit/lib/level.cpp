@@ -359,6 +359,7 @@ std::vector<std::string> split(const std::string& text, char separator) {
 
 bool parseLevelSource(const std::string& source, LevelSpec& level, std::string& error) {
     LevelSpec result;
+    bool sized = false;
     std::istringstream lines(source);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
@@ -369,8 +370,14 @@ bool parseLevelSource(const std::string& source, LevelSpec& level, std::string& 
         std::map<std::string, std::string> values;
         for (std::string word; in >> word;) {
             const size_t eq = word.find('=');
-            if (eq == std::string::npos || !values.emplace(word.substr(0, eq), word.substr(eq + 1)).second) {
-                error = "line " + std::to_string(number) + ": '" + word + "' is not a single key=value";
+            std::string problem;
+            if (eq == std::string::npos) {
+                problem = "'" + word + "' is not a key=value";
+            } else if (!values.emplace(word.substr(0, eq), word.substr(eq + 1)).second) {
+                problem = "'" + word.substr(0, eq) + "' is given twice";
+            }
+            if (!problem.empty()) {
+                error = "line " + std::to_string(number) + ": " + problem;
                 return false;
             }
         }
@@ -402,9 +409,15 @@ bool parseLevelSource(const std::string& source, LevelSpec& level, std::string& 
             values.erase(it);
         };
         if (item == "level") {
+            result.width = result.height = 0;
             integer("main", 0, 255, result.mainPriority);
             integer("width", 0, 0xFFFF, result.width);
             integer("height", 0, 0xFFFF, result.height);
+            // A room of no size shows nothing: black, with every object outside it.
+            if (problem.empty() && (result.width == 0 || result.height == 0)) {
+                problem = "the level needs width=W and height=H, 1 to 65535 pixels";
+            }
+            sized = true;
         } else if (item == "layer") {
             LevelLayerSpec layer;
             text("map", layer.mapName);
@@ -461,6 +474,10 @@ bool parseLevelSource(const std::string& source, LevelSpec& level, std::string& 
             error = "line " + std::to_string(number) + ": " + problem;
             return false;
         }
+    }
+    if (!sized) {
+        error = "no 'level main=P width=W height=H' line";
+        return false;
     }
     level = std::move(result);
     return true;

@@ -1,4 +1,5 @@
 #include "titlekit/rdt.h"
+#include "SourceText.h"
 
 #include <zlib.h>
 
@@ -447,7 +448,7 @@ bool parseArt(std::istream& in, RdtResource& resource, std::string& error) {
         if (word == "label") {
             std::getline(in, value);
             const size_t start = value.find_first_not_of(" \t");
-            const size_t end = value.find_last_not_of(" \t\r");
+            const size_t end = value.find_last_not_of(" \t");
             style.label = start == std::string::npos ? std::string() : value.substr(start, end - start + 1);
             if (style.label.empty()) {
                 error = "art option 'label' needs a text";
@@ -519,7 +520,7 @@ bool parseRdtSource(const std::string& text, std::vector<RdtResource>& resources
     if (declaredOnLines) declaredOnLines->clear();
     std::istringstream lines(text);
     std::string lineText;
-    for (int number = 1; std::getline(lines, lineText); ++number) {
+    for (int number = 1; sourceLine(lines, lineText); ++number) {
         const std::string where = "line " + std::to_string(number) + ": ";
         std::istringstream in(lineText);
         std::string word;

@@ -1,4 +1,5 @@
 #include "titlekit/strings.h"
+#include "SourceText.h"
 
 #include <zlib.h>
 
@@ -70,13 +71,31 @@ void appendUtf8(std::string& out, uint32_t code) {
     }
 }
 
+// Ids are read with a to z upper-cased.
+std::string upperId(std::string id) {
+    for (char& c : id) {
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    }
+    return id;
+}
+
+// The table keys a text by its id's hash: a second text under one would never be found. later is the
+// entry after earlier in the source.
+std::string sameHash(const StringEntry& earlier, const StringEntry& later, const std::string& language) {
+    const std::string where = later.line ? "line " + std::to_string(later.line) + ": " : "";
+    if (upperId(earlier.id) == upperId(later.id)) {
+        std::string first = earlier.id == later.id ? "" : " as '" + earlier.id + "'";
+        if (earlier.line) first += " at line " + std::to_string(earlier.line);
+        return where + "id '" + later.id + "' is given twice in " + language + (first.empty() ? "" : ", first" + first);
+    }
+    const std::string at = earlier.line ? " (line " + std::to_string(earlier.line) + ")" : "";
+    return where + "ids '" + later.id + "' and '" + earlier.id + "'" + at + " have one hash in " + language;
+}
+
 }  // namespace
 
 uint32_t stringId(const std::string& id) {
-    std::string upper = id;
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    }
+    const std::string upper = upperId(id);
     return uint32_t(crc32(0, reinterpret_cast<const Bytef*>(upper.data()), uInt(upper.size())));
 }
 
@@ -84,13 +103,13 @@ bool parseStringSource(const std::string& source, std::vector<StringEntry>& entr
     std::istringstream in(source);
     std::string line;
     unsigned number = 0;
-    while (std::getline(in, line)) {
+    while (sourceLine(in, line)) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         const size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line[start] == '#') continue;
         const size_t idEnd = line.find_first_of(" \t", start);
         StringEntry entry;
+        entry.line = number;
         entry.id = line.substr(start, idEnd == std::string::npos ? std::string::npos : idEnd - start);
         if (idEnd != std::string::npos) {
             const size_t textStart = line.find_first_not_of(" \t", idEnd);
@@ -120,8 +139,13 @@ std::vector<uint8_t> writeStringTable(const std::vector<StringLanguage>& languag
         return std::vector<uint8_t>();
     };
     if (languages.empty()) return fail("no language");
+    struct Text {
+        uint32_t id;
+        std::u16string text;
+        const StringEntry* entry;
+    };
     struct Prepared {
-        std::vector<std::pair<uint32_t, std::u16string>> texts;  // by id, ascending
+        std::vector<Text> texts;  // by id, ascending
         uint64_t textBytes = 0;
     };
     std::vector<Prepared> prepared(languages.size());
@@ -134,13 +158,16 @@ std::vector<uint8_t> writeStringTable(const std::vector<StringLanguage>& languag
             std::u16string text;
             if (!utf8ToUtf16(entry.text, text)) return fail("text of " + entry.id + " is not UTF-8 within U+FFFF");
             if ((text.size() + 1) * 2 > 0xFFFF) return fail("text of " + entry.id + " is too long");
-            prepared[l].texts.emplace_back(stringId(entry.id), text);
+            prepared[l].texts.push_back({stringId(entry.id), text, &entry});
             prepared[l].textBytes += (text.size() + 1) * 2;
         }
         auto& texts = prepared[l].texts;
-        std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        // Stable: of two ids with one hash, the later in the source is the one refused.
+        std::stable_sort(texts.begin(), texts.end(), [](const Text& a, const Text& b) { return a.id < b.id; });
         for (size_t i = 1; i < texts.size(); ++i) {
-            if (texts[i].first == texts[i - 1].first) return fail("two ids with one hash in " + languages[l].name);
+            if (texts[i].id == texts[i - 1].id) {
+                return fail(sameHash(*texts[i - 1].entry, *texts[i].entry, languages[l].name));
+            }
         }
         maxRecords = std::max<uint64_t>(maxRecords, texts.size());
         maxTextBytes = std::max(maxTextBytes, prepared[l].textBytes);
@@ -170,10 +197,10 @@ std::vector<uint8_t> writeStringTable(const std::vector<StringLanguage>& languag
         for (size_t i = 0; i < prepared[l].texts.size(); ++i) {
             const auto& text = prepared[l].texts[i];
             const size_t r = indexOffset + i * kRecord;
-            put32(out, r, text.first);
+            put32(out, r, text.id);
             put32(out, r + 4, at);
-            put16(out, r + 8, uint32_t((text.second.size() + 1) * 2));
-            for (char16_t c : text.second) {
+            put16(out, r + 8, uint32_t((text.text.size() + 1) * 2));
+            for (char16_t c : text.text) {
                 put16(out, at, c);
                 at += 2;
             }

@@ -1,6 +1,7 @@
 // The title build: its steps in order, and those that each make one kind of file from one source.
 #include "titlekit/title.h"
 
+#include "SourceText.h"
 #include "TitleOutput.h"
 #include "TitleSteps.h"
 #include "titlekit/archive.h"
@@ -59,11 +60,20 @@ bool copyFiles(const TitleBuild& build, std::string& error) {
 }
 
 // archive/ holds the loose data files; they are packed into the asset archive fs.arc, where the
-// engine finds them by their lower-cased paths.
+// engine finds them by their lower-cased paths. A JSON file must read as the game reads it; the
+// game's reader takes no byte-order mark, so an editor's is left out.
 bool packArchive(const TitleBuild& build, std::string& error) {
     if (!fs::is_directory(build.source / "archive")) return true;
+    std::vector<ArchiveMember> members;
+    if (!collectFolder(build.source / "archive", members, &error)) return false;
+    for (ArchiveMember& member : members) {
+        if (lowered(fs::path(member.path).extension().string()) != ".json") continue;
+        const size_t mark = byteOrderMarkLength(member.data.data(), member.data.size());
+        member.data.erase(member.data.begin(), member.data.begin() + ptrdiff_t(mark));
+        if (!checkJson("archive/" + member.path, member.data, error)) return false;
+    }
     Bytes archive;
-    if (!packFolder(build.source / "archive", ArchiveOptions(), archive, &error)) return false;
+    if (!buildArchive(members, ArchiveOptions(), archive, &error)) return false;
     return claimFile(build, "fs.arc", "archive/ (the asset archive)", error) &&
            writeBytes(build.out / "fs.arc", archive, error);
 }
@@ -119,9 +129,10 @@ bool writeSystemArt(const TitleBuild& build, std::string& error) {
 
 // Reads a list of "<name> <width>x<height>" lines ('#' starts a comment) from the file in the title's
 // sources, if there is one, and hands each to the step with "<file>:<line>: " to prefix its errors.
+// Sides are 1 to maxSide pixels, checked before any picture is made.
 using SizedLineStep = std::function<bool(const std::string& name, unsigned width, unsigned height,
                                          const std::string& where, std::string& error)>;
-bool forEachSizedLine(const TitleBuild& build, const std::string& file, const std::string& form,
+bool forEachSizedLine(const TitleBuild& build, const std::string& file, const std::string& form, uint32_t maxSide,
                       const SizedLineStep& step, std::string& error) {
     std::string source;
     if (!readSource({file, build.source / file}, source, error)) return false;
@@ -141,6 +152,10 @@ bool forEachSizedLine(const TitleBuild& build, const std::string& file, const st
             error = where + "expected " + form;
             return false;
         }
+        if (width == 0 || height == 0 || width > maxSide || height > maxSide) {
+            error = where + "size " + size + " is out of range (sides 1 to " + std::to_string(maxSide) + ")";
+            return false;
+        }
         if (!step(name, width, height, where, error)) return false;
     }
     return true;
@@ -155,7 +170,7 @@ std::string madeAt(const std::string& where, const std::string& name) {
 // title's folder (lower-cased, as the file manager looks names up).
 bool writeBitmapBackgrounds(const TitleBuild& build, std::string& error) {
     return forEachSizedLine(
-        build, "backgrounds.txt", "<name> <width>x<height>",
+        build, "backgrounds.txt", "<name> <width>x<height>", kIbitMaxSide,
         [&build](const std::string& name, unsigned width, unsigned height, const std::string& where,
                  std::string& err) {
             if (!staysInside(lowered(name) + ".ibit")) {
@@ -178,13 +193,9 @@ bool writeBitmapBackgrounds(const TitleBuild& build, std::string& error) {
 // picker), which it reads from the folder by their exact names.
 bool writePictures(const TitleBuild& build, std::string& error) {
     return forEachSizedLine(
-        build, "pictures.txt", "<path>.png <width>x<height>",
+        build, "pictures.txt", "<path>.png <width>x<height>", kSpriteMaxSide,
         [&build](const std::string& name, unsigned width, unsigned height, const std::string& where,
                  std::string& err) {
-            if (width == 0 || height == 0 || width > kSpriteMaxSide || height > kSpriteMaxSide) {
-                err = where + "expected <path>.png <width>x<height>";
-                return false;
-            }
             const fs::path path = fs::path(name).lexically_normal();
             if (!staysInside(path) || path.extension() != ".png") {
                 err = where + "'" + name + "' is not a .png path inside the title";

@@ -1,6 +1,7 @@
 // The title's steps for data that names itself across several files: resources, clips, levels and
 // tables.
 #include "TitleSteps.h"
+#include "SourceText.h"
 #include "titlekit/files.h"
 #include "titlekit/level.h"
 #include "titlekit/rdt.h"
@@ -47,6 +48,7 @@ bool readSource(const SourceFile& file, std::string& text, std::string& error) {
         error = "cannot read " + file.name + ": " + reason;
         return false;
     }
+    text.erase(0, byteOrderMarkLength(text.data(), text.size()));
     return true;
 }
 

@@ -12,6 +12,8 @@
 namespace titlekit {
 
 constexpr uint32_t kIbitHeaderSize = 64;
+// The largest side of a picture a bitmap background holds.
+constexpr uint32_t kIbitMaxSide = 4096;
 
 struct IbitInfo {
     uint32_t textureWidth = 0;

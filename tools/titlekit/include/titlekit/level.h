@@ -15,8 +15,8 @@
 //     direction x, y, half length (20.12), u32 0, u8 type, u8 flags, u16 0.
 // A tile map file is width x height little-endian u16 tile indices, row by row.
 //
-// The plain source, one item a line ('#' starts a comment; numbers decimal or 0x hex):
-//   level main=P width=W height=H
+// The plain source, one item a line ('#' starts a comment; numbers decimal or 0x hex; a key once a line):
+//   level main=P width=W height=H           required; W and H are 1 to 65535 pixels
 //   layer map=NAME [tileset=NAME] [tilesetword=N] width=W height=H [scroll=X,Y] [drift=X,Y]
 //         [parameter=N] [tiles=N] [priority=N] [wrap=0|1] [wrap2=0|1]
 //   group                                   a new spawn group (the first spawn opens one)

@@ -14,6 +14,7 @@ namespace titlekit {
 struct StringEntry {
     std::string id;
     std::string text;  // UTF-8, characters up to U+FFFF
+    unsigned line = 0;  // in the source it was read from; 0: none
 };
 
 // The longest language name the language table holds, in bytes.
@@ -30,7 +31,8 @@ uint32_t stringId(const std::string& id);
 // Parses a source text. On failure returns false and says why (with the line) in error.
 bool parseStringSource(const std::string& source, std::vector<StringEntry>& entries, std::string& error);
 
-// The table's bytes; empty on failure (two ids with one hash, a text too long, bad UTF-8).
+// The table's bytes; empty on failure (one id twice, two ids with one hash, a text too long, bad UTF-8;
+// the entries' lines named where known).
 std::vector<uint8_t> writeStringTable(const std::vector<StringLanguage>& languages, std::string* error = nullptr);
 
 // The texts of a table by language name, then by text id hash, as UTF-8.

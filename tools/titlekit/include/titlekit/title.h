@@ -1,18 +1,26 @@
 // Building a title's folder from its sources, as `titlekit title` does for the sample title. Every
 // source is text below the source folder (each kind is optional):
 //   files/                       copied as they stand
-//   archive/                     packed into the asset archive fs.arc
+//   archive/                     packed into the asset archive fs.arc; a .json file must read as the
+//                                game's JSON reader reads it, and goes in without a byte-order mark
 //   resources.txt, resources/*.txt   sprites and parameter records, all into the one table game.rdt
 //   lines.txt, lines/*.txt       "CLIP_NAME.ogg = the sentence", spoken into audio/CLIP_NAME.ogg
 //   sounds.txt, sounds/*.txt     "CLIP_NAME.ogg = <sox synthesis arguments>", into audio/CLIP_NAME.ogg
 //   levels/<name>.txt            level sources (titlekit/level.h), into levels/<name>leveldata.blob
 //   tables/<name>.txt            binary tables (titlekit/table.h), into csv/<name>.dat
 //   strings/<table>.txt, fonts/<name>.txt, backgrounds.txt
+<<<<<<< HEAD
 // Files of a folder are read in sorted order. Files that the engine's file manager finds are written
 // lower-cased, as it asks for them, also those of files/; clips, and the other files whose readers
 // ask for them by their exact names (meta.inf, the picker's pictures, system/art/, ...), keep their
 // names. Each file of the title has one source: a file that two make is refused, naming both. The
 // same sources give the same bytes.
+=======
+// A text source may begin with a UTF-8 byte-order mark and end its lines with CRLF; neither is part
+// of its text. Files of a folder are read in sorted order. Files that the engine's file manager finds
+// are written lower-cased, as it asks for them; clips keep their names, as the audio module asks for
+// them. The same sources give the same bytes.
+>>>>>>> m47-sources
 #pragma once
 #include <functional>
 #include <string>
