@@ -9,18 +9,12 @@
 //   levels/<name>.txt            level sources (titlekit/level.h), into levels/<name>leveldata.blob
 //   tables/<name>.txt            binary tables (titlekit/table.h), into csv/<name>.dat
 //   strings/<table>.txt, fonts/<name>.txt, backgrounds.txt
-<<<<<<< HEAD
-// Files of a folder are read in sorted order. Files that the engine's file manager finds are written
-// lower-cased, as it asks for them, also those of files/; clips, and the other files whose readers
-// ask for them by their exact names (meta.inf, the picker's pictures, system/art/, ...), keep their
-// names. Each file of the title has one source: a file that two make is refused, naming both. The
-// same sources give the same bytes.
-=======
 // A text source may begin with a UTF-8 byte-order mark and end its lines with CRLF; neither is part
 // of its text. Files of a folder are read in sorted order. Files that the engine's file manager finds
-// are written lower-cased, as it asks for them; clips keep their names, as the audio module asks for
-// them. The same sources give the same bytes.
->>>>>>> m47-sources
+// are written lower-cased, as it asks for them, also those of files/; clips, and the other files whose
+// readers ask for them by their exact names (meta.inf, the picker's pictures, system/art/, ...), keep
+// their names. Each file of the title has one source: a file that two make is refused, naming both.
+// The same sources give the same bytes.
 #pragma once
 #include <functional>
 #include <string>
