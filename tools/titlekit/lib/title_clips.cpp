@@ -297,7 +297,7 @@ bool makeClip(const ClipJob& job, const std::string& folder, std::vector<uint8_t
     const std::string wav = (fs::path(folder) / "sound.wav").string();
     const std::vector<std::string> argv = argumentsFor(*job.source, job.program, wav);
     const ProgramRun run = runProgram(argv, limitsOf(*job.tools, folder));
-    if (!run.started || run.exitStatus != 0) {
+    if (!run.started || run.exitStatus != 0 || run.tooLarge) {
         error = runFailure(argv, run, *job.tools);
         return false;
     }
