@@ -163,6 +163,9 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramLimits&
     const auto deadline = clock() + limits.time;
     auto nextLook = clock();
     bool open = true;
+    // After the end of its output the program has usually ended, or is about to: looked at soon, then
+    // less often.
+    int pause = 1;
     for (;;) {
         if (!open && hasEnded(pid)) break;
         int wait = kTickMs;
@@ -182,7 +185,8 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramLimits&
             nextLook = clock() + std::chrono::milliseconds(kTickMs);
         }
         if (!open) {
-            poll(nullptr, 0, wait);
+            poll(nullptr, 0, std::min(wait, pause));
+            pause = std::min(pause * 2, kTickMs);
             continue;
         }
         pollfd ready{pipeEnds[0], POLLIN, 0};
