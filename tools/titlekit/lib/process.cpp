@@ -38,11 +38,15 @@ static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_al
               "the signal handler may only touch lock-free atomics");
 
 const int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+// The ProgramInterrupts alive, and the actions they replaced.
+std::mutex g_scopeLock;
+int g_scopes = 0;
+struct sigaction g_before[std::size(kInterrupts)];
 
-extern "C" void onInterrupt(int signal) {
+extern "C" void onInterrupt(int came) {
     const int saved = errno;
     int none = 0;
-    g_caught.compare_exchange_strong(none, signal);
+    g_caught.compare_exchange_strong(none, came);
     for (std::atomic<pid_t>& group : g_groups) {
         const pid_t g = group.load();
         if (g > 0) kill(-g, SIGKILL);
@@ -101,9 +105,9 @@ bool readSome(int fd, std::string& output) {
 int64_t folderBytes(const std::string& folder) {
     int64_t bytes = 0;
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code sizeError;
-        const uintmax_t size = it->file_size(sizeError);
+        const uintmax_t size = it->is_regular_file(sizeError) ? it->file_size(sizeError) : 0;
         if (!sizeError) bytes += int64_t(size);
     }
     return bytes;
@@ -165,7 +169,7 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramLimits&
     bool open = true;
     // After the end of its output the program has usually ended, or is about to: looked at soon, then
     // less often.
-    int pause = 1;
+    int idle = 1;
     for (;;) {
         if (!open && hasEnded(pid)) break;
         int wait = kTickMs;
@@ -185,8 +189,8 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramLimits&
             nextLook = clock() + std::chrono::milliseconds(kTickMs);
         }
         if (!open) {
-            poll(nullptr, 0, std::min(wait, pause));
-            pause = std::min(pause * 2, kTickMs);
+            poll(nullptr, 0, std::min(wait, idle));
+            idle = std::min(idle * 2, kTickMs);
             continue;
         }
         pollfd ready{pipeEnds[0], POLLIN, 0};
@@ -232,14 +236,6 @@ std::string describeFailure(const std::vector<std::string>& argv, const ProgramR
     return program + " exited with status " + std::to_string(run.exitStatus) + (last.empty() ? "" : ": " + last);
 }
 
-namespace {
-
-std::mutex g_scopeLock;
-int g_scopes = 0;
-struct sigaction g_before[std::size(kInterrupts)];
-
-}  // namespace
-
 ProgramInterrupts::ProgramInterrupts() {
     const std::lock_guard<std::mutex> lock(g_scopeLock);
     if (g_scopes++ > 0) return;
@@ -247,7 +243,7 @@ ProgramInterrupts::ProgramInterrupts() {
     action.sa_handler = onInterrupt;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    for (int signal : kInterrupts) sigaddset(&action.sa_mask, signal);
+    for (int s : kInterrupts) sigaddset(&action.sa_mask, s);
     for (size_t i = 0; i < std::size(kInterrupts); ++i) {
         // A signal ignored when titlekit began (nohup, a background job) stays ignored.
         if (sigaction(kInterrupts[i], nullptr, &g_before[i]) == 0 && g_before[i].sa_handler != SIG_IGN) {
@@ -263,15 +259,15 @@ ProgramInterrupts::~ProgramInterrupts() {
             for (size_t i = 0; i < std::size(kInterrupts); ++i) sigaction(kInterrupts[i], &g_before[i], nullptr);
         }
     }
-    const int signal = g_caught.load();
-    if (signal == 0) return;
-    ::signal(signal, SIG_DFL);
+    const int came = g_caught.load();
+    if (came == 0) return;
+    signal(came, SIG_DFL);
     sigset_t only;
     sigemptyset(&only);
-    sigaddset(&only, signal);
+    sigaddset(&only, came);
     pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-    raise(signal);
-    _exit(128 + signal);
+    raise(came);
+    _exit(128 + came);
 }
 
 int ProgramInterrupts::caught() { return g_caught.load(); }

@@ -239,7 +239,7 @@ std::string runFailure(const std::vector<std::string>& argv, const ProgramRun& r
     if (run.tooLarge) {
         return argv[0] + " wrote more than " + std::to_string(sizeLimit(tools)) +
                " bytes, the size limit for one clip's sound (" + duration(std::chrono::seconds(tools.maxSeconds)) +
-               " of 22050 Hz mono 16-bit audio), and was stopped";
+               " of " + std::to_string(kClipSampleRate) + " Hz mono 16-bit audio), and was stopped";
     }
     return describeFailure(argv, run);
 }
