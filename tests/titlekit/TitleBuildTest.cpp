@@ -16,6 +16,7 @@
 #include "titlekit/sprite.h"
 #include "titlekit/table.h"
 #include "titlekit/title.h"
+#include "titlekit/titleclips.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,6 +42,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -1038,6 +1041,146 @@ TEST_F(TitleBuild, SpeechOfAnotherRateIsRefused) {
     EXPECT_NE(error.find("lines.txt:1: HI.ogg: " + speaker.string() + " made 16000 Hz audio in 1 channels; clips are 22050 Hz mono"),
               std::string::npos)
         << error;
+}
+
+// A sound that sox would make for ever is refused at its line before any program runs (none is
+// installed here): an effects chain's first synth without a length or with one that sox takes as
+// none, or a restart. Lengths that sox ends at, and forms it refuses itself, saying why, pass.
+TEST_F(TitleBuild, EndlessSoundsAreRefusedBeforeAnyProgramRuns) {
+    titlekit::ClipTools tools;
+    tools.synthProgram = folder("nowhere/sox").string();
+    const std::string forEver = ": sox would make its sound for ever (give one, as in 'synth 0.3 sine 440')";
+    auto none = [&forEver](const std::string& length) {
+        return "synth has the length " + length + ", which sox takes as no length" + forEver;
+    };
+    const std::pair<const char*, std::string> endless[] = {
+        {"synth sine 440", "synth has no length" + forEver},
+        {"synth", "synth has no length" + forEver},
+        {"synth -0 sine 440", "synth has no length" + forEver},
+        {"synth -n -j 3 sine 440", "synth has no length" + forEver},
+        {"vol 0.5 SYNTH sine 440", "synth has no length" + forEver},
+        {"synth 0 sine 440", none("0")},
+        {"synth 0.0 sine 440", none("0.0")},
+        {"synth .0 sine 440", none(".0")},
+        {"synth 0:00 sine 440", none("0:00")},
+        {"synth 00:00:00.000 sine 440", none("00:00:00.000")},
+        {"synth 0s sine 440", none("0s")},
+        {"synth 0t sine 440", none("0t")},
+        {"synth 1-48000s sine 440", none("1-48000s")},
+        {"synth 0.5-1 sine 440", none("0.5-1")},
+        {"synth 0.00001 sine 440", "synth has the length 0.00001, less than half a sample, which sox takes as no length" + forEver},
+        {"synth 0.3 sine 440 : synth sine 300", "the synth after ':' number 1 has no length" + forEver},
+        {"synth 0.3 sine 440 restart", "restart makes sox play the effects again and again for ever"},
+    };
+    for (const auto& c : endless) {
+        write("sounds.txt", "# a comment\nX_SFX.ogg = " + std::string(c.first) + "\n");
+        std::string error;
+        EXPECT_FALSE(build("out", error, tools)) << c.first;
+        EXPECT_EQ(error, "audio clips: sounds.txt:2: X_SFX.ogg: " + c.second + "; nothing in " + folder("out").string() +
+                             " was changed");
+    }
+    const char* const ending[] = {
+        "synth 0.3 sine 440", "synth 1:30 sine 440", "synth 0.3t sine", "synth 100s sine", "synth 1.7e6s sine",
+        "synth 3:00-200s sine", "synth 1-47999s sine", "synth 0.000011 sine", "synth 440", "synth -j 3 0.3 sine 440",
+        // A later synth lasts as long as the one before.
+        "synth 0.3 sine 440 synth sine fmod 700", "synth 0.4 pluck C4 : synth 0.4 pluck G4", "synth 0.5s sine 440",
+    };
+    for (const char* text : ending) {
+        std::vector<titlekit::ClipSource> sources;
+        std::string error;
+        EXPECT_TRUE(titlekit::parseClipSources(std::string("X.ogg = ") + text + "\n", "sounds.txt",
+                                               titlekit::ClipMaker::Synth, sources, error))
+            << text << ": " << error;
+    }
+}
+
+// A clip's program that runs past the time limit is stopped with what it started, and one that writes
+// more sound than the size limit is stopped; the build fails naming the line, the limit and what it
+// is. The limits are lowered here to keep the test fast.
+TEST_F(TitleBuild, AClipProgramPastItsLimitsIsStoppedNamingTheLine) {
+    const fs::path hanging = folder("hanging-sox.sh"), child = folder("child.pid");
+    put(hanging, "#!/bin/sh\n[ \"$1\" = --version ] && exit 0\nsleep 5 & echo $! > '" + child.string() + "'\nwait\n");
+    ASSERT_EQ(chmod(hanging.c_str(), 0755), 0);
+    titlekit::ClipTools slow, small;
+    slow.synthProgram = hanging.string();
+    slow.timeLimit = 300ms;
+    small.maxSeconds = 1;
+    const std::string tooMuch =
+        " wrote more than 48196 bytes, the size limit for one clip's sound (1 second of 22050 Hz mono 16-bit audio), "
+        "and was stopped";
+    const struct {
+        std::string file, text;
+        const titlekit::ClipTools& tools;
+        std::string message;
+    } cases[] = {
+        {"sounds.txt", "BEEP.ogg = synth 0.3 sine 440\n", slow,
+         "sounds.txt:1: BEEP.ogg: " + hanging.string() +
+             " ran for more than 0.3 seconds, the time limit for making one clip, and was stopped"},
+        {"sounds.txt", "\nLONG.ogg = synth 0.3 sine 440 repeat 100\n", small, "sounds.txt:2: LONG.ogg: sox" + tooMuch},
+        {"lines.txt", "LONG.ogg = Once upon a time there was a little shop that sold bows of every colour.\n", small,
+         "lines.txt:1: LONG.ogg: espeak-ng" + tooMuch},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        fs::remove_all(source());
+        write(c.file, c.text);
+        const auto start = std::chrono::steady_clock::now();
+        std::string error;
+        EXPECT_FALSE(build("out", error, c.tools));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+        EXPECT_EQ(error, "audio clips: " + c.message + "; nothing in " + folder("out").string() + " was changed");
+    }
+    EXPECT_TRUE(titlekittest::endsWithin(titlekittest::pidIn(child.string()), 5s));
+}
+
+// Interrupted while a program makes a clip, `titlekit title` kills it with what it started, removes
+// its temporary folder and ends by the signal, as a shell expects of an interrupted program.
+TEST_F(TitleBuild, AnInterruptedBuildLeavesNoProgramNorTemporaryFolder) {
+    const fs::path bin = folder("bin"), tmp = folder("tmp"), pids = folder("pids");
+    // Found on PATH as sox; it tells its parent's id last, once all it starts runs.
+    put(bin / "sox", "#!/bin/sh\n"
+                     "[ \"$1\" = --version ] && { echo pretend sox; exit 0; }\n"
+                     "sleep 60 & echo $! > " + (pids / "grandchild").string() + "\n"
+                     "echo $$ > " + (pids / "sox").string() + "\n"
+                     "echo $PPID > " + (pids / "parent").string() + " && mv " + (pids / "parent").string() + " " +
+                     (pids / "titlekit").string() + "\n"
+                     "wait\n");
+    ASSERT_EQ(chmod((bin / "sox").c_str(), 0755), 0);
+    write("sounds.txt", "BEEP.ogg = synth 0.3 sine 440\n");
+    const char* path = std::getenv("PATH");
+    const std::vector<std::string> environment{"PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin"),
+                                               "TMPDIR=" + tmp.string()};
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        for (const fs::path& f : {pids, tmp}) {
+            fs::remove_all(f);
+            fs::create_directories(f);
+        }
+        auto built = std::async(std::launch::async, [this, &environment] {
+            return titlekittest::runTitlekit({"title", "src", "out"}, m_tmp.path(), -1, environment);
+        });
+        pid_t titlekit = 0;
+        for (int i = 0; i < 3000 && !(titlekit = titlekittest::pidIn((pids / "titlekit").string())); ++i) {
+            if (built.wait_for(10ms) == std::future_status::ready) break;
+        }
+        if (titlekit <= 0) {
+            ADD_FAILURE() << "the build never ran its sox: " << built.get().err;
+            continue;
+        }
+        kill(titlekit, signal);
+        if (built.wait_for(20s) != std::future_status::ready) {
+            ADD_FAILURE() << "titlekit did not end";
+            kill(titlekit, SIGKILL);
+        }
+        const titlekittest::Outcome r = built.get();
+        EXPECT_EQ(r.signal, signal) << r.err;
+        for (const auto& entry : fs::directory_iterator(tmp)) ADD_FAILURE() << "left behind: " << entry.path();
+        for (const char* program : {"sox", "grandchild"}) {
+            const pid_t pid = titlekittest::pidIn((pids / program).string());
+            EXPECT_TRUE(titlekittest::endsWithin(pid, 5s)) << program << " still runs";
+            if (!titlekittest::endsWithin(pid, 0ms)) kill(pid, SIGKILL);
+        }
+    }
 }
 
 TEST_F(TitleBuild, AMissingProgramNamesItsPackage) {

@@ -1,20 +1,31 @@
 // Running the built titlekit program as a child of a test.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace titlekittest {
 
 struct Outcome {
     int status = -1;        // exit status, or -1 when a signal ended it
+    int signal = 0;         // the signal that ended it, or 0
     std::string out;        // standard output
     std::string err;        // standard error
     long peakKilobytes = 0;  // the child's largest resident size
 };
 
 // Runs titlekit with args in folder. fileSizeLimit (bytes, when not negative) bounds every file the
-// child writes, with SIGXFSZ ignored: a write past it fails as on a full disk.
-Outcome runTitlekit(const std::vector<std::string>& args, const std::string& folder, int64_t fileSizeLimit = -1);
+// child writes, with SIGXFSZ ignored: a write past it fails as on a full disk. environment holds
+// "NAME=value" settings that replace or add to the test's own environment.
+Outcome runTitlekit(const std::vector<std::string>& args, const std::string& folder, int64_t fileSizeLimit = -1,
+                    const std::vector<std::string>& environment = {});
+
+// The process id a test's script wrote to path; 0 when there is none.
+pid_t pidIn(const std::string& path);
+
+// Whether the process has ended within the time (it may wait to be reaped by whoever adopted it).
+bool endsWithin(pid_t pid, std::chrono::milliseconds time);
 
 }  // namespace titlekittest

@@ -1,29 +1,135 @@
 #include "titlekit/process.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <iterator>
+#include <mutex>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 
 extern char** environ;
 
 namespace titlekit {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr size_t kOutputLimit = 64 * 1024;
+// How often a run looks at what its program wrote, and whether it has ended while something else
+// holds its output open (a child it left behind) or after it closed it.
+constexpr int kTickMs = 20;
+
+// What the signal handler may touch: lock-free atomics in fixed places. g_groups holds the process
+// group of every program running now (0: a free place, -1: taken, the program not started yet).
+constexpr size_t kGroupPlaces = 64;
+std::atomic<pid_t> g_groups[kGroupPlaces];
+std::atomic<int> g_caught{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "the signal handler may only touch lock-free atomics");
+
+const int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+// The ProgramInterrupts alive, and the actions they replaced.
+std::mutex g_scopeLock;
+int g_scopes = 0;
+struct sigaction g_before[std::size(kInterrupts)];
+
+extern "C" void onInterrupt(int came) {
+    const int saved = errno;
+    int none = 0;
+    g_caught.compare_exchange_strong(none, came);
+    for (std::atomic<pid_t>& group : g_groups) {
+        const pid_t g = group.load();
+        if (g > 0) kill(-g, SIGKILL);
+    }
+    errno = saved;
+}
+
+// A place in g_groups for the length of one run.
+class GroupPlace {
+public:
+    GroupPlace() {
+        for (std::atomic<pid_t>& place : g_groups) {
+            pid_t free = 0;
+            if (place.compare_exchange_strong(free, -1)) {
+                m_place = &place;
+                return;
+            }
+        }
+    }
+    ~GroupPlace() { release(); }
+    GroupPlace(const GroupPlace&) = delete;
+    GroupPlace& operator=(const GroupPlace&) = delete;
+    bool taken() const { return m_place != nullptr; }
+    // From here a signal kills the group; one that came before is seen here, and does the same.
+    void hold(pid_t group) {
+        m_place->store(group);
+        if (g_caught.load() != 0) kill(-group, SIGKILL);
+    }
+    void release() {
+        if (m_place) m_place->store(0);
+        m_place = nullptr;
+    }
+
+private:
+    std::atomic<pid_t>* m_place = nullptr;
+};
+
+// Whether the program has ended, leaving it to be reaped: until then its process id, which is also
+// its group's, cannot be taken by another process.
+bool hasEnded(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// Reads what is there; false at the end of the output.
+bool readSome(int fd, std::string& output) {
+    char buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) return true;
+    if (n <= 0) return false;
+    // Read to the end even past the limit, so that the program never blocks on a full pipe.
+    if (output.size() < kOutputLimit) output.append(buffer, std::min(size_t(n), kOutputLimit - output.size()));
+    return true;
+}
+
+int64_t folderBytes(const std::string& folder) {
+    int64_t bytes = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code sizeError;
+        const uintmax_t size = it->is_regular_file(sizeError) ? it->file_size(sizeError) : 0;
+        if (!sizeError) bytes += int64_t(size);
+    }
+    return bytes;
+}
 
 }  // namespace
 
-ProgramRun runProgram(const std::vector<std::string>& argv) {
+ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramLimits& limits) {
     ProgramRun run;
     if (argv.empty()) return run;
+    if (g_caught.load() != 0) {
+        run.output = "interrupted";
+        return run;
+    }
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    GroupPlace place;
+    if (!place.taken()) {
+        run.output = "too many programs running at once";
+        return run;
+    }
 
     // Close-on-exec, so that a program started at the same time by another thread does not hold
     // this pipe open and keep the read below from ever seeing its end.
@@ -37,8 +143,15 @@ ProgramRun runProgram(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+    // A group of its own from before it starts: the terminal's Ctrl-C goes to titlekit's group, not to
+    // it, and titlekit's kill of its group reaches all that it starts.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    const int spawned = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     if (spawned != 0) {
@@ -47,16 +160,54 @@ ProgramRun runProgram(const std::vector<std::string>& argv) {
         run.output = std::strerror(spawned);
         return run;
     }
+    place.hold(pid);
     run.started = true;
-    char buffer[4096];
+
+    const auto clock = [] { return std::chrono::steady_clock::now(); };
+    const auto deadline = clock() + limits.time;
+    auto nextLook = clock();
+    bool open = true;
+    // After the end of its output the program has usually ended, or is about to: looked at soon, then
+    // less often.
+    int idle = 1;
     for (;;) {
-        const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        // Read to the end even past the limit, so that the program never blocks on a full pipe.
-        if (run.output.size() < kOutputLimit) run.output.append(buffer, std::min(size_t(n), kOutputLimit - run.output.size()));
+        if (!open && hasEnded(pid)) break;
+        int wait = kTickMs;
+        if (limits.time.count() > 0) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock());
+            if (left.count() <= 0) {
+                run.timedOut = true;
+                break;
+            }
+            wait = int(std::min<std::chrono::milliseconds::rep>(left.count(), kTickMs));
+        }
+        if (limits.folderSize >= 0 && clock() >= nextLook) {
+            if (folderBytes(limits.folder) > limits.folderSize) {
+                run.tooLarge = true;
+                break;
+            }
+            nextLook = clock() + std::chrono::milliseconds(kTickMs);
+        }
+        if (!open) {
+            poll(nullptr, 0, std::min(wait, idle));
+            idle = std::min(idle * 2, kTickMs);
+            continue;
+        }
+        pollfd ready{pipeEnds[0], POLLIN, 0};
+        const int n = poll(&ready, 1, wait);
+        if (n > 0) {
+            if (!readSome(pipeEnds[0], run.output)) open = false;
+        } else if (n == 0 && hasEnded(pid)) {
+            break;
+        }
     }
     close(pipeEnds[0]);
+    // The program when it passed a limit, and whatever it started that is still running; its process
+    // id still names the group, since it is not reaped yet.
+    kill(-pid, SIGKILL);
+    // Also when it ended between two looks.
+    if (!run.timedOut && limits.folderSize >= 0 && folderBytes(limits.folder) > limits.folderSize) run.tooLarge = true;
+    place.release();
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
@@ -84,5 +235,41 @@ std::string describeFailure(const std::vector<std::string>& argv, const ProgramR
     if (newline != std::string::npos) last.erase(0, newline + 1);
     return program + " exited with status " + std::to_string(run.exitStatus) + (last.empty() ? "" : ": " + last);
 }
+
+ProgramInterrupts::ProgramInterrupts() {
+    const std::lock_guard<std::mutex> lock(g_scopeLock);
+    if (g_scopes++ > 0) return;
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (int s : kInterrupts) sigaddset(&action.sa_mask, s);
+    for (size_t i = 0; i < std::size(kInterrupts); ++i) {
+        // A signal ignored when titlekit began (nohup, a background job) stays ignored.
+        if (sigaction(kInterrupts[i], nullptr, &g_before[i]) == 0 && g_before[i].sa_handler != SIG_IGN) {
+            sigaction(kInterrupts[i], &action, nullptr);
+        }
+    }
+}
+
+ProgramInterrupts::~ProgramInterrupts() {
+    {
+        const std::lock_guard<std::mutex> lock(g_scopeLock);
+        if (--g_scopes == 0) {
+            for (size_t i = 0; i < std::size(kInterrupts); ++i) sigaction(kInterrupts[i], &g_before[i], nullptr);
+        }
+    }
+    const int came = g_caught.load();
+    if (came == 0) return;
+    signal(came, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, came);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(came);
+    _exit(128 + came);
+}
+
+int ProgramInterrupts::caught() { return g_caught.load(); }
 
 }  // namespace titlekit
