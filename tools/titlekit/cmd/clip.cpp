@@ -37,4 +37,4 @@ static int runClip(const std::vector<std::string>& args) {
     return titlekit::writeClip(args[0], spec, error) ? 0 : titlekit::complain("clip", error);
 }
 
-TITLEKIT_COMMAND("clip", "<out.ogg> <length ms> [tone Hz]", "an OGG Vorbis tone of that length", runClip);
+TITLEKIT_COMMAND("clip", "<out.ogg> <length ms> [tone Hz]", "OGG Vorbis tones of a given length", runClip);
