@@ -94,7 +94,7 @@ bool decimal(const std::string& text, double& value) {
     return true;
 }
 
-// One term of a sox time specification in samples at kSoxLengthRate: "[[hours:]minutes:]seconds
+// One term of a time as sox writes it, in samples at kSoxLengthRate: "[[hours:]minutes:]seconds
 // [.fraction][t]" (hours and minutes may be empty: "1::0" is an hour) or a whole number of samples
 // "Ns" ("1.7e6s"); false for a form that sox itself refuses.
 bool soxTerm(const std::string& term, double& samples) {
@@ -135,7 +135,7 @@ bool soxTerm(const std::string& term, double& samples) {
     return true;
 }
 
-// A sox time specification: terms joined by '+' and '-' ("3:00-200s").
+// A time as sox writes it: terms joined by '+' and '-' ("3:00-200s").
 bool soxLength(const std::string& spec, double& samples) {
     samples = 0;
     double sign = 1;
