@@ -55,6 +55,9 @@ std::string gameName(const std::string& relative);
 // for each file of the title, so that none is silently replaced by another.
 bool claimFile(const TitleBuild& build, const std::filesystem::path& relative, const std::string& maker,
                std::string& error);
+// claimFile, then writeBytes at relative in the steps' folder.
+bool writeMadeFile(const TitleBuild& build, const std::filesystem::path& relative, const std::string& maker,
+                   const std::vector<uint8_t>& bytes, std::string& error);
 // Whether the game's JSON reader reads the file as it is, with nothing that the game reports as
 // damage; if not, error says "<name>:<line>:<column>: <the reader's message>" (or names the number
 // that the game reads as 0).
@@ -73,7 +76,7 @@ bool writeEach(const TitleBuild& build, const char* kind, Make make, Place place
             return false;
         }
         const std::filesystem::path to = place(file.path.stem().string());
-        if (!claimFile(build, to, file.name, error) || !writeBytes(build.out / to, bytes, error)) return false;
+        if (!writeMadeFile(build, to, file.name, bytes, error)) return false;
     }
     return true;
 }

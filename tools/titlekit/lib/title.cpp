@@ -74,8 +74,7 @@ bool packArchive(const TitleBuild& build, std::string& error) {
     }
     Bytes archive;
     if (!buildArchive(members, ArchiveOptions(), archive, &error)) return false;
-    return claimFile(build, "fs.arc", "archive/ (the asset archive)", error) &&
-           writeBytes(build.out / "fs.arc", archive, error);
+    return writeMadeFile(build, "fs.arc", "archive/ (the asset archive)", archive, error);
 }
 
 // strings/<name>.txt: each becomes the English string table strings/english/<name>.st2 in the
@@ -182,8 +181,7 @@ bool writeBitmapBackgrounds(const TitleBuild& build, std::string& error) {
                 err = where + err;
                 return false;
             }
-            const fs::path relative = lowered(name) + ".ibit";
-            return claimFile(build, relative, madeAt(where, name), err) && writeBytes(build.out / relative, bytes, err);
+            return writeMadeFile(build, lowered(name) + ".ibit", madeAt(where, name), bytes, err);
         },
         error);
 }

@@ -110,8 +110,7 @@ bool writeResourceTable(const TitleBuild& build, std::string& error) {
     }
     std::vector<uint8_t> table;
     if (!writeRdt(all, RdtForm::Trie, table, error)) return false;
-    return claimFile(build, "game.rdt", "the resources (resources.txt, resources/)", error) &&
-           writeBytes(build.out / "game.rdt", table, error);
+    return writeMadeFile(build, "game.rdt", "the resources (resources.txt, resources/)", table, error);
 }
 
 // Voice lines and sounds become clips in audio/, where the stand-in's audio lookup finds the title's

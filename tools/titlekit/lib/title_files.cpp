@@ -1,6 +1,8 @@
 // The title's files by the names the game finds them under, and the one source that made each.
 #include "TitleSteps.h"
 
+#include <string_view>
+
 namespace fs = std::filesystem;
 
 namespace titlekit {
@@ -22,7 +24,7 @@ const char* const kExactNames[] = {
 };
 
 bool readByExactName(const std::string& relative) {
-    for (const std::string place : kExactNames) {
+    for (const std::string_view place : kExactNames) {
         if (place.back() == '/' ? relative.compare(0, place.size(), place) == 0 : relative == place) return true;
     }
     return false;
@@ -54,6 +56,11 @@ bool claimFile(const TitleBuild& build, const fs::path& relative, const std::str
     }
     error += "; one source for each file of the title";
     return false;
+}
+
+bool writeMadeFile(const TitleBuild& build, const fs::path& relative, const std::string& maker,
+                   const std::vector<uint8_t>& bytes, std::string& error) {
+    return claimFile(build, relative, maker, error) && writeBytes(build.out / relative, bytes, error);
 }
 
 }  // namespace titlekit
