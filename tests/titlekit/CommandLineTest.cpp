@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <zlib.h>
@@ -226,6 +228,46 @@ TEST_F(TitlekitCommand, StringsWriteKeepsTheOldTableWhenTheSourceIsAtFault) {
             EXPECT_EQ(get("table.st2"), table);
             EXPECT_EQ(get("source.txt"), c.source);
         }
+    }
+}
+
+// A text source saved by a Windows editor (a UTF-8 byte-order mark, CRLF line ends) writes the same
+// bytes as the plain source, as the title build reads it.
+TEST_F(TitlekitCommand, EveryTextSourceIsReadAsTheTitleBuildReadsIt) {
+    put("rdt.txt", "# the menu's\nrecord ui/sfx\nparam select text -1 -1 h_MenuSelectSfx_6.ogg\n");
+    const struct {
+        std::vector<std::string> args;  // "src" is the source, "out" the output
+        const char* source;
+    } cases[] = {
+        {{"strings", "write", "src", "out"}, "strings.txt"},
+        {{"strings", "write", "src", "out", "french"}, "strings.txt"},
+        {{"level", "write", "src", "out"}, "level.txt"},
+        {{"table", "write", "src", "out"}, "table.txt"},
+        {{"font", "write", "src", "out"}, "font.txt"},
+        {{"font", "bytes", "src", "out"}, "font.txt"},
+        {{"rdt", "src", "out"}, "rdt.txt"},
+        {{"rdt", "src", "out", "hash"}, "rdt.txt"},
+        {{"blob", "src", "out"}, "blob.txt"},
+        {{"palette", "write", "src", "out"}, "pal.txt"},
+        {{"skelanim", "write", "src", "out"}, "skel.txt"},
+    };
+    auto windows = [](std::string text) {
+        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.insert(at, "\r");
+        return "\xEF\xBB\xBF" + text;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::map<std::string, std::string> written;
+        for (const std::string form : {"plain", "windows"}) {
+            put("src", form == "plain" ? get(c.source) : windows(get(c.source)));
+            std::vector<std::string> args = c.args;
+            std::replace(args.begin(), args.end(), std::string("out"), form + ".out");
+            const Outcome r = run(args);
+            EXPECT_EQ(r.status, 0) << form << ": " << r.err;
+            written[form] = get(form + ".out");
+        }
+        EXPECT_FALSE(written["plain"].empty());
+        EXPECT_TRUE(written["windows"] == written["plain"]);
     }
 }
 

@@ -1,6 +1,7 @@
 // `titlekit title` over small source folders: every source kind lands where the game looks for it,
 // spoken text reaches the speech program as data, the same sources give the same bytes, the clip
 // cache speaks only what changed, and bad sources are refused naming the place.
+#include "BuildPaths.h"
 #include "TitlekitRun.h"
 #include "dslib/core/file/FileMan.h"
 #include "dslib/gfx/LevelData.h"
@@ -11,6 +12,7 @@
 #include "titlekit/archive.h"
 #include "titlekit/blob.h"
 #include "titlekit/clip.h"
+#include "titlekit/font.h"
 #include "titlekit/level.h"
 #include "titlekit/rdt.h"
 #include "titlekit/sprite.h"
@@ -956,6 +958,78 @@ TEST_F(TitleBuild, AJsonFileTheGameCannotReadIsRefused) {
                                  " was changed");
         }
     }
+}
+
+// The game draws a character that its font lacks as '?': a text with one that no font of the title
+// holds, made or shipped, stops the build naming the table's line, the id and the characters. What
+// the game's text layout draws without a glyph (control codes and their parameters, line breaks,
+// tabs, spaces) needs none.
+TEST_F(TitleBuild, ATextThatNoFontOfTheTitleCanShowIsRefused) {
+    // A font of the built-in glyphs and one glyph for each of 弓, の and 店.
+    titlekit::FontSpec kanji;
+    for (uint16_t code : {0x5F13, 0x306E, 0x5E97}) {
+        titlekit::FontGlyph glyph;
+        glyph.code = code;
+        glyph.advance = 9;
+        glyph.image.width = glyph.image.height = 8;
+        glyph.image.rgba.assign(8 * 8 * 4, 0xFF);
+        kanji.glyphs.push_back(glyph);
+    }
+    Bytes kanjiFont;
+    std::string error;
+    ASSERT_TRUE(titlekit::writeFont(kanji, kanjiFont, &error)) << error;
+    const std::string shipped(kanjiFont.begin(), kanjiFont.end());
+    const std::pair<std::string, std::string> builtIn{"fonts/smallUI.txt", "kind 187\nscale 1\n"};
+    const std::string table = "strings/GameStrings.txt";
+    const struct {
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string fault;  // empty: it builds
+    } cases[] = {
+        {{builtIn, {table, "# the title\nGAME_TITLE Caf\xC3\xA9 No\xC3\xABl \xE5\xBC\x93\xE3\x81\xAE\xE5\xBA\x97\n"}},
+         "string texts: " + table + ": line 2: GAME_TITLE: \xE5\xBC\x93 U+5F13, \xE3\x81\xAE U+306E, \xE5\xBA\x97 U+5E97: "
+         "no font of the title holds them"},
+        // Each character once; a control the game draws as a glyph by its code alone.
+        {{builtIn, {table, "OK Ok\nBOW \xE5\xBC\x93 \xE5\xBC\x93\n"}},
+         "string texts: " + table + ": line 2: BOW: \xE5\xBC\x93 U+5F13: no font of the title holds it"},
+        {{builtIn, {"strings/Menu.txt", "BACK Back\x0B\n"}},
+         "string texts: strings/Menu.txt: line 1: BACK: U+000B: no font of the title holds it"},
+        // Above U+FFFF, whatever the fonts.
+        {{{table, "GAME_TITLE Bows \xF0\x9F\x8E\x80!\n"}},
+         "string tables: " + table + ": line 1: GAME_TITLE: \xF0\x9F\x8E\x80 U+1F380 is above U+FFFF, which a string "
+         "table cannot hold"},
+        {{{table, "GAME_TITLE Caf\xE9\n"}}, "string tables: " + table + ": line 1: GAME_TITLE: not UTF-8"},
+        // Only a shipped font holds them: in files/, or packed from archive/.
+        {{builtIn, {"files/fonts/kanji.fnt", shipped}, {table, "GAME_TITLE Caf\xC3\xA9 \xE5\xBC\x93\xE3\x81\xAE\xE5\xBA\x97\n"}},
+         ""},
+        {{builtIn, {"archive/fonts/Kanji.FNT", shipped}, {table, "GAME_TITLE \xE5\xBC\x93\xE3\x81\xAE\xE5\xBA\x97\n"}}, ""},
+        // Codes with their parameters (a colour, a pen position, a pause), alignment, tabs, line breaks,
+        // carriage returns, no-break spaces and soft hyphens.
+        {{builtIn,
+          {table, "A \x02\x1F\x01\x01red\x07\xE5\xBC\x93x\tb\\nc\xC2\xA0" "d\xC2\xAD" "e\x05\x0D" "f\n"
+                  "B ok\x01\x01\n"}},
+         ""},
+        // Without a font the game draws no text at all; its report names the font.
+        {{{table, "GAME_TITLE \xE5\xBC\x93\n"}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        fs::remove_all(source());
+        for (const auto& file : c.files) write(file.first, file.second);
+        if (c.fault.empty()) {
+            EXPECT_TRUE(build("out", error)) << error;
+        } else {
+            EXPECT_FALSE(build("out", error));
+            EXPECT_EQ(error, c.fault + "; nothing in " + folder("out").string() + " was changed");
+        }
+    }
+
+    // The sample title's own texts, with its fonts.
+    fs::remove_all(source());
+    for (const char* kind : {"strings", "fonts"}) {
+        fs::create_directories(source());
+        fs::copy(fs::path(BOWSHOP_SOURCE_DIR) / "sample-title" / kind, source() / kind);
+    }
+    EXPECT_TRUE(build("sample", error)) << error;
 }
 
 TEST_F(TitleBuild, BadSourcesAreRefusedNamingThePlace) {

@@ -19,6 +19,15 @@ bool writeBytes(const char* command, const std::string& path, const void* data, 
     return false;
 }
 
+template <typename Container>
+bool readOrSay(const char* command, const std::string& path, Container& out,
+               bool (*read)(const std::string&, Container&, std::string&)) {
+    std::string reason;
+    if (read(path, out, reason)) return true;
+    complain(command, "cannot read " + path + ": " + reason);
+    return false;
+}
+
 }  // namespace
 
 std::string printable(const std::string& text) {
@@ -30,18 +39,12 @@ int complain(const char* command, const std::string& message, int status) {
     return status;
 }
 
-bool readInput(const char* command, const std::string& path, std::string& out) {
-    std::string reason;
-    if (readFileText(path, out, reason)) return true;
-    complain(command, "cannot read " + path + ": " + reason);
-    return false;
+bool readSourceInput(const char* command, const std::string& path, std::string& out) {
+    return readOrSay(command, path, out, readSourceText);
 }
 
 bool readInput(const char* command, const std::string& path, std::vector<uint8_t>& out) {
-    std::string reason;
-    if (readFileBytes(path, out, reason)) return true;
-    complain(command, "cannot read " + path + ": " + reason);
-    return false;
+    return readOrSay(command, path, out, readFileBytes);
 }
 
 bool writeOutput(const char* command, const std::string& path, const std::vector<uint8_t>& bytes) {

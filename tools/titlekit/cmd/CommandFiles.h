@@ -13,9 +13,10 @@ std::string printable(const std::string& text);
 // Prints "titlekit <command>: <message>" (made printable) and returns status.
 int complain(const char* command, const std::string& message, int status = 1);
 
-// The whole file; on failure says "titlekit <command>: cannot read <path>: <reason>".
-bool readInput(const char* command, const std::string& path, std::string& out);
+// The whole file, byte for byte; on failure says "titlekit <command>: cannot read <path>: <reason>".
 bool readInput(const char* command, const std::string& path, std::vector<uint8_t>& out);
+// A text source, read as the title build reads it (readSourceText); the same message on failure.
+bool readSourceInput(const char* command, const std::string& path, std::string& out);
 
 // Writes the output whole or leaves the old file as it was (see files.h); on failure says
 // "titlekit <command>: cannot write <path>: <reason>".

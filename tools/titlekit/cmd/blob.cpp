@@ -12,14 +12,15 @@ int runBlob(const std::vector<std::string>& args) {
     if (args.size() != 2) return titlekit::usageError("blob");
     std::string text, error;
     const std::string& input = args[0] == "--dump" ? args[1] : args[0];
-    if (!titlekit::readInput("blob", input, text)) return 1;
+    std::vector<uint8_t> bytes;
     if (args[0] == "--dump") {
+        if (!titlekit::readInput("blob", input, bytes)) return 1;
         std::string listing;
-        const bool good = titlekit::dumpBlob(std::vector<uint8_t>(text.begin(), text.end()), listing, error);
+        const bool good = titlekit::dumpBlob(bytes, listing, error);
         std::fputs(listing.c_str(), stdout);
         return good ? 0 : titlekit::complain("blob", input + ": " + error);
     }
-    std::vector<uint8_t> bytes;
+    if (!titlekit::readSourceInput("blob", input, text)) return 1;
     if (!titlekit::assembleBlob(text, bytes, error)) return titlekit::complain("blob", input + ": " + error);
     return titlekit::writeOutput("blob", args[1], bytes) ? 0 : 1;
 }

@@ -13,7 +13,7 @@ namespace {
 bool buildFont(const std::string& path, titlekit::Bytes& bytes)
 {
     std::string source, error;
-    if (!titlekit::readInput("font", path, source)) return false;
+    if (!titlekit::readSourceInput("font", path, source)) return false;
     if (!titlekit::fontFromSource(source, bytes, error)) {
         titlekit::complain("font", path + ": " + error);
         return false;

@@ -45,7 +45,7 @@ int runLevel(const std::vector<std::string>& args) {
     titlekit::LevelSpec level;
     if (write) {
         std::vector<uint8_t> bytes;
-        if (!titlekit::readInput("level", args[1], text)) return 1;
+        if (!titlekit::readSourceInput("level", args[1], text)) return 1;
         if (!titlekit::parseLevelSource(text, level, error) || !titlekit::writeLevel(level, bytes, &error)) {
             return titlekit::complain("level", args[1] + ": " + error);
         }

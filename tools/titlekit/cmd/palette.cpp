@@ -12,15 +12,17 @@ int runPalette(const std::vector<std::string>& args) {
     std::string text, error;
     const bool write = args.size() == 3 && args[0] == "write", dump = args.size() == 2 && args[0] == "dump";
     if (!write && !dump) return titlekit::usageError("palette");
-    if (!titlekit::readInput("palette", args[1], text)) return 1;
     std::vector<titlekit::Rgb> colours;
     if (write) {
+        if (!titlekit::readSourceInput("palette", args[1], text)) return 1;
         if (!titlekit::parsePaletteSource(text, colours, error)) {
             return titlekit::complain("palette", args[1] + ": " + error);
         }
         return titlekit::writeOutput("palette", args[2], titlekit::writePalette(colours)) ? 0 : 1;
     }
-    if (!titlekit::readPalette(std::vector<uint8_t>(text.begin(), text.end()), colours, &error)) {
+    std::vector<uint8_t> bytes;
+    if (!titlekit::readInput("palette", args[1], bytes)) return 1;
+    if (!titlekit::readPalette(bytes, colours, &error)) {
         return titlekit::complain("palette", args[1] + ": " + error);
     }
     std::fputs(titlekit::formatPaletteSource(colours).c_str(), stdout);

@@ -21,7 +21,7 @@ int runRdt(const std::vector<std::string>& args) {
         return titlekit::usageError("rdt");
     }
     std::string text, error;
-    if (!titlekit::readInput("rdt", args[0], text)) return 1;
+    if (!titlekit::readSourceInput("rdt", args[0], text)) return 1;
     std::vector<titlekit::RdtResource> resources;
     std::vector<uint8_t> bytes;
     const titlekit::RdtForm form = args.size() == 3 && args[2] == "hash" ? titlekit::RdtForm::Hash : titlekit::RdtForm::Trie;

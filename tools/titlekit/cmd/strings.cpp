@@ -17,7 +17,7 @@ int runStrings(const std::vector<std::string>& args) {
                                                      std::to_string(titlekit::kStringLanguageNameMax) + " bytes", 2);
         }
         std::string source, error;
-        if (!titlekit::readInput("strings", args[1], source)) return 1;
+        if (!titlekit::readSourceInput("strings", args[1], source)) return 1;
         // The table is whole before the output is touched: a fault of the source leaves the old table.
         if (!titlekit::parseStringSource(source, language.entries, error)) {
             return titlekit::complain("strings", args[1] + ": " + error);

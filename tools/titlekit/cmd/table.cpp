@@ -16,16 +16,18 @@ int runTable(const std::vector<std::string>& args) {
         return titlekit::usageError("table");
     }
     std::string text, error;
-    if (!titlekit::readInput("table", args[1], text)) return 1;
     titlekit::BinaryTable table;
     if (write) {
         std::vector<uint8_t> bytes;
+        if (!titlekit::readSourceInput("table", args[1], text)) return 1;
         if (!titlekit::parseBinaryTableSource(text, table, error) || !titlekit::writeBinaryTable(table, bytes, error)) {
             return titlekit::complain("table", args[1] + ": " + error);
         }
         return titlekit::writeOutput("table", args[2], bytes) ? 0 : 1;
     }
-    if (!titlekit::readBinaryTable(std::vector<uint8_t>(text.begin(), text.end()), uint32_t(rowSize), table, error)) {
+    std::vector<uint8_t> bytes;
+    if (!titlekit::readInput("table", args[1], bytes)) return 1;
+    if (!titlekit::readBinaryTable(bytes, uint32_t(rowSize), table, error)) {
         return titlekit::complain("table", args[1] + ": " + error);
     }
     std::fputs(titlekit::formatBinaryTableSource(table).c_str(), stdout);

@@ -85,5 +85,8 @@ bool writeResourceTable(const TitleBuild& build, std::string& error);
 bool writeClips(const TitleBuild& build, std::string& error);
 bool writeLevels(const TitleBuild& build, std::string& error);
 bool writeTables(const TitleBuild& build, std::string& error);
+// Once the fonts are made and packed: a text of strings/ with a character that no font of the title
+// holds is refused, naming the table's line, the text's id and the characters.
+bool checkTextCharacters(const TitleBuild& build, std::string& error);
 
 }  // namespace titlekit

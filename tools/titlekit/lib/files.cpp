@@ -1,4 +1,5 @@
 #include "titlekit/files.h"
+#include "SourceText.h"
 
 #include "standin/ReplacedFile.h"
 
@@ -163,6 +164,12 @@ bool readFileBytes(const std::string& path, std::vector<uint8_t>& out, std::stri
 
 bool readFileText(const std::string& path, std::string& out, std::string& reason) {
     return readWhole(path, out, reason);
+}
+
+bool readSourceText(const std::string& path, std::string& out, std::string& reason) {
+    if (!readWhole(path, out, reason)) return false;
+    out.erase(0, byteOrderMarkLength(out.data(), out.size()));
+    return true;
 }
 
 bool writeFileAtomically(const std::string& path, const void* data, size_t size, std::string& reason) {

@@ -1,9 +1,11 @@
 #include "titlekit/strings.h"
 #include "SourceText.h"
+#include "standin/Utf8.h"
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -28,34 +30,29 @@ uint32_t get32(const std::vector<uint8_t>& in, size_t at) {
 }
 uint32_t blocksFor(uint64_t bytes) { return uint32_t((bytes + kBlock - 1) / kBlock); }
 
-bool utf8ToUtf16(const std::string& text, std::u16string& out) {
+// The text as UTF-16 units; false with why: it is not UTF-8, or it holds characters above U+FFFF
+// (named), which a table's texts cannot.
+bool utf8ToUtf16(const std::string& text, std::u16string& out, std::string& why) {
     out.clear();
+    std::vector<uint32_t> above;
     for (size_t i = 0; i < text.size();) {
-        const uint8_t c = uint8_t(text[i]);
-        uint32_t code;
-        size_t extra;
-        if (c < 0x80) {
-            code = c;
-            extra = 0;
-        } else if ((c & 0xE0) == 0xC0) {
-            code = c & 0x1F;
-            extra = 1;
-        } else if ((c & 0xF0) == 0xE0) {
-            code = c & 0x0F;
-            extra = 2;
-        } else {
-            return false;  // beyond U+FFFF, or not UTF-8
+        uint32_t code = 0;
+        const size_t length = standin::utf8Length(text, i, code);
+        if (length == 0) {
+            why = "not UTF-8";
+            return false;
         }
-        if (i + extra >= text.size()) return false;
-        for (size_t k = 1; k <= extra; ++k) {
-            const uint8_t d = uint8_t(text[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            code = (code << 6) | (d & 0x3F);
+        if (code <= 0xFFFF) {
+            out.push_back(char16_t(code));
+        } else if (std::find(above.begin(), above.end(), code) == above.end()) {
+            above.push_back(code);
         }
-        out.push_back(char16_t(code));
-        i += extra + 1;
+        i += length;
     }
-    return true;
+    if (above.empty()) return true;
+    why = namedCharacters(above) + (above.size() == 1 ? " is" : " are") +
+          " above U+FFFF, which a string table cannot hold";
+    return false;
 }
 
 void appendUtf8(std::string& out, uint32_t code) {
@@ -64,8 +61,13 @@ void appendUtf8(std::string& out, uint32_t code) {
     } else if (code < 0x800) {
         out += char(0xC0 | (code >> 6));
         out += char(0x80 | (code & 0x3F));
-    } else {
+    } else if (code < 0x10000) {
         out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xF0 | (code >> 18));
+        out += char(0x80 | ((code >> 12) & 0x3F));
         out += char(0x80 | ((code >> 6) & 0x3F));
         out += char(0x80 | (code & 0x3F));
     }
@@ -93,6 +95,22 @@ std::string sameHash(const StringEntry& earlier, const StringEntry& later, const
 }
 
 }  // namespace
+
+std::string namedCharacters(const std::vector<uint32_t>& codes) {
+    std::string named;
+    for (const uint32_t code : codes) {
+        if (!named.empty()) named += ", ";
+        // A control would act on the terminal, or show as nothing: its code alone names it.
+        if (code >= 0x20 && (code < 0x7F || code > 0x9F)) {
+            appendUtf8(named, code);
+            named += ' ';
+        }
+        char number[16];
+        std::snprintf(number, sizeof number, "U+%04X", unsigned(code));
+        named += number;
+    }
+    return named;
+}
 
 uint32_t stringId(const std::string& id) {
     const std::string upper = upperId(id);
@@ -124,8 +142,9 @@ bool parseStringSource(const std::string& source, std::vector<StringEntry>& entr
             }
         }
         std::u16string check;
-        if (!utf8ToUtf16(entry.text, check)) {
-            error = "line " + std::to_string(number) + ": not UTF-8 within U+FFFF";
+        std::string why;
+        if (!utf8ToUtf16(entry.text, check, why)) {
+            error = "line " + std::to_string(number) + ": " + entry.id + ": " + why;
             return false;
         }
         entries.push_back(entry);
@@ -156,7 +175,8 @@ std::vector<uint8_t> writeStringTable(const std::vector<StringLanguage>& languag
         }
         for (const StringEntry& entry : languages[l].entries) {
             std::u16string text;
-            if (!utf8ToUtf16(entry.text, text)) return fail("text of " + entry.id + " is not UTF-8 within U+FFFF");
+            std::string why;
+            if (!utf8ToUtf16(entry.text, text, why)) return fail("text of " + entry.id + ": " + why);
             if ((text.size() + 1) * 2 > 0xFFFF) return fail("text of " + entry.id + " is too long");
             prepared[l].texts.push_back({stringId(entry.id), text, &entry});
             prepared[l].textBytes += (text.size() + 1) * 2;

@@ -224,6 +224,7 @@ const TitleStep kSteps[] = {
     {"string tables", writeStringTables},
     {"fonts", writeFonts},
     {"pack the asset archive", packArchive},
+    {"string texts", checkTextCharacters},
     {"resource table", writeResourceTable},
     {"levels", writeLevels},
     {"binary tables", writeTables},

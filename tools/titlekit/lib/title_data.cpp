@@ -1,7 +1,6 @@
 // The title's steps for data that names itself across several files: resources, clips, levels and
 // tables.
 #include "TitleSteps.h"
-#include "SourceText.h"
 #include "titlekit/files.h"
 #include "titlekit/level.h"
 #include "titlekit/rdt.h"
@@ -44,11 +43,10 @@ bool readSource(const SourceFile& file, std::string& text, std::string& error) {
         return false;
     }
     std::string reason;
-    if (!readFileText(file.path.string(), text, reason)) {
+    if (!readSourceText(file.path.string(), text, reason)) {
         error = "cannot read " + file.name + ": " + reason;
         return false;
     }
-    text.erase(0, byteOrderMarkLength(text.data(), text.size()));
     return true;
 }
 

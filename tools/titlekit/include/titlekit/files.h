@@ -11,6 +11,9 @@ namespace titlekit {
 
 bool readFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& reason);
 bool readFileText(const std::string& path, std::string& out, std::string& reason);
+// A text source as the title build and every command read it: without the UTF-8 byte-order mark an
+// editor may have begun it with. (The sources' parsers take CRLF line ends as LF ones.)
+bool readSourceText(const std::string& path, std::string& out, std::string& reason);
 
 // Writes the bytes into a temporary beside path, checks every write and the close, syncs it and renames
 // it over path. On failure path is as it was and the temporary is gone. The new file keeps the old one's

@@ -25,13 +25,19 @@ struct StringLanguage {
     std::vector<StringEntry> entries;
 };
 
+// Characters as messages name them, comma-separated: each as itself and as U+XXXX ("弓 U+5F13, の U+306E"),
+// a control by its code alone.
+std::string namedCharacters(const std::vector<uint32_t>& codes);
+
 // CRC-32 of the id with a to z upper-cased.
 uint32_t stringId(const std::string& id);
 
-// Parses a source text. On failure returns false and says why (with the line) in error.
+// Parses a source text. On failure returns false and says why (with the line and the id) in error: a
+// text that is not UTF-8 or holds a character above U+FFFF.
 bool parseStringSource(const std::string& source, std::vector<StringEntry>& entries, std::string& error);
 
-// The table's bytes; empty on failure (one id twice, two ids with one hash, a text too long, bad UTF-8;
+// The table's bytes; empty on failure (one id twice, two ids with one hash, a text too long, not UTF-8 or
+// holding a character above U+FFFF;
 // the entries' lines named where known).
 std::vector<uint8_t> writeStringTable(const std::vector<StringLanguage>& languages, std::string* error = nullptr);
 

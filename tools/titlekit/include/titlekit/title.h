@@ -9,6 +9,8 @@
 //   levels/<name>.txt            level sources (titlekit/level.h), into levels/<name>leveldata.blob
 //   tables/<name>.txt            binary tables (titlekit/table.h), into csv/<name>.dat
 //   strings/<table>.txt, fonts/<name>.txt, backgrounds.txt
+// A text of strings/ must not hold a character that no font of the title (made from fonts/, or a .fnt
+// of files/ or archive/) has a glyph for: the game would draw it as '?'.
 // A text source may begin with a UTF-8 byte-order mark and end its lines with CRLF; neither is part
 // of its text. Files of a folder are read in sorted order. Files that the engine's file manager finds
 // are written lower-cased, as it asks for them, also those of files/; clips, and the other files whose
