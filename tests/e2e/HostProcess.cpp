@@ -61,6 +61,12 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& args, co
     const int devNull = open("/dev/null", O_RDONLY);
     if (devNull >= 0) dup2(devNull, 0);
     if (keepFd >= 0) fcntl(keepFd, F_SETFD, 0);
+    // Whatever the test was started with (a background shell ignores Ctrl-C), the signals a test
+    // sends end the program by default.
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
 }

@@ -1,12 +1,16 @@
 // The window: under a virtual X server, the host opens its window, runs and screenshots its frame.
+#include "BuildPaths.h"
 #include "HostProcess.h"
 #include "Png.h"
+#include "WaitingProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +77,30 @@ TEST(Window, OpensUnderAVirtualDisplayAndScreenshotsItsFrame) {
     EXPECT_EQ(shot.width, 320u);
     EXPECT_EQ(shot.height, 240u);
     EXPECT_EQ(countOtherThan(shot, 255, 255, 255), 0u);
+}
+
+// The window's library catches Ctrl-C to ask the game to quit; a run that waits for a build of its
+// title has no game yet, and Ctrl-C ends it as it ends a headless one, leaving nothing behind.
+TEST(Window, CtrlCEndsARunThatWaitsForABuildOfItsTitle) {
+    const std::string xvfb = findProgram("Xvfb");
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    if (std::string(BOWSHOP_EMULATOR)[0] != '\0') GTEST_SKIP() << "starts the host itself";
+    const std::string dir = makeTempFolder();
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start(xvfb, dir)) << readFile(dir + "/xvfb.err");
+    std::filesystem::copy(BOWSHOP_TITLE_DIR, dir + "/title", std::filesystem::copy_options::recursive);
+    HeldLock build(dir + "/title", LOCK_EX);
+    ASSERT_TRUE(build.held());
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    Child game(spawn(BOWSHOP_HOST, {"--window", "--title", "title", "--data", "data"}, dir, dir + "/host.out",
+                     dir + "/host.err",
+                     {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:99,0",
+                      "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0"}));
+    ASSERT_TRUE(game.says(dir + "/host.err", "bowshop-host: waiting for the build of title/")) << readFile(dir + "/host.err");
+    kill(game.pid(), SIGINT);
+    const int status = game.end();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status << ": " << readFile(dir + "/host.err");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/data"));
 }
 
 }  // namespace

@@ -800,47 +800,58 @@ TEST_F(TitleBuild, TwoBuildsIntoOneFolderLeaveOneTitle) {
     }
 }
 
-// A build into a folder where another runs says so, waits for it to end, and then builds.
-TEST_F(TitleBuild, ABuildWaitsForTheOneRunningInItsFolder) {
+// A build into a folder that another build holds (alone), or a game plays (shared), says what it
+// waits for, waits for it to end, and then builds.
+TEST_F(TitleBuild, ABuildWaitsForTheBuildOrGameThatHoldsItsFolder) {
+    if (!std::ifstream("/proc/locks")) GTEST_SKIP() << "no /proc/locks to see a build wait";
     write("tables/T.txt", kTable);
     const fs::path out = folder("out");
     fs::create_directories(out);
-    std::future<titlekittest::Outcome> built;
-    // Let go before the build is waited for, however the test ends.
-    struct Held {
-        int fd;
-        ~Held() { release(); }
-        void release() {
-            if (fd >= 0) close(fd);
-            fd = -1;
-        }
-    } running{open(out.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    ASSERT_EQ(flock(running.fd, LOCK_EX | LOCK_NB), 0);
-    struct stat folderInfo;
-    ASSERT_EQ(fstat(running.fd, &folderInfo), 0);
-    // The kernel lists a lock that a process waits for as "-> FLOCK ... <device>:<inode> ...".
-    auto waitedFor = [&folderInfo] {
-        std::ifstream locks("/proc/locks");
-        const std::string inode = ":" + std::to_string(folderInfo.st_ino) + " ";
-        for (std::string line; std::getline(locks, line);) {
-            if (line.find("-> FLOCK") != std::string::npos && line.find(inode) != std::string::npos) return true;
-        }
-        return false;
+    const std::pair<int, std::string> holders[] = {
+        {LOCK_EX, "titlekit title: waiting for another build in out\n"},
+        {LOCK_SH, "titlekit title: waiting for the game playing out to end (test_titlekit, pid " +
+                      std::to_string(getpid()) + ")\n"},
     };
-    if (!std::ifstream("/proc/locks")) GTEST_SKIP() << "no /proc/locks to see a build wait";
+    for (const auto& [operation, says] : holders) {
+        SCOPED_TRACE(says);
+        fs::remove_all(out / "csv");
+        std::future<titlekittest::Outcome> built;
+        // Let go before the build is waited for, however the test ends.
+        struct Held {
+            int fd;
+            ~Held() { release(); }
+            void release() {
+                if (fd >= 0) close(fd);
+                fd = -1;
+            }
+        } running{open(out.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+        ASSERT_EQ(flock(running.fd, operation | LOCK_NB), 0);
+        struct stat folderInfo;
+        ASSERT_EQ(fstat(running.fd, &folderInfo), 0);
+        // The kernel lists a lock that a process waits for as "-> FLOCK ... <device>:<inode> ...".
+        auto waitedFor = [&folderInfo] {
+            std::ifstream locks("/proc/locks");
+            const std::string inode = ":" + std::to_string(folderInfo.st_ino) + " ";
+            for (std::string line; std::getline(locks, line);) {
+                if (line.find("-> FLOCK") != std::string::npos && line.find(inode) != std::string::npos) return true;
+            }
+            return false;
+        };
 
-    built = std::async(std::launch::async, [this] { return titlekittest::runTitlekit({"title", "src", "out"}, m_tmp.path()); });
-    bool waits = false;
-    for (int i = 0; i < 6000 && !(waits = waitedFor()); ++i) {
-        if (built.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready) break;
+        built = std::async(std::launch::async,
+                           [this] { return titlekittest::runTitlekit({"title", "src", "out"}, m_tmp.path()); });
+        bool waits = false;
+        for (int i = 0; i < 6000 && !(waits = waitedFor()); ++i) {
+            if (built.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready) break;
+        }
+        ASSERT_TRUE(waits);
+        EXPECT_FALSE(fs::exists(out / "csv" / "t.dat"));
+        running.release();
+        const titlekittest::Outcome r = built.get();
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, says);
+        EXPECT_TRUE(fs::exists(out / "csv" / "t.dat"));
     }
-    ASSERT_TRUE(waits);
-    EXPECT_FALSE(fs::exists(out / "csv" / "t.dat"));
-    running.release();
-    const titlekittest::Outcome r = built.get();
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "titlekit title: waiting for another build in out\n");
-    EXPECT_TRUE(fs::exists(out / "csv" / "t.dat"));
 }
 
 // A packed file is named by where it lies in archive/, also when it is a link (to a file outside the

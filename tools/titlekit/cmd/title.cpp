@@ -1,14 +1,32 @@
 // titlekit title <source folder> <output folder>: builds the sample title's folder from its sources
 // (see titlekit/title.h). Spoken and synthesised clips are kept in "<output folder>.cache", so that a
-// rebuild makes only the clips whose text changed.
+// rebuild makes only the clips whose text changed. A game that plays the folder (bowshop-host) holds
+// it with a shared lock for its whole run: the build waits for it as for another build.
 #include "CommandFiles.h"
+#include "standin/LockHolders.h"
 #include "titlekit/Command.h"
 #include "titlekit/title.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 namespace {
+
+// What a build into out waits for: another build holds the folder alone, a game that plays it holds it
+// shared with other games; either, where the kernel does not list its locks.
+std::string waitingFor(const std::string& out) {
+    struct stat folder;
+    const std::vector<standin::LockHolder> holders =
+        stat(out.c_str(), &folder) == 0 ? standin::lockHolders(folder) : std::vector<standin::LockHolder>();
+    auto shared = [](const standin::LockHolder& holder) { return holder.shared; };
+    if (holders.empty()) return "waiting for another build or a game playing " + out + " to end";
+    if (!std::all_of(holders.begin(), holders.end(), shared)) return "waiting for another build in " + out;
+    return std::string(holders.size() == 1 ? "waiting for the game playing " : "waiting for the games playing ") + out +
+           " to end" + standin::holdersNamed(holders, true);
+}
 
 int runTitle(const std::vector<std::string>& args) {
     if (args.size() != 2) return titlekit::usageError("title");
@@ -22,7 +40,7 @@ int runTitle(const std::vector<std::string>& args) {
     }
     std::string error;
     const std::string& out = args[1];
-    auto waiting = [&out] { titlekit::complain("title", "waiting for another build in " + out); };
+    auto waiting = [&out] { titlekit::complain("title", waitingFor(out)); };
     return titlekit::buildTitle(args[0], out, titlekit::ClipTools(), error, waiting) ? 0
                                                                                       : titlekit::complain("title", error);
 }
