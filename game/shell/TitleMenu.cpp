@@ -55,7 +55,7 @@ void holdQueue(void*) {}
 
 bool isEntranceOver(void* menu)
 {
-    return static_cast<TitleMenu*>(menu)->isTransitionFinished();
+    return menu == nullptr || static_cast<TitleMenu*>(menu)->isTransitionFinished();
 }
 
 void requestDebugMenu(uint32_t kind)
