@@ -49,6 +49,15 @@ ics::Cutscene* sequencer()
     return the.m_pCutscene;
 }
 
+// A sequencer step that holds the queue until the menu's entrance is over: a highlight replaces every
+// effect of its button, and one started while the button still flies in would leave it off the screen.
+void holdQueue(void*) {}
+
+bool isEntranceOver(void* menu)
+{
+    return menu == nullptr || static_cast<TitleMenu*>(menu)->isTransitionFinished();
+}
+
 void requestDebugMenu(uint32_t kind)
 {
     if (the.m_pGame != nullptr) {
@@ -122,6 +131,7 @@ void TitleMenu::pointAt(dslib::NewButton* target, char const* line)
     if (cutscene == nullptr) {
         return;
     }
+    cutscene->callback(&holdQueue, this, &isEntranceOver);
     cutscene->callback(&incrementPriority, target, nullptr);
     cutscene->callback(&tutorialTapEffect, target, nullptr);
     cutscene->callback(&tutorialHighlightEffect, target, nullptr);

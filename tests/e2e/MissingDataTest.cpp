@@ -4,6 +4,7 @@
 #include "BuildPaths.h"
 #include "HostProcess.h"
 #include "MissingReport.h"
+#include "TitleMenuButton.h"
 #include "TourScript.h"
 #include "titlekit/archive.h"
 #include "titlekit/rdt.h"
@@ -83,34 +84,6 @@ private:
     }
     std::string m_path;
 };
-
-// Where a button of the title menu is, read from the title's own menu (so a moved button does not
-// quietly break the test): the top-left corner of the object with that id, a few pixels in.
-bool buttonOfTitleMenu(const std::string& json, int id, int& x, int& y) {
-    rapidjson::Document menu;
-    menu.Parse(json.c_str());
-    if (menu.HasParseError()) return false;
-    bool found = false;
-    std::function<void(const rapidjson::Value&)> walk = [&](const rapidjson::Value& value) {
-        if (found) return;
-        if (value.IsArray()) {
-            for (const auto& element : value.GetArray()) walk(element);
-        } else if (value.IsObject()) {
-            const auto idMember = value.FindMember("id");
-            const auto position = value.FindMember("position");
-            if (idMember != value.MemberEnd() && idMember->value.IsInt() && idMember->value.GetInt() == id &&
-                position != value.MemberEnd() && position->value.IsArray() && position->value.Size() >= 2) {
-                x = position->value[0].GetInt() + 6;
-                y = position->value[1].GetInt() + 6;
-                found = true;
-                return;
-            }
-            for (const auto& m : value.GetObject()) walk(m.value);
-        }
-    };
-    walk(menu);
-    return found;
-}
 
 TEST(MissingData, DamagedTitleFilesAreNamedAndTheGameGoesOn) {
     const std::string dir = makeTempFolder();

@@ -7,6 +7,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "dslib/effects/FadeScaleEffects.h"
 #include "dslib/gfx/NewSprite.h"
 #include "dslib/input/Input.h"
 #include "dslib/json/JsonObjectFactory.h"
@@ -186,6 +187,66 @@ TEST_F(TitleMenuInState, ThePlayButtonFlashesWhileTheChildWaitsAndThePromptComes
     ASSERT_TRUE(prompted);
     EXPECT_EQ(menu.getIdleTicks(), 0u);
 }
+
+// The prompts' highlights replace every effect of their button: started while the button still flew
+// in (a title line missing or over in a blink), one left the play button above the screen for good.
+// Each pointed-at button reaches its place before it pulses, whatever the title line's length.
+class TitleMenuEntrance : public TitleMenuInState, public ::testing::WithParamInterface<int> {
+protected:
+    static bool isPulsing(dslib::Object const& button)
+    {
+        for (auto const* effect : button.getRunningEffects()) {
+            if (dynamic_cast<dslib::ScaleEffect const*>(effect) != nullptr) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The place to the nearest pixel: the entrance's spring ends a fraction short of it.
+    static std::pair<int, int> pixelsOf(dslib::Object const& button)
+    {
+        return {(button.getPosition().x + 2048) >> 12, (button.getPosition().y + 2048) >> 12};
+    }
+};
+
+TEST_P(TitleMenuEntrance, EachPromptedButtonIsInPlaceBeforeItPulses)
+{
+    if (GetParam() >= 0) {
+        clip("GAME_TITLE.ogg", static_cast<uint32_t>(GetParam()));
+    }
+    // Where the menu description puts them.
+    const std::pair<const char*, std::pair<int, int>> prompted[] = {
+        {"play", {160, 110}}, {"badges", {100, 170}}, {"trinklets", {220, 170}}};
+    TitleMenu& menu = showTitle();
+    bool pulsed[3] = {false, false, false};
+    // The introduction points at all three within a few seconds.
+    for (int i = 0; i < 900; ++i) {
+        frame();
+        the.m_pCarvSound->update();  // the device's sound update: a spoken line ends
+        for (int b = 0; b < 3; ++b) {
+            dslib::Object* button = menu.getObject(prompted[b].first);
+            ASSERT_NE(button, nullptr);
+            if (!pulsed[b] && isPulsing(*button)) {
+                pulsed[b] = true;
+                EXPECT_EQ(pixelsOf(*button), prompted[b].second) << prompted[b].first << " pulses away from its place";
+            }
+        }
+    }
+    for (int b = 0; b < 3; ++b) {
+        EXPECT_TRUE(pulsed[b]) << prompted[b].first;
+        EXPECT_EQ(pixelsOf(*menu.getObject(prompted[b].first)), prompted[b].second) << prompted[b].first;
+    }
+    EXPECT_TRUE(menu.isTransitionFinished());
+    menu.evalButtonPress(ButtonState::DOWN, TitleMenu::PLAY_BUTTON);
+    EXPECT_EQ(selectSounds(), 1);
+}
+
+// No title line, one of 10 ms, and the sample title's 1.2 s.
+INSTANTIATE_TEST_SUITE_P(TitleLine, TitleMenuEntrance, ::testing::Values(-1, 10, 1200),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param < 0 ? std::string("missing") : std::to_string(info.param) + "ms";
+                         });
 
 TEST_F(TitleMenuInState, AnotherMenuKindShowsNothing)
 {

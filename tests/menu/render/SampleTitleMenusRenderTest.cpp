@@ -24,6 +24,7 @@ struct MenuContract {
     const char* menu;
     std::vector<std::pair<unsigned, std::string>> buttons;  // id, name
     std::vector<std::string> widgets;                       // other names the code takes
+    std::vector<unsigned> absent = {};                      // ids the room gives no meaning: not shown
 };
 
 std::vector<std::pair<unsigned, std::string>> numbered(const std::string& prefix, unsigned first, unsigned last,
@@ -43,6 +44,9 @@ std::vector<std::pair<unsigned, std::string>> joined(std::vector<std::pair<unsig
 
 const std::vector<std::pair<unsigned, std::string>> kHudControls = {
     {99, "buttonBack"}, {101, "buttonPanLeft"}, {102, "buttonPanRight"}, {110, "buttonHint"}};
+// The decorating room registers nothing for the back button (confirming is the way out): it has none.
+const std::vector<std::pair<unsigned, std::string>> kDecoHudControls = {
+    {101, "buttonPanLeft"}, {102, "buttonPanRight"}, {110, "buttonHint"}};
 
 std::vector<MenuContract> contracts()
 {
@@ -51,10 +55,11 @@ std::vector<MenuContract> contracts()
         {"Hud_Party", joined(kHudControls, {{100, "buttonConfirm"}, {10, "buttonQuitYes"}, {11, "buttonQuitNo"}}),
          {"panelQuit"}},
         {"Hud_PartyDeco",
-         joined(joined(kHudControls, numbered("sticker", 0, 3, 0)),
+         joined(joined(kDecoHudControls, numbered("sticker", 0, 3, 0)),
                 {{100, "buttonConfirm"}, {11, "buttonLeft"}, {12, "buttonRight"}, {20, "theme0"}, {21, "theme1"},
                  {22, "theme2"}}),
-         {"eraser", "Highlight", "panelSticker", "panelWallpaper"}},
+         {"eraser", "Highlight", "panelSticker", "panelWallpaper"},
+         {99}},
         {"BadgesMenu", joined(numbered("badge", 1, 25, 1), {{99, "back"}, {100, "left"}, {101, "right"}}), {"page"}},
         {"TrinkletsMenu", {{99, "back"}},
          {"trinklet0", "trinklet1", "trinklet2", "trinklet3", "trinklet4", "trinklet5", "trinklet6", "trinklet7"}},
@@ -90,6 +95,9 @@ TEST_F(SampleTitleMenusRenderTest, EveryMenuHoldsWhatTheCodeLooksUp)
             auto* button = dynamic_cast<dslib::NewButton*>(menu.getObject(name));
             ASSERT_NE(button, nullptr) << name;
             EXPECT_TRUE(resources->getNonSafe(button->getResourceName() + "_up")) << name << ": no up picture";
+        }
+        for (unsigned id : contract.absent) {
+            EXPECT_EQ(menu.getButtonName(id), dslib::GenericMenu::ms_GenericMenuButtonNoName) << "button id " << id;
         }
         for (const std::string& name : contract.widgets) {
             dslib::Object* widget = menu.getObject(name);
