@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -48,17 +49,24 @@ bool inspect(const std::string& path, PathKind& kind, std::string& why) {
 // The player's save, in the save folder.
 const std::string kSaveFile = "SAVE.DAT";
 
-bool probeWrite(const std::string& folder, const char* what, std::string& error) {
+// Whether a file can be made in the folder; false with the system's reason when not.
+bool takesAFile(const std::string& folder, std::string& why) {
     std::string probe = bare(folder) + "/.bowshop-write-test-XXXXXX";
     const int fd = mkstemp(&probe[0]);
     if (fd < 0) {
-        const char* reason = std::strerror(errno);
-        error = std::string("cannot write the ") + what + " folder " + folder + ": " + reason;
+        why = std::strerror(errno);
         return false;
     }
     close(fd);
     unlink(probe.c_str());
     return true;
+}
+
+bool probeWrite(const std::string& folder, const char* what, std::string& error) {
+    std::string why;
+    if (takesAFile(folder, why)) return true;
+    error = std::string("cannot write the ") + what + " folder " + folder + ": " + why;
+    return false;
 }
 
 bool lockDataFolder(const std::string& folder, std::string& error) {
@@ -104,11 +112,20 @@ bool isPlayerFolderTarget(const std::string& name) {
     return name == standin::Settings::kMilestonesFile || name == standin::Settings::kBadgesFile;
 }
 
-// Makes the folder when missing (unless make is false: then a missing one is an error) and checks
-// that a file can be written in it.
-bool checkFolder(const std::string& folder, const char* what, bool make, std::string& error) {
+bool makeFolder(const std::string& folder, const char* what, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder, ec)) {
+        error = std::string("cannot make the ") + what + " folder " + folder + (ec ? ": " + ec.message() : std::string());
+        return false;
+    }
+    return true;
+}
+
+// What stands at the folder's path; false with the reason when it cannot be reached, is a file, or is
+// missing where it is not to be made (make false).
+bool lookAtFolder(const std::string& folder, const char* what, bool make, PathKind& kind, std::string& error) {
     const std::string path = bare(folder);
-    PathKind kind = PathKind::Missing;
     std::string why;
     if (!inspect(path, kind, why)) {
         error = std::string("cannot reach the ") + what + " folder " + folder + ": " + why;
@@ -122,7 +139,42 @@ bool checkFolder(const std::string& folder, const char* what, bool make, std::st
         error = std::string("no ") + what + " folder " + folder;
         return false;
     }
-    return (!make || makeFolder(folder, what, error)) && probeWrite(folder, what, error);
+    return true;
+}
+
+// Makes the folder when missing (unless make is false: then a missing one is an error) and checks
+// that a file can be written in it.
+bool checkFolder(const std::string& folder, const char* what, bool make, std::string& error) {
+    PathKind kind = PathKind::Missing;
+    return lookAtFolder(folder, what, make, kind, error) && (!make || makeFolder(folder, what, error)) &&
+           probeWrite(folder, what, error);
+}
+
+// A folder the run writes in, made when missing unless make is false.
+struct RunFolder {
+    std::string path;
+    const char* what;
+    bool make;
+};
+
+// As checkFolder, making nothing: a folder that is there must take a file; a missing one, the nearest
+// folder on its way that is there.
+bool checkFolderAhead(const RunFolder& folder, std::string& error) {
+    PathKind kind = PathKind::Missing;
+    if (!lookAtFolder(folder.path, folder.what, folder.make, kind, error)) return false;
+    if (kind == PathKind::Folder) return probeWrite(folder.path, folder.what, error);
+    std::string why;
+    fs::path up = fs::path(bare(folder.path));
+    do {
+        up = up.parent_path();
+        const std::string at = up.empty() ? "." : up.string();
+        if (!inspect(at, kind, why) || kind == PathKind::Other || (kind == PathKind::Folder && !takesAFile(at, why))) {
+            error = std::string("cannot make the ") + folder.what + " folder " + folder.path + " in " + at + ": " +
+                    (kind == PathKind::Other ? "a file, not a folder" : why);
+            return false;
+        }
+    } while (kind == PathKind::Missing && !up.empty() && up != up.parent_path());
+    return true;
 }
 
 // Where a save through a link is written (the folder and name of the chain's end, a file or nothing
@@ -172,33 +224,33 @@ bool checkTitleFolder(const std::string& folder, std::string& error) {
     return true;
 }
 
-bool makeFolder(const std::string& folder, const char* what, std::string& error) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec || !fs::is_directory(folder, ec)) {
-        error = std::string("cannot make the ") + what + " folder " + folder + (ec ? ": " + ec.message() : std::string());
-        return false;
-    }
-    return true;
-}
-
-bool prepareFolder(const std::string& folder, const char* what, std::string& error) {
-    return checkFolder(folder, what, true, error);
-}
-
-bool prepareDataFolder(const standin::Settings& settings, std::string& error) {
+bool prepareRunFolders(const Options& options, const standin::Settings& settings, std::string& error) {
     const std::string player = settings.playerFolder(settings.playerId);
     const std::string save = settings.packageFolder(settings.playerId, settings.packageId);
-    if (!prepareFolder(settings.dataPath, "data", error) || !lockDataFolder(settings.dataPath, error) ||
-        !prepareFolder(player, "player", error) || !prepareFolder(save, "save", error)) {
-        return false;
-    }
     // A linked save is written beside the file its link leads to: that folder must take it too. It is
     // the user's, so never made here.
     std::string endFolder, endName;
     const bool linked = linkedSaveEnd(save, endFolder, endName);
-    if (linked && !checkFolder(endFolder, "linked save", false, error)) {
+    std::vector<RunFolder> outputs;
+    if (!settings.tracePath.empty()) outputs.push_back({settings.tracePath, "trace", true});
+    if (options.shotsEvery) outputs.push_back({options.shotsDir, "screenshot", true});
+    for (const ShotRequest& shot : options.shots) {
+        const std::string folder = fs::path(shot.file).parent_path().string();
+        if (!folder.empty()) outputs.push_back({folder, "screenshot", true});
+    }
+    std::vector<RunFolder> all{{settings.dataPath, "data", true}, {player, "player", true}, {save, "save", true}};
+    if (linked) all.push_back({endFolder, "linked save", false});
+    all.insert(all.end(), outputs.begin(), outputs.end());
+    // All are checked before any is made: a refused run leaves none behind.
+    for (const RunFolder& folder : all) {
+        if (!checkFolderAhead(folder, error)) return false;
+    }
+    if (!checkFolder(settings.dataPath, "data", true, error) || !lockDataFolder(settings.dataPath, error) ||
+        !checkFolder(player, "player", true, error) || !checkFolder(save, "save", true, error)) {
         return false;
+    }
+    for (const RunFolder& folder : outputs) {
+        if (!checkFolder(folder.path, folder.what, true, error)) return false;
     }
     // Only where this run's player's files are written, and only their temporaries: whatever else
     // the data folder holds is the user's.

@@ -48,6 +48,7 @@ int runHeadless(Run& run) {
             // Every update ends with a swap; a frame that did not is no frame to label as this one.
             if (run.shots.waiting()) run.shots.dropWaiting();
         }
+        input.frameDone();
         ++frame;
         if (frame % kFramesPerSecond == 0) {
             std::fprintf(stderr, "frame %llu/%llu\n", static_cast<unsigned long long>(frame),

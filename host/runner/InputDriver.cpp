@@ -3,6 +3,8 @@
 #include "AppFramework.h"
 #include "standin/HostBridge.h"
 
+#include <algorithm>
+
 namespace runner {
 
 namespace {
@@ -32,13 +34,32 @@ void InputDriver::touchUp(int16_t x, int16_t y) { standin::HostBridge::touch(kTo
 void InputDriver::press(uint32_t button) {
     if (m_held & button) return;
     m_held |= button;
-    standin::HostBridge::buttons(m_held, button);
+    change(button, true);
 }
 
 void InputDriver::unpress(uint32_t button) {
     if (!(m_held & button)) return;
     m_held &= ~button;
-    standin::HostBridge::buttons(m_held, button);
+    change(button, false);
+}
+
+void InputDriver::change(uint32_t button, bool down) {
+    const bool waiting = std::any_of(m_later.begin(), m_later.end(),
+                                     [button](const std::pair<uint32_t, bool>& later) { return later.first & button; });
+    if ((m_changed & button) || waiting) {
+        m_later.emplace_back(button, down);
+        return;
+    }
+    m_told = down ? m_told | button : m_told & ~button;
+    m_changed |= button;
+    standin::HostBridge::buttons(m_told, button);
+}
+
+void InputDriver::frameDone() {
+    m_changed = 0;
+    std::vector<std::pair<uint32_t, bool>> later;
+    later.swap(m_later);
+    for (const auto& [button, down] : later) change(button, down);
 }
 
 void InputDriver::suspend() {

@@ -5,7 +5,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -134,11 +133,17 @@ bool InputScript::load(const std::string& file, std::string& error) {
 bool InputScript::parse(const std::string& text, const std::string& name, std::string& error) {
     m_events.clear();
     m_next = 0;
+    // Read as UTF-8, its first line would be a frame number of NUL bytes.
+    if (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0) {
+        error = "the input script " + name + " is UTF-16 text; save it as UTF-8";
+        return false;
+    }
     // Some editors begin a UTF-8 file with a byte-order mark.
     const bool mark = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
     std::istringstream lines(mark ? text.substr(3) : text);
     std::string line;
     uint64_t previous = 0;
+    int previousLine = 0;
     for (int number = 1; std::getline(lines, line); ++number) {
         const size_t hash = line.find('#');
         if (hash != std::string::npos) line.erase(hash);
@@ -152,12 +157,19 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
             error = name + ":" + std::to_string(number) + ": " + problem;
             return false;
         }
+        // Sorted into place, a mistyped frame would move a release before its touch and leave the
+        // stylus down.
+        if (event.frame < previous) {
+            error = name + ":" + std::to_string(number) + ": frame " + std::to_string(event.frame) +
+                    " is before frame " + std::to_string(previous) + " of line " + std::to_string(previousLine) +
+                    "; the lines go in the order of their frames";
+            return false;
+        }
         event.line = number;
         previous = event.frame;
+        previousLine = number;
         m_events.push_back(event);
     }
-    std::stable_sort(m_events.begin(), m_events.end(),
-                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
     return true;
 }
 

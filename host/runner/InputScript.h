@@ -11,6 +11,7 @@
 //   +20 touch 160 110     20 frames after the previous event line (frame 100 here)
 //
 // Relative frames let a scene's block be moved or a block be inserted without renumbering the rest.
+// The lines go in the order of their frames: an absolute frame before the line above's is refused.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -30,8 +31,8 @@ struct InputEvent {
 
 class InputScript {
 public:
-    // Reads a script file. On a line it cannot read, returns false and says why in error, with the
-    // file name and line number.
+    // Reads a script file. On a line it cannot read, or one whose frame is before the line above's,
+    // returns false and says why in error, with the file name and line number.
     bool load(const std::string& file, std::string& error);
     bool parse(const std::string& text, const std::string& name, std::string& error);
 

@@ -76,9 +76,11 @@ void printUsage(std::FILE* out) {
         "  F touch X Y | F move X Y | F release X Y      stylus down, moved, lifted\n"
         "  F press BUTTON | F unpress BUTTON             up down left right a b l r menu hint pause\n"
         "  F suspend | F resume                          pause and resume the application\n"
-        "F is a frame number, or +N for N frames after the line before.\n"
-        "Events of frame F reach the application before that frame's update. Headless, each\n"
-        "host frame is 1/60 s; a suspended application is not updated (its frames still pass).\n"
+        "F is a frame number, or +N for N frames after the line before; no line's frame is\n"
+        "before the line above's. Events of frame F reach the application before that frame's\n"
+        "update; a button released in the frame it was pressed in is released in the next.\n"
+        "Headless, each host frame is 1/60 s; a suspended application is not updated (its\n"
+        "frames still pass). Events past the run's last frame are counted on standard error.\n"
         "Title data the game asked for and did not get is counted on standard error at the end,\n"
         "and listed in DIR/missing.jsonl under --trace DIR.\n"
         "\n"
@@ -90,6 +92,12 @@ void printUsage(std::FILE* out) {
         "  %d the game halted (a fatal error such as the save-error stop); the usage log still gets\n"
         "    its exit record\n",
         standin::kHaltStatus);
+}
+
+std::string runLength(const Options& options) {
+    const uint64_t frames = options.frames.value_or(kDefaultHeadlessFrames);
+    return "a run of " + std::to_string(frames) + " frames" +
+           (options.frames ? " (--frames " + std::to_string(frames) + ")" : " (the default; see --frames)");
 }
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -191,8 +199,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         const uint64_t frames = options.frames.value_or(kDefaultHeadlessFrames);
         for (const ShotRequest& shot : options.shots) {
             if (shot.frame >= frames) {
-                error = "--shot " + std::to_string(shot.frame) + ":" + shot.file + " is past the end of a run of " +
-                        std::to_string(frames) + " frames" + (options.frames ? "" : " (the default; see --frames)");
+                error = "--shot " + std::to_string(shot.frame) + ":" + shot.file + " is past the end of " +
+                        runLength(options);
                 return false;
             }
         }

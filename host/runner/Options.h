@@ -47,4 +47,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 
 void printUsage(std::FILE* out);
 
+// The run's length as a message names it: "a run of 600 frames (the default; see --frames)". Not for a
+// window without --frames, which runs until it is closed.
+std::string runLength(const Options& options);
+
 }  // namespace runner

@@ -211,6 +211,7 @@ int runWindow(Run& run) {
                 // the script reaches its resume.
                 run.shots.skipFrame(frame);
                 SDL_Delay(16);
+                input.frameDone();
                 ++frame;
             } else {
                 const uint64_t swaps = standin::HostBridge::swapCount();
@@ -219,6 +220,7 @@ int runWindow(Run& run) {
                     for (const std::string& file : run.shots.afterFrame()) {
                         std::fprintf(stderr, "screenshot: %s\n", file.c_str());
                     }
+                    input.frameDone();
                     ++frame;
                 } else {
                     SDL_Delay(1);  // a frame the application skipped: wait for its next slot

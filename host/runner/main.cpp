@@ -17,15 +17,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -96,6 +93,30 @@ bool outputsSpareInputs(const runner::Options& options, std::string& error) {
     return true;
 }
 
+// What of the input script the run will not play, said before it starts; the run goes on.
+void noteUnplayedEvents(const runner::Options& options, const runner::InputScript& script) {
+    if (options.inputFile.empty()) return;
+    const std::string name = standin::printable(options.inputFile);
+    if (script.empty()) {
+        std::fprintf(stderr, "bowshop-host: the input script %s holds no events; the run plays without input\n",
+                     name.c_str());
+        return;
+    }
+    // A window without --frames runs until it is closed.
+    if (options.window && !options.frames) return;
+    const uint64_t frames = options.frames.value_or(runner::kDefaultHeadlessFrames);
+    const std::vector<runner::InputEvent>& events = script.events();
+    const auto late = std::find_if(events.begin(), events.end(),
+                                   [frames](const runner::InputEvent& event) { return event.frame >= frames; });
+    if (late == events.end()) return;
+    const size_t count = static_cast<size_t>(events.end() - late);
+    std::fprintf(stderr,
+                 "bowshop-host: %zu %s of the input script %s, from frame %llu on (line %d), %s past the end of %s "
+                 "and not played\n",
+                 count, count == 1 ? "event" : "events", name.c_str(), static_cast<unsigned long long>(late->frame),
+                 late->line, count == 1 ? "is" : "are", runner::runLength(options).c_str());
+}
+
 // Says once, at the end of a run (or at its halt), whether the game missed data of its title or found
 // the player's save damaged, or could not read or write it, and where the list is.
 void reportMissingData(const standin::Settings& settings) {
@@ -163,13 +184,8 @@ int main(int argc, char** argv) {
     // folder is made: a run stopped while it waits for the build leaves nothing behind.
     if (!runner::holdTitleFolder(settings.titlePath, error)) return badUse(error);
 
-    if (!runner::prepareDataFolder(settings, error)) return badUse(error);
-    if (!settings.tracePath.empty() && !runner::prepareFolder(settings.tracePath, "trace", error)) return badUse(error);
-    if (options.shotsEvery && !runner::makeFolder(options.shotsDir, "screenshot", error)) return badUse(error);
-    for (const runner::ShotRequest& shot : options.shots) {
-        const fs::path folder = fs::path(shot.file).parent_path();
-        if (!folder.empty() && !runner::makeFolder(folder.string(), "screenshot", error)) return badUse(error);
-    }
+    if (!runner::prepareRunFolders(options, settings, error)) return badUse(error);
+    noteUnplayedEvents(options, script);
 
     standin::Settings::set(settings);
     standin::MissingData::reset();

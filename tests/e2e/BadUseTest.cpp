@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -26,6 +27,21 @@ struct BadUseCase {
 };
 
 class BadUse : public ::testing::TestWithParam<BadUseCase> {};
+
+// Every name below the folder, links not followed (one of them loops).
+void addNamesBelow(const fs::path& folder, const std::string& prefix, std::set<std::string>& names) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string name = prefix + entry.path().filename().string();
+        names.insert(name);
+        if (!entry.is_symlink() && entry.is_directory()) addNamesBelow(entry.path(), name + "/", names);
+    }
+}
+
+std::set<std::string> namesBelow(const std::string& folder) {
+    std::set<std::string> names;
+    addNamesBelow(folder, "", names);
+    return names;
+}
 
 TEST_P(BadUse, ExitsWithStatusTwoAndSaysWhy) {
     const BadUseCase& c = GetParam();
@@ -47,13 +63,21 @@ TEST_P(BadUse, ExitsWithStatusTwoAndSaysWhy) {
     fs::create_symlink("loop", dir + "/loop");
     std::ofstream(dir + "/looptitle.settings") << "title_path = loop/x\n";
     std::ofstream(dir + "/loopdata.settings") << "data_path = loop/x\n";
+    std::ofstream(dir + "/back.input") << "100 touch 10 20\n50 release 10 20\n";
+    std::ofstream(dir + "/utf16.input") << std::string("\xff\xfe" "1\0" "0\0 \0t\0", 10);
+    std::ofstream(dir + "/nbsp.input") << "\xc2\xa0" "100 touch 10 20\n";
+    const std::set<std::string> before = namesBelow(dir);
 
     const HostResult run = runHost(c.args, dir);
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << "stderr:\n" << run.err;
     EXPECT_EQ(run.out.find("NitroMain"), std::string::npos) << "the module started:\n" << run.out;
-    // Said before anything is made: the default data folder is ./data/.
+    // Said before anything is made: the default data folder is ./data/, and no folder of the run is left.
     EXPECT_FALSE(fs::exists(dir + "/data")) << "a refused run made the data folder";
+    std::set<std::string> after = namesBelow(dir);
+    after.erase("host.out");
+    after.erase("host.err");
+    EXPECT_EQ(after, before) << "a refused run left something behind";
     // Whatever a file held, no control character reaches the terminal.
     for (const char ch : run.err) EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) << run.err;
 }
@@ -116,6 +140,21 @@ const BadUseCase kCases[] = {
     {"DataNameTooLong", {"--data", kLong}, ": File name too long"},
     {"InputNameTooLong", {"--input", kLong}, ": File name too long"},
     {"ScaleZero", {"--window", "--scale", "0"}, "--scale takes a whole number from 1 to 8, not '0'"},
+    // Sorted into place, the release came before its touch and the stylus stayed down.
+    {"FrameBeforeTheLineAbove", {"--input", "back.input"}, "back.input:2: frame 50 is before frame 100 of line 1;"},
+    {"InputUtf16", {"--input", "utf16.input"}, "the input script utf16.input is UTF-16 text; save it as UTF-8"},
+    {"InputNoBreakSpace", {"--input", "nbsp.input"}, "nbsp.input:1: 'U+00A0100' is not a frame number"},
+    // Every folder is checked before any is made: neither the data folder nor the trace folder stays.
+    {"TraceCannotBeMade", {"--data", "fresh", "--trace", "afile/trace"},
+     "cannot make the trace folder afile/trace/ in afile: a file, not a folder"},
+    {"ShotsEveryCannotBeMade", {"--trace", "trace", "--shots-every", "10", "afile/shots"},
+     "cannot make the screenshot folder afile/shots in afile: a file, not a folder"},
+    {"ShotCannotBeMade", {"--shots-every", "10", "shots", "--shot", "5:afile/a/b.png"},
+     "cannot make the screenshot folder afile/a in afile: a file, not a folder"},
+    // Found at start, not at the first screenshot after the whole run.
+    {"ShotsEveryNotWritable", {"--trace", "trace", "--shots-every", "10", "/proc"},
+     "cannot write the screenshot folder /proc: "},
+    {"ShotFolderNotWritable", {"--shot", "5:/proc/a.png"}, "cannot write the screenshot folder /proc: "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadUse, ::testing::ValuesIn(kCases),
@@ -160,6 +199,8 @@ TEST(BadUseAsAnotherUser, FoldersThatCannotBeEnteredAreNamedWithTheReason) {
     ASSERT_EQ(chmod((dir + "/listable").c_str(), 0744), 0);
     fs::create_directories(dir + "/data");
     ASSERT_EQ(chmod((dir + "/data").c_str(), 0777), 0);
+    fs::create_directories(dir + "/rootonly");
+    ASSERT_EQ(chmod((dir + "/rootonly").c_str(), 0755), 0);
     struct Case {
         std::vector<std::string> args;
         const char* message;
@@ -171,6 +212,11 @@ TEST(BadUseAsAnotherUser, FoldersThatCannotBeEnteredAreNamedWithTheReason) {
         {{"--title", "shut/title"}, "cannot reach the title folder shut/title/: Permission denied"},
         // Its names can be listed, so it is not empty; none of its files can be opened.
         {{"--title", "listable"}, "cannot read the title folder listable/: Permission denied"},
+        // Found at start, before a whole run ends in one failed screenshot after another.
+        {{"--shots-every", "10", "rootonly"}, "cannot write the screenshot folder rootonly: Permission denied"},
+        // Checked before the data folder is made, which is then not left behind.
+        {{"--data", "fresh", "--trace", "rootonly/trace"},
+         "cannot make the trace folder rootonly/trace/ in rootonly: Permission denied"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
@@ -180,6 +226,7 @@ TEST(BadUseAsAnotherUser, FoldersThatCannotBeEnteredAreNamedWithTheReason) {
         EXPECT_EQ(run.status, 2) << c.args[1] << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args[1] << ": " << run.err;
     }
+    EXPECT_FALSE(fs::exists(dir + "/fresh")) << "a refused run made the data folder";
 }
 
 // A folder the run would write in that cannot be written, found at start instead of by a halt at the
@@ -280,6 +327,10 @@ TEST(BadUseLookalikes, AreReadAsTheyCome) {
     const std::string dir = makeTempFolder();
     std::ofstream(dir + "/bom.settings") << "\xEF\xBB\xBFplayer_name = Ada\n";
     std::ofstream(dir + "/bom.input") << "\xEF\xBB\xBF" "10 touch 5 5\n11 release 5 5\n";
+    std::ofstream(dir + "/empty.input") << "";
+    std::ofstream(dir + "/comments.input") << "# nothing yet\n\n";
+    std::ofstream(dir + "/late.input") << "0 touch 5 5\n+1 release 5 5\n5 press a\n+1 unpress a\n";
+    std::ofstream(dir + "/onelate.input") << "0 touch 5 5\n+1 release 5 5\n+3 press a\n";
     struct Lookalike {
         std::vector<std::string> args;
         const char* said;  // a line stderr must hold; empty: none
@@ -289,6 +340,17 @@ TEST(BadUseLookalikes, AreReadAsTheyCome) {
         {{"--input", "bom.input"}, ""},
         {{"--settings", "/dev/null"}, ""},
         {{"--scale", "3"}, "bowshop-host: --scale applies to the window only (--window); ignored\n"},
+        // A script that does nothing, and events the run ends before, are said; the run goes on.
+        {{"--input", "empty.input"},
+         "bowshop-host: the input script empty.input holds no events; the run plays without input\n"},
+        {{"--input", "comments.input"},
+         "bowshop-host: the input script comments.input holds no events; the run plays without input\n"},
+        {{"--input", "late.input"},
+         "bowshop-host: 2 events of the input script late.input, from frame 5 on (line 3), are past the end of a run "
+         "of 2 frames (--frames 2) and not played\n"},
+        {{"--input", "onelate.input"},
+         "bowshop-host: 1 event of the input script onelate.input, from frame 4 on (line 3), is past the end of a run "
+         "of 2 frames (--frames 2) and not played\n"},
     };
     for (const Lookalike& c : lookalikes) {
         std::vector<std::string> args{"--frames", "2", "--data", "data"};

@@ -2,9 +2,11 @@
 #include "BuildPaths.h"
 #include "HostProcess.h"
 #include "Png.h"
+#include "UsageLog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -79,6 +81,27 @@ TEST(Speed, SixHundredFramesRunWellUnderTheirPlayingTime) {
         const std::string line = "frame " + std::to_string(second * 60) + "/600\n";
         at = run.err.find(line, at);
         ASSERT_NE(at, std::string::npos) << line << "missing in:\n" << run.err;
+    }
+}
+
+// The game reads only the newest state of the buttons each frame: a press and its release in one
+// frame reach it as the press in that frame and the release in the next, as a touch does. The home
+// key on the title menu plays the goodbye line and leaves the title, a user's exit.
+TEST(OneFramePress, ReachesTheGame) {
+    for (const char* script : {"400 press menu\n400 unpress menu\n",
+                               "400 press menu\n+0 unpress menu\n+0 press menu\n+0 unpress menu\n"}) {
+        const std::string dir = makeTempFolder();
+        std::ofstream(dir + "/tap.input") << script;
+        const HostResult run =
+            runHost({"--frames", "480", "--input", "tap.input", "--data", "data", "--trace", "trace"}, dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("the title asked to leave before frame"), std::string::npos) << script << run.err;
+        const std::vector<std::string> clips = clipsStarted(dir + "/trace");
+        EXPECT_NE(std::find(clips.begin(), clips.end(), "h_KROM_HomeSfx_6.ogg"), clips.end()) << script;
+        const std::vector<UsageRecord> log = readUsageLog(dir + "/trace");
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back().kind(), "TitleExit") << log.back().line;
+        EXPECT_EQ(log.back().field("exitType"), "1") << script << log.back().line;
     }
 }
 

@@ -25,17 +25,17 @@ TEST(InputScriptFrames, RelativeFramesCountFromTheLineBeforeInFileOrder) {
         "100 press a   # absolute\n"
         "+0 press b\n"          // 100, same frame, after 'a'
         "+10 unpress a\n"       // 110
-        "50 suspend\n"          // an absolute frame earlier in time still sorts into place
-        "+1 resume\n");         // 51: relative to the line before, not to the latest frame
+        "110 suspend\n"         // an absolute frame may repeat the line before's
+        "+1 resume\n");         // 111
     ASSERT_EQ(events.size(), 7u);
-    const uint64_t frames[] = {30, 34, 50, 51, 100, 100, 110};
-    const int lines[] = {2, 3, 8, 9, 5, 6, 7};
+    const uint64_t frames[] = {30, 34, 100, 100, 110, 110, 111};
+    const int lines[] = {2, 3, 5, 6, 7, 8, 9};
     for (size_t i = 0; i < events.size(); ++i) {
         EXPECT_EQ(events[i].frame, frames[i]) << i;
         EXPECT_EQ(events[i].line, lines[i]) << i;
     }
-    EXPECT_EQ(events[4].button, uint32_t(Carvossa::Kelm::kButtonA));
-    EXPECT_EQ(events[5].button, uint32_t(Carvossa::Kelm::kButtonB));
+    EXPECT_EQ(events[2].button, uint32_t(Carvossa::Kelm::kButtonA));
+    EXPECT_EQ(events[3].button, uint32_t(Carvossa::Kelm::kButtonB));
 }
 
 TEST(InputScriptFrames, EventsOfAFrameComeInScriptOrderAndOnlyOnce) {
@@ -81,6 +81,16 @@ TEST(InputScriptFrames, RefusesWhatItCannotRead) {
         {"\x9b" "1 touch 1 1", "t.input:1: '\\x9b1' is not a frame number"},
         {"1 press \xc2\x9b""31m", "t.input:1: unknown button '\\xc2\\x9b31m'"},
         {"1 press \xc3\xa9t\xc3\xa9", "t.input:1: unknown button '\xc3\xa9t\xc3\xa9'"},
+        // What shows as blank or as nothing is named.
+        {"\xc2\xa0" "100 touch 1 1", "t.input:1: 'U+00A0100' is not a frame number"},
+        {"1 press a\xe2\x80\x8b", "t.input:1: unknown button 'aU+200B'"},
+        // Sorted into place, a mistyped frame would leave the stylus down.
+        {"100 touch 1 1\n50 release 1 1", "t.input:2: frame 50 is before frame 100 of line 1;"},
+        {"100 touch 1 1\n# a comment\n\n+5 move 2 2\n104 release 2 2",
+         "t.input:5: frame 104 is before frame 105 of line 4;"},
+        // UTF-16, read as UTF-8, gave a frame number of NUL bytes.
+        {"\xff\xfe" "9", "the input script t.input is UTF-16 text; save it as UTF-8"},
+        {"\xfe\xff", "the input script t.input is UTF-16 text; save it as UTF-8"},
     };
     for (const BadLine& c : cases) {
         InputScript script;
@@ -100,7 +110,7 @@ TEST(InputScriptFrames, AByteOrderMarkAtTheStartIsSkipped) {
     InputScript script;
     std::string error;
     EXPECT_FALSE(script.parse("5 touch 1 2\n\xEF\xBB\xBF" "6 release 1 2\n", "t.input", error));
-    EXPECT_EQ(error.rfind("t.input:2: ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("t.input:2: 'U+FEFF6' is not a frame number", 0), 0u) << error;
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ TEST(Options, AShotPastTheLastFrameIsRefusedWithOrWithoutFrames) {
     const Case cases[] = {
         {{"--shot", "600:f.png"}, "--shot 600:f.png is past the end of a run of 600 frames (the default"},
         {{"--shot", "599:f.png"}, ""},
-        {{"--frames", "10", "--shot", "10:f.png"}, "--shot 10:f.png is past the end of a run of 10 frames"},
+        {{"--frames", "10", "--shot", "10:f.png"},
+         "--shot 10:f.png is past the end of a run of 10 frames (--frames 10)"},
         {{"--frames", "1000", "--shot", "600:f.png"}, ""},
         // A window runs until it is closed unless told otherwise.
         {{"--window", "--shot", "5000:f.png"}, ""},
@@ -97,6 +98,21 @@ TEST(Options, AShotPastTheLastFrameIsRefusedWithOrWithoutFrames) {
         if (c.message[0] != '\0') {
             EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
         }
+    }
+}
+
+// What a message says of the run's end, the default named as one.
+TEST(Options, TheRunsLengthIsNamedWithWhereItComesFrom) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{}, "a run of 600 frames (the default; see --frames)"},
+        {{"--frames", "90"}, "a run of 90 frames (--frames 90)"},
+        {{"--window", "--frames", "90"}, "a run of 90 frames (--frames 90)"},
+    };
+    for (const auto& [args, length] : cases) {
+        Options options;
+        std::string error;
+        ASSERT_TRUE(parse(args, options, error)) << error;
+        EXPECT_EQ(runLength(options), length);
     }
 }
 
