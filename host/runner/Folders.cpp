@@ -224,40 +224,67 @@ bool checkTitleFolder(const std::string& folder, std::string& error) {
     return true;
 }
 
-bool prepareRunFolders(const Options& options, const standin::Settings& settings, std::string& error) {
-    const std::string player = settings.playerFolder(settings.playerId);
-    const std::string save = settings.packageFolder(settings.playerId, settings.packageId);
-    // A linked save is written beside the file its link leads to: that folder must take it too. It is
-    // the user's, so never made here.
-    std::string endFolder, endName;
-    const bool linked = linkedSaveEnd(save, endFolder, endName);
+namespace {
+
+// The folders of a run, as prepareRunFolders and checkRunFolders see them.
+struct RunPlan {
+    std::string player;
+    std::string save;
+    // A linked save is written beside the file its link leads to: that folder must take it too. It
+    // is the user's, so never made here.
+    bool linked = false;
+    std::string endFolder;
+    std::string endName;
     std::vector<RunFolder> outputs;
-    if (!settings.tracePath.empty()) outputs.push_back({settings.tracePath, "trace", true});
-    if (options.shotsEvery) outputs.push_back({options.shotsDir, "screenshot", true});
+    std::vector<RunFolder> all;
+};
+
+RunPlan planRun(const Options& options, const standin::Settings& settings) {
+    RunPlan plan;
+    plan.player = settings.playerFolder(settings.playerId);
+    plan.save = settings.packageFolder(settings.playerId, settings.packageId);
+    plan.linked = linkedSaveEnd(plan.save, plan.endFolder, plan.endName);
+    if (!settings.tracePath.empty()) plan.outputs.push_back({settings.tracePath, "trace", true});
+    if (options.shotsEvery) plan.outputs.push_back({options.shotsDir, "screenshot", true});
     for (const ShotRequest& shot : options.shots) {
         const std::string folder = fs::path(shot.file).parent_path().string();
-        if (!folder.empty()) outputs.push_back({folder, "screenshot", true});
+        if (!folder.empty()) plan.outputs.push_back({folder, "screenshot", true});
     }
-    std::vector<RunFolder> all{{settings.dataPath, "data", true}, {player, "player", true}, {save, "save", true}};
-    if (linked) all.push_back({endFolder, "linked save", false});
-    all.insert(all.end(), outputs.begin(), outputs.end());
+    plan.all = {{settings.dataPath, "data", true}, {plan.player, "player", true}, {plan.save, "save", true}};
+    if (plan.linked) plan.all.push_back({plan.endFolder, "linked save", false});
+    plan.all.insert(plan.all.end(), plan.outputs.begin(), plan.outputs.end());
+    return plan;
+}
+
+}  // namespace
+
+bool checkRunFolders(const Options& options, const standin::Settings& settings, std::string& error) {
+    for (const RunFolder& folder : planRun(options, settings).all) {
+        if (!checkFolderAhead(folder, error)) return false;
+    }
+    return true;
+}
+
+bool prepareRunFolders(const Options& options, const standin::Settings& settings, std::string& error) {
+    const RunPlan plan = planRun(options, settings);
     // All are checked before any is made: a refused run leaves none behind.
-    for (const RunFolder& folder : all) {
+    for (const RunFolder& folder : plan.all) {
         if (!checkFolderAhead(folder, error)) return false;
     }
     if (!checkFolder(settings.dataPath, "data", true, error) || !lockDataFolder(settings.dataPath, error) ||
-        !checkFolder(player, "player", true, error) || !checkFolder(save, "save", true, error)) {
+        !checkFolder(plan.player, "player", true, error) || !checkFolder(plan.save, "save", true, error)) {
         return false;
     }
-    for (const RunFolder& folder : outputs) {
+    for (const RunFolder& folder : plan.outputs) {
         if (!checkFolder(folder.path, folder.what, true, error)) return false;
     }
     // Only where this run's player's files are written, and only their temporaries: whatever else
     // the data folder holds is the user's.
-    removeAtomicLeftovers(player.c_str(), isPlayerFolderTarget);
-    removeAtomicLeftovers(save.c_str(), isSaveFolderTarget);
-    if (linked) {
-        removeAtomicLeftovers(endFolder.c_str(), [&endName](const std::string& name) { return name == endName; });
+    removeAtomicLeftovers(plan.player.c_str(), isPlayerFolderTarget);
+    removeAtomicLeftovers(plan.save.c_str(), isSaveFolderTarget);
+    if (plan.linked) {
+        const std::string& endName = plan.endName;
+        removeAtomicLeftovers(plan.endFolder.c_str(), [&endName](const std::string& name) { return name == endName; });
     }
     return true;
 }

@@ -19,6 +19,9 @@ bool checkTitleFolder(const std::string& folder, std::string& error);
 // player's files left there are then removed.
 bool prepareRunFolders(const Options& options, const standin::Settings& settings, std::string& error);
 
+// The first half of prepareRunFolders alone: every folder checked as it will be made, nothing made.
+bool checkRunFolders(const Options& options, const standin::Settings& settings, std::string& error);
+
 // The name of the lock file that the data folder of a run holds, locked for as long as the run lasts.
 constexpr const char* kLockFile = ".bowshop-host.lock";
 

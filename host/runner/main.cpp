@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
     // that is missing or no game module is said before anything is made, as the other bad uses are.
     runner::AppModule module;
     if (!module.load(options.module, error)) return badUse(error);
+    if (!runner::checkRunFolders(options, settings, error)) return badUse(error);
     // After every check of bad use, which a build of the title does not delay, and before the first
     // folder is made: a run stopped while it waits for the build leaves nothing behind.
     if (!runner::holdTitleFolder(settings.titlePath, error)) return badUse(error);
