@@ -841,6 +841,43 @@ TEST_F(TitleBuild, ABuildWaitsForTheOneRunningInItsFolder) {
     EXPECT_TRUE(fs::exists(out / "csv" / "t.dat"));
 }
 
+// A build that fails leaves no folder it made: a first build's folder goes, and so do the folders made
+// above it but one that holds the clip cache with the clips made; a folder that was there stays. A
+// build that waited for such a first build makes the folder again.
+TEST_F(TitleBuild, AFailedFirstBuildLeavesNoFolderItMade) {
+    write("levels/Home.txt", "not a level\n");
+    std::string error;
+    EXPECT_FALSE(build("new/deeper/out", error));
+    EXPECT_FALSE(fs::exists(folder("new")));
+    fs::create_directories(folder("there"));
+    EXPECT_FALSE(build("there", error));
+    EXPECT_TRUE(fs::is_directory(folder("there")) && fs::is_empty(folder("there")));
+    write("sounds.txt", "BEEP.ogg = synth 0.1 sine 440\n");
+    EXPECT_FALSE(build("fresh/out", error));
+    EXPECT_FALSE(fs::exists(folder("fresh/out")));
+    EXPECT_FALSE(fs::is_empty(folder("fresh/out.cache")));
+
+    fs::remove_all(source());
+    write("tables/T.txt", kTable);
+    const fs::path later = folder("later");
+    fs::create_directory(later);
+    const int first = open(later.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(first, LOCK_EX | LOCK_NB), 0);
+    std::promise<void> waiting;
+    auto waits = waiting.get_future();
+    auto built = std::async(std::launch::async, [this, &later, &waiting] {
+        std::string reason;
+        const bool built = titlekit::buildTitle(source().string(), later.string(), {}, reason,
+                                                [&waiting] { waiting.set_value(); });
+        return built ? std::string() : reason;
+    });
+    EXPECT_EQ(waits.wait_for(10s), std::future_status::ready);
+    fs::remove(later);
+    close(first);
+    EXPECT_EQ(built.get(), "");
+    EXPECT_TRUE(fs::exists(later / "csv" / "t.dat"));
+}
+
 // A packed file is named by where it lies in archive/, also when it is a link (to a file outside the
 // sources, or to another member).
 TEST_F(TitleBuild, AnArchiveMemberIsNamedByWhereItLies) {
