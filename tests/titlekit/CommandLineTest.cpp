@@ -441,6 +441,7 @@ TEST_F(TitlekitCommand, EveryCommandGivesItsUsageWhenAskedForHelp) {
         if (std::istringstream(line) >> name) commands.push_back(name);
     }
     ASSERT_GE(commands.size(), 16u) << list.out;
+    EXPECT_NE(list.out.find("  title      a title's folder, from its sources\n"), std::string::npos) << list.out;
     for (const std::string& command : commands) {
         const Outcome bad = run({command});
         EXPECT_EQ(bad.status, 2) << command;
@@ -452,6 +453,11 @@ TEST_F(TitlekitCommand, EveryCommandGivesItsUsageWhenAskedForHelp) {
             EXPECT_EQ(r.out, bad.err);
             EXPECT_EQ(r.err, "");
         }
+    }
+    // The title's usage says what a source folder holds.
+    const Outcome title = run({"title", "--help"});
+    for (const char* source : {"resources.txt", "lines.txt", "sounds.txt", "levels/", "archive/", "files/"}) {
+        EXPECT_NE(title.out.find(source), std::string::npos) << source << " in " << title.out;
     }
     const Outcome written = run({"rdt", "rdt.txt", "--help"});
     EXPECT_EQ(written.status, 0) << written.err;
