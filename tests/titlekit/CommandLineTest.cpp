@@ -384,6 +384,59 @@ TEST_F(TitlekitCommand, SizesAndNumbersThatDoNotFitAreRefused) {
     EXPECT_LT(r.peakKilobytes, 512 * 1024);
 }
 
+// Every command that reads a PNG names the file and what is wrong with it in words; a picture of a
+// size the format cannot take is named with its size.
+TEST_F(TitlekitCommand, APictureThatCannotBeUsedIsNamedWithWhatIsWrong) {
+    const std::string good = picture(8, 8);
+    put("empty.png", "");
+    put("cut.png", good.substr(0, 40));
+    put("signature.png", good.substr(0, 8));
+    put("photo.png", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00", 14));
+    std::string crc = good;
+    crc[20] ^= 0x40;
+    put("crc.png", crc);
+    const struct {
+        const char* file;
+        std::string reason;
+    } damage[] = {
+        {"empty.png", "an empty file, not a PNG picture"},
+        {"cut.png", "cut short: the file ends inside the picture (40 bytes)"},
+        {"signature.png", "cut short: the file ends inside the picture (8 bytes)"},
+        {"photo.png", "not a PNG picture"},
+        {"crc.png", "a damaged PNG picture: IHDR: CRC error"},
+    };
+    for (const auto& d : damage) {
+        const std::vector<std::vector<std::string>> commands = {{"ibit", "write", d.file, "out"},
+                                                                {"tiledbg", "write", d.file, "out"},
+                                                                {"flc", "write", "out", "10", d.file},
+                                                                {"sprite", "pack", "out", d.file}};
+        for (const auto& args : commands) {
+            SCOPED_TRACE(testing::PrintToString(args));
+            const Outcome r = run(args);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, "titlekit " + args[0] + ": " + d.file + ": " + d.reason + "\n");
+            EXPECT_TRUE(names().count("out") == 0 && names().count("out.nbfs") == 0);
+        }
+    }
+
+    put("tall.png", picture(8, 4097));
+    put("odd.png", picture(12, 8));
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } sizes[] = {
+        {{"ibit", "write", "tall.png", "out"},
+         "titlekit ibit: tall.png: a 8x4097 picture; a bitmap background needs one of 1 to 4096 pixels a side\n"},
+        {{"tiledbg", "write", "odd.png", "out"},
+         "titlekit tiledbg: odd.png: a 12x8 picture; a tiled background needs one whose sides are multiples of 8\n"},
+    };
+    for (const auto& c : sizes) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.message);
+    }
+}
+
 TEST_F(TitlekitCommand, BadArgumentsAndDamagedSourcesAreNamed) {
     put("binary.txt", "\x01" "bad\xff\xfe x=1\n");
     put("empty.txt", "");
@@ -430,6 +483,7 @@ TEST_F(TitlekitCommand, EveryCommandGivesItsUsageWhenAskedForHelp) {
         if (std::istringstream(line) >> name) commands.push_back(name);
     }
     ASSERT_GE(commands.size(), 16u) << list.out;
+    EXPECT_NE(list.out.find("  title      a title's folder, from its sources\n"), std::string::npos) << list.out;
     for (const std::string& command : commands) {
         const Outcome bad = run({command});
         EXPECT_EQ(bad.status, 2) << command;
@@ -441,6 +495,11 @@ TEST_F(TitlekitCommand, EveryCommandGivesItsUsageWhenAskedForHelp) {
             EXPECT_EQ(r.out, bad.err);
             EXPECT_EQ(r.err, "");
         }
+    }
+    // The title's usage says what a source folder holds.
+    const Outcome title = run({"title", "--help"});
+    for (const char* source : {"resources.txt", "lines.txt", "sounds.txt", "levels/", "archive/", "files/"}) {
+        EXPECT_NE(title.out.find(source), std::string::npos) << source << " in " << title.out;
     }
     const Outcome written = run({"rdt", "rdt.txt", "--help"});
     EXPECT_EQ(written.status, 0) << written.err;

@@ -854,6 +854,43 @@ TEST_F(TitleBuild, ABuildWaitsForTheBuildOrGameThatHoldsItsFolder) {
     }
 }
 
+// A build that fails leaves no folder it made: a first build's folder goes, and so do the folders made
+// above it but one that holds the clip cache with the clips made; a folder that was there stays. A
+// build that waited for such a first build makes the folder again.
+TEST_F(TitleBuild, AFailedFirstBuildLeavesNoFolderItMade) {
+    write("levels/Home.txt", "not a level\n");
+    std::string error;
+    EXPECT_FALSE(build("new/deeper/out", error));
+    EXPECT_FALSE(fs::exists(folder("new")));
+    fs::create_directories(folder("there"));
+    EXPECT_FALSE(build("there", error));
+    EXPECT_TRUE(fs::is_directory(folder("there")) && fs::is_empty(folder("there")));
+    write("sounds.txt", "BEEP.ogg = synth 0.1 sine 440\n");
+    EXPECT_FALSE(build("fresh/out", error));
+    EXPECT_FALSE(fs::exists(folder("fresh/out")));
+    EXPECT_FALSE(fs::is_empty(folder("fresh/out.cache")));
+
+    fs::remove_all(source());
+    write("tables/T.txt", kTable);
+    const fs::path later = folder("later");
+    fs::create_directory(later);
+    const int first = open(later.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(first, LOCK_EX | LOCK_NB), 0);
+    std::promise<void> waiting;
+    auto waits = waiting.get_future();
+    auto built = std::async(std::launch::async, [this, &later, &waiting] {
+        std::string reason;
+        const bool built = titlekit::buildTitle(source().string(), later.string(), {}, reason,
+                                                [&waiting] { waiting.set_value(); });
+        return built ? std::string() : reason;
+    });
+    EXPECT_EQ(waits.wait_for(10s), std::future_status::ready);
+    fs::remove(later);
+    close(first);
+    EXPECT_EQ(built.get(), "");
+    EXPECT_TRUE(fs::exists(later / "csv" / "t.dat"));
+}
+
 // A packed file is named by where it lies in archive/, also when it is a link (to a file outside the
 // sources, or to another member).
 TEST_F(TitleBuild, AnArchiveMemberIsNamedByWhereItLies) {
@@ -1219,36 +1256,37 @@ TEST_F(TitleBuild, AClipProgramPastItsLimitsIsStoppedNamingTheLine) {
 }
 
 // Interrupted while a program makes a clip, `titlekit title` kills it with what it started, removes
-// its temporary folder and ends by the signal, as a shell expects of an interrupted program.
+// its temporary folder and ends by the signal, as a shell expects of an interrupted program. Killed
+// outright (SIGKILL), it cleans nothing up, but nothing it started outlives it either.
 TEST_F(TitleBuild, AnInterruptedBuildLeavesNoProgramNorTemporaryFolder) {
     const fs::path bin = folder("bin"), tmp = folder("tmp"), pids = folder("pids");
-    // Found on PATH as sox; it tells its parent's id last, once all it starts runs.
+    // Found on PATH as sox; it tells its own id, its parent's and its child's, then that it is ready.
     put(bin / "sox", "#!/bin/sh\n"
                      "[ \"$1\" = --version ] && { echo pretend sox; exit 0; }\n"
                      "sleep 60 & echo $! > " + (pids / "grandchild").string() + "\n"
                      "echo $$ > " + (pids / "sox").string() + "\n"
-                     "echo $PPID > " + (pids / "parent").string() + " && mv " + (pids / "parent").string() + " " +
-                     (pids / "titlekit").string() + "\n"
+                     "echo $PPID > " + (pids / "parent").string() + "\n"
+                     ": > " + (pids / "ready").string() + "\n"
                      "wait\n");
     ASSERT_EQ(chmod((bin / "sox").c_str(), 0755), 0);
     write("sounds.txt", "BEEP.ogg = synth 0.3 sine 440\n");
     const char* path = std::getenv("PATH");
     const std::vector<std::string> environment{"PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin"),
                                                "TMPDIR=" + tmp.string()};
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
         SCOPED_TRACE(strsignal(signal));
         for (const fs::path& f : {pids, tmp}) {
             fs::remove_all(f);
             fs::create_directories(f);
         }
-        auto built = std::async(std::launch::async, [this, &environment] {
-            return titlekittest::runTitlekit({"title", "src", "out"}, m_tmp.path(), -1, environment);
+        std::atomic<pid_t> titlekit{0};
+        auto built = std::async(std::launch::async, [this, &environment, &titlekit] {
+            return titlekittest::runTitlekit({"title", "src", "out"}, m_tmp.path(), -1, environment, &titlekit);
         });
-        pid_t titlekit = 0;
-        for (int i = 0; i < 3000 && !(titlekit = titlekittest::pidIn((pids / "titlekit").string())); ++i) {
+        for (int i = 0; i < 3000 && !fs::exists(pids / "ready"); ++i) {
             if (built.wait_for(10ms) == std::future_status::ready) break;
         }
-        if (titlekit <= 0) {
+        if (!fs::exists(pids / "ready")) {
             ADD_FAILURE() << "the build never ran its sox: " << built.get().err;
             continue;
         }
@@ -1259,8 +1297,10 @@ TEST_F(TitleBuild, AnInterruptedBuildLeavesNoProgramNorTemporaryFolder) {
         }
         const titlekittest::Outcome r = built.get();
         EXPECT_EQ(r.signal, signal) << r.err;
-        for (const auto& entry : fs::directory_iterator(tmp)) ADD_FAILURE() << "left behind: " << entry.path();
-        for (const char* program : {"sox", "grandchild"}) {
+        if (signal != SIGKILL) {
+            for (const auto& entry : fs::directory_iterator(tmp)) ADD_FAILURE() << "left behind: " << entry.path();
+        }
+        for (const char* program : {"sox", "grandchild", "parent"}) {
             const pid_t pid = titlekittest::pidIn((pids / program).string());
             EXPECT_TRUE(titlekittest::endsWithin(pid, 5s)) << program << " still runs";
             if (!titlekittest::endsWithin(pid, 0ms)) kill(pid, SIGKILL);

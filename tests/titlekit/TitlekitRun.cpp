@@ -18,7 +18,7 @@ extern char** environ;
 namespace titlekittest {
 
 Outcome runTitlekit(const std::vector<std::string>& args, const std::string& folder, int64_t fileSizeLimit,
-                    const std::vector<std::string>& environment) {
+                    const std::vector<std::string>& environment, std::atomic<pid_t>* started) {
     Outcome run;
     std::vector<std::string> strings{BOWSHOP_TITLEKIT};
     strings.insert(strings.end(), args.begin(), args.end());
@@ -64,6 +64,7 @@ Outcome runTitlekit(const std::vector<std::string>& args, const std::string& fol
     }
     close(out[1]);
     close(err[1]);
+    if (started) started->store(pid);
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* sinks[2] = {&run.out, &run.err};
     for (int open = 2; open > 0;) {

@@ -1,5 +1,6 @@
 // Running the built titlekit program as a child of a test.
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -18,9 +19,10 @@ struct Outcome {
 
 // Runs titlekit with args in folder. fileSizeLimit (bytes, when not negative) bounds every file the
 // child writes, with SIGXFSZ ignored: a write past it fails as on a full disk. environment holds
-// "NAME=value" settings that replace or add to the test's own environment.
+// "NAME=value" settings that replace or add to the test's own environment. started, when given, is
+// set to the child's process id once it runs, for a test that signals it.
 Outcome runTitlekit(const std::vector<std::string>& args, const std::string& folder, int64_t fileSizeLimit = -1,
-                    const std::vector<std::string>& environment = {});
+                    const std::vector<std::string>& environment = {}, std::atomic<pid_t>* started = nullptr);
 
 // The process id a test's script wrote to path; 0 when there is none.
 pid_t pidIn(const std::string& path);

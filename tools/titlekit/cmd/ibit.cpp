@@ -13,9 +13,8 @@ int runIbit(const std::vector<std::string>& args) {
     if (args.size() == 3 && args[0] == "write") {
         titlekit::Image image;
         std::vector<uint8_t> bytes;
-        if (!titlekit::readPng(args[1], image, &error) || !titlekit::writeIbit(image, bytes, &error)) {
-            return titlekit::complain("ibit", error);
-        }
+        if (!titlekit::readPng(args[1], image, &error)) return titlekit::complain("ibit", error);
+        if (!titlekit::writeIbit(image, bytes, &error)) return titlekit::complain("ibit", args[1] + ": " + error);
         return titlekit::writeOutput("ibit", args[2], bytes) ? 0 : 1;
     }
     if ((args.size() == 2 || args.size() == 3) && args[0] == "dump") {

@@ -35,6 +35,7 @@ void printUsage(const CommandInfo& command, FILE* out) {
         if (!end) break;
         form = end + 1;
     }
+    if (command.details) std::fprintf(out, "\n%s", command.details);
 }
 
 int usageError(const char* name) {

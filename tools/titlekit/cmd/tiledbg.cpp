@@ -16,8 +16,9 @@ int runTiledBackground(const std::vector<std::string>& args) {
     if (args.size() == 3 && args[0] == "write") {
         titlekit::Image image;
         titlekit::TiledBackground files;
-        if (!titlekit::readPng(args[1], image, &error) || !titlekit::writeTiledBackground(image, files, &error)) {
-            return titlekit::complain("tiledbg", error);
+        if (!titlekit::readPng(args[1], image, &error)) return titlekit::complain("tiledbg", error);
+        if (!titlekit::writeTiledBackground(image, files, &error)) {
+            return titlekit::complain("tiledbg", args[1] + ": " + error);
         }
         // The three belong together: none is replaced unless all can be.
         const std::vector<uint8_t>* parts[3] = {&files.screen, &files.character, &files.palette};

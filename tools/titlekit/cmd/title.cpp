@@ -1,5 +1,5 @@
-// titlekit title <source folder> <output folder>: builds the sample title's folder from its sources
-// (see titlekit/title.h). Spoken and synthesised clips are kept in "<output folder>.cache", so that a
+// titlekit title <source folder> <output folder>: builds a title's folder from its sources (see
+// titlekit/title.h). Spoken and synthesised clips are kept in "<output folder>.cache", so that a
 // rebuild makes only the clips whose text changed. A game that plays the folder (bowshop-host) holds
 // it with a shared lock for its whole run: the build waits for it as for another build.
 #include "CommandFiles.h"
@@ -47,4 +47,17 @@ int runTitle(const std::vector<std::string>& args) {
 
 }  // namespace
 
-TITLEKIT_COMMAND("title", "<source folder> <output folder>", "the sample title's folder, from its sources", runTitle);
+const char* const kSources =
+    "The source folder holds, each part optional (README.md, \"The sample title\", tells all):\n"
+    "  resources.txt, resources/*.txt  sprites and parameter records, into game.rdt\n"
+    "  lines.txt, lines/*.txt          CLIP.ogg = a sentence, spoken by espeak-ng\n"
+    "  sounds.txt, sounds/*.txt        CLIP.ogg = sox synthesis arguments, made by sox\n"
+    "  levels/*.txt, tables/*.txt      levels and binary tables\n"
+    "  strings/*.txt, fonts/*.txt      string tables and fonts\n"
+    "  backgrounds.txt, pictures.txt   placeholder backgrounds and pictures\n"
+    "  archive/                        JSON menus and other files for the asset archive fs.arc\n"
+    "  files/                          files shipped into the title, each checked as the game reads it\n"
+    "Clips are kept in <output folder>.cache, so that a rebuild makes only new or changed ones.\n";
+
+TITLEKIT_COMMAND_WITH_DETAILS("title", "<source folder> <output folder>", "a title's folder, from its sources", kSources,
+                              runTitle);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace titlekit {
 
@@ -17,7 +18,8 @@ extern const char* const kTitleRecord;
 class TitleOutput {
 public:
     TitleOutput() = default;
-    // Removes the steps' folder with whatever is left in it.
+    // Removes the steps' folder with whatever is left in it, and, unless the build was committed, the
+    // folders open made that are left empty: a first build that fails leaves no title's folder.
     ~TitleOutput();
     TitleOutput(const TitleOutput&) = delete;
     TitleOutput& operator=(const TitleOutput&) = delete;
@@ -44,6 +46,7 @@ private:
     std::filesystem::path m_temp;
     int m_lock = -1;     // the steps' folder, locked while the build runs
     int m_outLock = -1;  // the title's folder, locked while the build runs
+    std::vector<std::filesystem::path> m_made;  // the folders open made, deepest first
 };
 
 }  // namespace titlekit

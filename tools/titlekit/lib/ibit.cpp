@@ -23,7 +23,9 @@ bool writeIbit(const Image& image, std::vector<uint8_t>& out, std::string* error
     if (image.width == 0 || image.height == 0 || image.width > kIbitMaxSide || image.height > kIbitMaxSide ||
         image.rgba.size() != size_t(image.width) * image.height * 4) {
         if (error) {
-            *error = "a bitmap background needs a picture of 1 to " + std::to_string(kIbitMaxSide) + " pixels a side";
+            *error = "a " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                     " picture; a bitmap background needs one of 1 to " + std::to_string(kIbitMaxSide) +
+                     " pixels a side";
         }
         return false;
     }

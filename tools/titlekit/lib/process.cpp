@@ -10,8 +10,11 @@
 #include <filesystem>
 #include <iterator>
 #include <mutex>
+#include <new>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
@@ -30,9 +33,18 @@ constexpr size_t kOutputLimit = 64 * 1024;
 constexpr int kTickMs = 20;
 
 // What the signal handler may touch: lock-free atomics in fixed places. g_groups holds the process
-// group of every program running now (0: a free place, -1: taken, the program not started yet).
+// group of every program running now (0: a free place, -1: taken, the program not started yet), in
+// memory shared with the watcher (below) where the system gives it.
 constexpr size_t kGroupPlaces = 64;
-std::atomic<pid_t> g_groups[kGroupPlaces];
+std::atomic<pid_t>* sharedPlaces() {
+    void* shared = mmap(nullptr, sizeof(std::atomic<pid_t>) * kGroupPlaces, PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) return nullptr;
+    return new (shared) std::atomic<pid_t>[kGroupPlaces]();
+}
+std::atomic<pid_t>* const g_shared = sharedPlaces();
+std::atomic<pid_t> g_private[kGroupPlaces];
+std::atomic<pid_t>* const g_groups = g_shared ? g_shared : g_private;
 std::atomic<int> g_caught{0};
 static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "the signal handler may only touch lock-free atomics");
@@ -47,21 +59,68 @@ extern "C" void onInterrupt(int came) {
     const int saved = errno;
     int none = 0;
     g_caught.compare_exchange_strong(none, came);
-    for (std::atomic<pid_t>& group : g_groups) {
-        const pid_t g = group.load();
+    for (size_t i = 0; i < kGroupPlaces; ++i) {
+        const pid_t g = g_groups[i].load();
         if (g > 0) kill(-g, SIGKILL);
     }
     errno = saved;
+}
+
+// The watcher: a child of titlekit that waits for it to end, however it ends (SIGKILL too), and then
+// kills the process groups of the programs still running, which it sees in g_groups. It waits on
+// the end of a pipe that only titlekit holds open; titlekit writes nothing to it.
+std::once_flag g_watcherStarted;
+
+// Between fork and exit only what a signal handler may call: other threads of titlekit may have held
+// locks at the fork.
+[[noreturn]] void watch(int titlekitsEnd) {
+    // A group of its own, so that a signal to titlekit's group leaves it to do its work; it ignores
+    // the interrupts sent to it alone, since it goes when titlekit does.
+    setpgid(0, 0);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (int s : kInterrupts) sigaction(s, &ignore, nullptr);
+    // Of titlekit's files only the pipe: one it held open here would stay open (another program's
+    // output, a folder's lock) until titlekit ended.
+    const int kept = fcntl(titlekitsEnd, F_DUPFD, 3), nothing = ::open("/dev/null", O_RDWR);
+    for (int fd = 0; fd < 3 && nothing >= 0; ++fd) dup2(nothing, fd);
+    if (kept < 0 || dup2(kept, 3) < 0) _exit(1);
+    if (close_range(4, ~0U, 0) != 0) {
+        rlimit files{};
+        getrlimit(RLIMIT_NOFILE, &files);
+        for (rlim_t fd = 4; fd < files.rlim_cur; ++fd) close(int(fd));
+    }
+    char byte;
+    ssize_t got;
+    while ((got = read(3, &byte, 1)) > 0 || (got < 0 && errno == EINTR)) {
+    }
+    for (size_t i = 0; i < kGroupPlaces; ++i) {
+        const pid_t g = g_groups[i].load();
+        if (g > 0) kill(-g, SIGKILL);
+    }
+    _exit(0);
+}
+
+void startWatcher() {
+    if (!g_shared) return;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    const pid_t pid = fork();
+    if (pid == 0) watch(ends[0]);
+    close(ends[0]);
+    // Titlekit's end stays open for as long as titlekit runs.
+    if (pid < 0) close(ends[1]);
 }
 
 // A place in g_groups for the length of one run.
 class GroupPlace {
 public:
     GroupPlace() {
-        for (std::atomic<pid_t>& place : g_groups) {
+        for (size_t i = 0; i < kGroupPlaces; ++i) {
             pid_t free = 0;
-            if (place.compare_exchange_strong(free, -1)) {
-                m_place = &place;
+            if (g_groups[i].compare_exchange_strong(free, -1)) {
+                m_place = &g_groups[i];
                 return;
             }
         }
@@ -125,6 +184,7 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramLimits&
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    std::call_once(g_watcherStarted, startWatcher);
     GroupPlace place;
     if (!place.taken()) {
         run.output = "too many programs running at once";

@@ -1,6 +1,7 @@
 // PNG reading and writing for sprite frames (8-bit RGBA through libpng's simplified interface).
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "titlekit/files.h"
@@ -17,6 +18,17 @@ bool fitsFile(const png_image& img, size_t fileSize) {
     return uint64_t(img.height) * leastRowBytes <= uint64_t(fileSize) * 1032;
 }
 
+// What is wrong with a PNG that libpng refused, in the user's words rather than the library's.
+std::string pngDamage(const std::vector<uint8_t>& file, const char* libraryMessage) {
+    if (file.empty()) return "an empty file, not a PNG picture";
+    const size_t signature = std::min<size_t>(file.size(), 8);
+    if (png_sig_cmp(file.data(), 0, signature) != 0) return "not a PNG picture";
+    if (file.size() <= 8 || std::strcmp(libraryMessage, "read beyond end of data") == 0) {
+        return "cut short: the file ends inside the picture (" + std::to_string(file.size()) + " bytes)";
+    }
+    return std::string("a damaged PNG picture: ") + libraryMessage;
+}
+
 }  // namespace
 
 bool readPng(const std::string& path, Image& out, std::string* error) {
@@ -29,8 +41,8 @@ bool readPng(const std::string& path, Image& out, std::string* error) {
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&img, file.data(), file.size())) {
-        if (error) *error = path + ": " + img.message;
+    if (file.empty() || !png_image_begin_read_from_memory(&img, file.data(), file.size())) {
+        if (error) *error = path + ": " + pngDamage(file, img.message);
         return false;
     }
     if (!fitsFile(img, file.size())) {
@@ -47,7 +59,7 @@ bool readPng(const std::string& path, Image& out, std::string* error) {
     result.height = img.height;
     result.rgba.resize(PNG_IMAGE_SIZE(img));
     if (!png_image_finish_read(&img, nullptr, result.rgba.data(), 0, nullptr)) {
-        if (error) *error = path + ": " + img.message;
+        if (error) *error = path + ": " + pngDamage(file, img.message);
         png_image_free(&img);
         return false;
     }

@@ -22,7 +22,8 @@ bool writeTiledBackground(const Image& image, TiledBackground& out, std::string*
     };
     if (image.width == 0 || image.height == 0 || image.width % 8 || image.height % 8 ||
         image.rgba.size() != size_t(image.width) * image.height * 4)
-        return fail("a tiled background needs a picture whose sides are multiples of 8");
+        return fail("a " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                    " picture; a tiled background needs one whose sides are multiples of 8");
     std::vector<Rgb> colours;
     std::map<uint16_t, uint8_t> index;  // packed colour to palette index
     std::map<std::vector<uint8_t>, uint16_t> tiles;

@@ -189,12 +189,21 @@ void removeEmptiedFolders(const fs::path& out, const Names& wrote, const Names& 
 TitleOutput::~TitleOutput() {
     std::error_code ec;
     if (!m_temp.empty()) fs::remove_all(m_temp, ec);
+    // Under the lock still: a build waiting for it sees the folder gone and makes it again.
+    for (const fs::path& folder : m_made) ::rmdir(folder.c_str());
     if (m_lock >= 0) close(m_lock);
     if (m_outLock >= 0) close(m_outLock);
 }
 
 bool TitleOutput::open(const fs::path& out, const std::function<void()>& waiting, std::string& error) {
     std::error_code ec;
+    m_made.clear();
+    fs::path missing = out.lexically_normal();
+    if (missing.filename().empty()) missing = missing.parent_path();
+    for (; !missing.empty() && fs::symlink_status(missing, ec).type() == fs::file_type::not_found;
+         missing = missing.parent_path()) {
+        m_made.push_back(missing);
+    }
     fs::create_directories(out, ec);
     if (ec) {
         error = "cannot create " + out.string() + ": " + ec.message();
@@ -211,6 +220,14 @@ bool TitleOutput::open(const fs::path& out, const std::function<void()>& waiting
         if (waiting) waiting();
         while (flock(m_outLock, LOCK_EX) != 0 && errno == EINTR) {
         }
+    }
+    // The build it waited for was a first one that failed, and took the folder away.
+    struct stat locked, now;
+    if (fstat(m_outLock, &locked) == 0 && (stat(out.c_str(), &now) != 0 || now.st_dev != locked.st_dev ||
+                                           now.st_ino != locked.st_ino)) {
+        close(m_outLock);
+        m_outLock = -1;
+        return open(out, {}, error);
     }
     // Under the lock only the folders of killed builds are left, but a titlekit from before the lock
     // may still be running: each folder's own lock stays the test.
@@ -347,6 +364,7 @@ bool TitleOutput::commit(std::string& error) {
     }
     removeEmptiedFolders(m_out, wrote, kept);
     if (!writeRecord(m_temp / "record", record, kept, error)) return false;
+    m_made.clear();
     return true;
 }
 

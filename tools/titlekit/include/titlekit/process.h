@@ -1,7 +1,7 @@
 // Running the programs that make the title's sounds. The arguments go to the program as they are,
 // one argument each, with no shell between: a sentence of the title's text is data, never a command.
 // Each program runs in a process group of its own, so that whatever it starts in turn is stopped
-// with it.
+// with it, also when titlekit itself is killed outright (SIGKILL): nothing it runs outlives it.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -30,7 +30,9 @@ struct ProgramRun {
 // Runs argv[0] (looked up on PATH unless it holds a '/') with the rest as its arguments, standard
 // input from /dev/null, and waits for it. The program is killed once it has run for limits.time, or
 // once the files in limits.folder hold more than limits.folderSize (looked at every 20 ms, so it may
-// have written a little more). Whatever of its process group is left when it ends is killed too.
+// have written a little more). Whatever of its process group is left when it ends is killed too, and
+// the whole group when titlekit ends, however it ends: the first run starts a watcher, a child process
+// that stays until titlekit ends and then kills the groups of the programs still running.
 // Safe to call from several threads at once. Since the program is not in titlekit's process group,
 // only a ProgramInterrupts passes a Ctrl-C on to it.
 ProgramRun runProgram(const std::vector<std::string>& argv, const ProgramLimits& limits = {});
