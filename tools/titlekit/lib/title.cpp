@@ -74,6 +74,9 @@ bool packArchive(const TitleBuild& build, std::string& error) {
     }
     Bytes archive;
     if (!buildArchive(members, ArchiveOptions(), archive, &error)) return false;
+    for (const ArchiveMember& member : members) {
+        if (!claimArchiveMember(build, member.path, error)) return false;
+    }
     return writeMadeFile(build, "fs.arc", "archive/ (the asset archive)", archive, error);
 }
 
@@ -230,6 +233,7 @@ const TitleStep kSteps[] = {
     {"system art", writeSystemArt},
     {"bitmap backgrounds", writeBitmapBackgrounds},
     {"pictures", writePictures},
+    {"shipped files", checkShippedFiles},
 };
 
 // The folders below the sources that the steps read files from; a title or a cache inside one would be
