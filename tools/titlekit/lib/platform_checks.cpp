@@ -13,7 +13,8 @@ namespace titlekit {
 
 namespace {
 
-// A PNG ends with its IEND chunk: one that begins as a PNG and ends otherwise was cut short.
+// A PNG ends with its IEND chunk: one that begins as a PNG, does not read and ends otherwise was cut
+// short. (The reader does not need the chunk: a file cut just before it reads whole.)
 bool cutShort(const std::vector<uint8_t>& bytes) {
     static const uint8_t kIend[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
     return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0 &&
