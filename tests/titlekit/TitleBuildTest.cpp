@@ -10,13 +10,20 @@
 #include "standin/AudioPlayback.h"
 #include "support/Privileges.h"
 #include "titlekit/archive.h"
+#include "titlekit/art.h"
 #include "titlekit/blob.h"
 #include "titlekit/clip.h"
+#include "titlekit/flc.h"
 #include "titlekit/font.h"
+#include "titlekit/ibit.h"
 #include "titlekit/level.h"
+#include "titlekit/palette.h"
 #include "titlekit/rdt.h"
+#include "titlekit/skelanim.h"
 #include "titlekit/sprite.h"
+#include "titlekit/strings.h"
 #include "titlekit/table.h"
+#include "titlekit/tiledbg.h"
 #include "titlekit/title.h"
 #include "titlekit/titleclips.h"
 
@@ -70,6 +77,7 @@ protected:
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
     }
+    static void put(const fs::path& path, const Bytes& bytes) { put(path, std::string(bytes.begin(), bytes.end())); }
 
     // One of every source kind, with short clips.
     void writeEveryKind() const {
@@ -125,6 +133,89 @@ protected:
 
     // Where the title's folder must hold a file for the engine's file manager to find path.
     static std::string onDisk(const std::string& path) { return dslib::getOneNormalizedPath(path.c_str()).substr(1); }
+
+    // A PNG of placeholder art of the name.
+    Bytes png(const std::string& name, uint32_t width, uint32_t height) const {
+        const fs::path path = folder("picture.png");
+        std::string error;
+        EXPECT_TRUE(titlekit::writePng(path.string(), titlekit::placeholderArt(name, width, height), &error)) << error;
+        return read(path);
+    }
+
+    // What a shipped file of the name holds: a picture, background or clip of its own, which the game
+    // reads whole, for a name of those kinds; else the name.
+    Bytes shippedBytes(const std::string& name) const {
+        const std::string kind = fs::path(name).extension().string();
+        Bytes bytes(name.begin(), name.end());
+        if (kind == ".png") bytes = png(name, 16, 8);
+        if (kind == ".ibit") {
+            EXPECT_TRUE(titlekit::writeIbit(titlekit::placeholderArt(name, 24, 16), bytes));
+        }
+        if (kind == ".ogg") bytes = titlekit::encodeClip({uint32_t(50 + 3 * name.size()), 440.0});
+        return bytes;
+    }
+
+    // A WAV clip of a tenth of a second of 16-bit mono silence.
+    static Bytes wav() {
+        const uint32_t rate = 22050, data = rate / 10 * 2;
+        Bytes bytes;
+        auto text = [&bytes](const char* four) { bytes.insert(bytes.end(), four, four + 4); };
+        auto u32 = [&bytes](uint32_t v) { for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(v >> (8 * i))); };
+        auto u16 = [&bytes](uint16_t v) { bytes.push_back(uint8_t(v)), bytes.push_back(uint8_t(v >> 8)); };
+        text("RIFF"), u32(36 + data), text("WAVE"), text("fmt "), u32(16), u16(1), u16(1), u32(rate), u32(rate * 2);
+        u16(2), u16(16), text("data"), u32(data);
+        bytes.resize(bytes.size() + data, 0);
+        return bytes;
+    }
+
+    // A file of each kind that the game reads, whole, by its path in files/; and files of kinds it does
+    // not read, which hold anything.
+    std::map<std::string, Bytes> everyShippedKind() const {
+        std::map<std::string, Bytes> files;
+        std::string error;
+        auto bytesOf = [](const std::string& text) { return Bytes(text.begin(), text.end()); };
+        for (const char* picture : {"images/bg.png", "images/titleBar.png", "system/art/Logo.png", "art/Other.png"}) {
+            files[picture] = png(picture, 16, 8);
+        }
+        EXPECT_TRUE(titlekit::writeIbit(titlekit::placeholderArt("Home", 24, 16), files["bg/Home.ibit"], &error));
+        titlekit::Image plain{8, 8, Bytes(8 * 8 * 4, 0xFF)};
+        titlekit::TiledBackground tiled;
+        EXPECT_TRUE(titlekit::writeTiledBackground(plain, tiled, &error)) << error;
+        files["bg/Tiled.nbfs"] = tiled.screen;
+        files["bg/Tiled.nbfc"] = tiled.character;
+        files["bg/Tiled.nbfp"] = tiled.palette;
+        files["sprites/Pink.ntfp"] = titlekit::writePalette({{255, 128, 192}, {0, 0, 0}});
+        files["audio/Start_Nar_Begin.ogg"] = titlekit::encodeClip({100, 440.0});
+        files["audio/Wave.ogg"] = wav();  // the audio module tells a WAV clip by its content
+        files["audio/Plain.wav"] = wav();
+        files["json/Shipped.json"] = bytesOf("{\"a\": [1, 2], \"b\": {\"c\": \"d\"}}");
+        std::vector<titlekit::RdtResource> resources;
+        EXPECT_TRUE(titlekit::parseRdtSource("sprite ui/button\nart 16x8 frames 2\nparam center point -1 -1 8 4\n"
+                                             "record shop/prices\nparam price int -1 -1 12\n",
+                                             resources, error))
+            << error;
+        EXPECT_TRUE(titlekit::writeRdt(resources, titlekit::RdtForm::Trie, files["game.rdt"], error)) << error;
+        files["strings/english/shipped.st2"] = titlekit::writeStringTable({{"english", {{"OK", "Ok", 1}}}});
+        EXPECT_TRUE(titlekit::fontFromSource("kind 187\n", files["fonts/shipped.fnt"], error)) << error;
+        titlekit::LevelSpec level;
+        EXPECT_TRUE(titlekit::parseLevelSource(kLevel, level, error)) << error;
+        EXPECT_TRUE(titlekit::writeLevel(level, files["levels/ShippedLevelData.blob"], &error)) << error;
+        EXPECT_TRUE(titlekit::assembleBlob("label a\nu32 7\noffset a\n", files["data/Shipped.blob"], error)) << error;
+        titlekit::BinaryTable table;
+        EXPECT_TRUE(titlekit::parseBinaryTableSource(kTable, table, error)) << error;
+        EXPECT_TRUE(titlekit::writeBinaryTable(table, files["csv/Shipped.dat"], error)) << error;
+        titlekit::FlcAnimation flc;
+        EXPECT_TRUE(titlekit::flcFromImages({plain, plain}, 100, false, flc, &error)) << error;
+        files["movies/Intro.flc"] = titlekit::writeFlc(flc);
+        EXPECT_TRUE(titlekit::writeSkeletalAnimation(titlekit::restingAnimation(2, 3), files["anim/Wave.nsbca"], &error));
+        EXPECT_TRUE(titlekit::buildArchive({{"json/Menu.json", bytesOf("{}")}}, {}, files["fs.arc"], &error)) << error;
+        // Kinds the game does not read, or not from there.
+        for (const char* other : {"meta.inf", "version.txt", "system/fonts/WempPropBold.ttf", "system/tutorials/Base",
+                                  "docs/Notes.dat", "docs/ReadMe"}) {
+            files[other] = bytesOf(std::string("not of a kind the game reads: ") + other);
+        }
+        return files;
+    }
 
     soundtest::TempFolder m_tmp;
 };
@@ -251,7 +342,7 @@ TEST_F(TitleBuild, ASourceTakenAwayTakesItsFileWithIt) {
     write("sounds.txt", "A.ogg = synth 0.05 sine 440\nB.ogg = synth 0.05 sine 550\n");
     write("levels/Home.txt", kLevel);
     write("levels/Shop.txt", kLevel);
-    write("files/audio/Shipped.ogg", "shipped as it stands");
+    put(source() / "files/audio/Shipped.ogg", shippedBytes("Shipped.ogg"));
     write("files/extra/Gone.bin", "shipped, then not");
     write("backgrounds.txt", "bg/Home 8x8\nbg/Shop 8x8\n");
     write("pictures.txt", "images/bg.png 8x8\n");
@@ -323,8 +414,8 @@ TEST_F(TitleBuild, AShippedFileLandsWhereTheGameFindsIt) {
     const char* const kExact[] = {"meta.inf", "images/titleBar.png", "images/bg.png", "audio/Start_Nar_Begin.ogg",
                                   "system/art/Logo.png", "system/fonts/WempPropBold.ttf",
                                   "system/tutorials/BaseTutorial"};
-    for (const char* name : kFound) write(std::string("files/") + name, name);
-    for (const char* name : kExact) write(std::string("files/") + name, name);
+    for (const char* name : kFound) put(source() / "files" / name, shippedBytes(name));
+    for (const char* name : kExact) put(source() / "files" / name, shippedBytes(name));
     std::string error;
     ASSERT_TRUE(build("out", error)) << error;
     const fs::path out = folder("out");
@@ -333,17 +424,127 @@ TEST_F(TitleBuild, AShippedFileLandsWhereTheGameFindsIt) {
     for (const char* name : kFound) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(files.has(std::string("/") + name));
-        const Bytes bytes = read(out / onDisk(std::string("/") + name));
-        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), name);
+        EXPECT_TRUE(read(out / onDisk(std::string("/") + name)) == shippedBytes(name));
     }
     DSLIBI_InitFS("");
     for (const char* name : kExact) {
         SCOPED_TRACE(name);
-        const Bytes bytes = read(out / name);
-        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), name);
+        EXPECT_TRUE(read(out / name) == shippedBytes(name));
     }
     // Nothing else, under any other name.
     EXPECT_EQ(contents(out).size(), std::size(kFound) + std::size(kExact) + 2);  // the system art, the record
+}
+
+// A shipped file of each kind that the game reads, read whole as the game reads it, ships as it stands,
+// and so do files of kinds it does not read. An archive member does not hide a file that its reader
+// asks for by its exact name, not through the file manager.
+TEST_F(TitleBuild, EveryShippedKindTheGameReadsWholeShipsAsItStands) {
+    const std::map<std::string, Bytes> files = everyShippedKind();
+    for (const auto& file : files) put(source() / "files" / file.first, file.second);
+    fs::remove(source() / "files" / "fs.arc");
+    write("archive/audio/Start_Nar_Begin.ogg", "a member the audio module never asks the archive for");
+    std::string error;
+    ASSERT_TRUE(build("out", error)) << error;
+    const fs::path out = folder("out");
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.first);
+        if (file.first == "fs.arc") continue;
+        // Under its own name where its reader asks for that, else lower-cased.
+        const fs::path at = fs::exists(out / file.first) ? out / file.first : out / onDisk("/" + file.first);
+        EXPECT_TRUE(read(at) == file.second);
+    }
+    // A shipped asset archive, where archive/ makes none.
+    fs::remove_all(source() / "archive");
+    put(source() / "files" / "fs.arc", files.at("fs.arc"));
+    ASSERT_TRUE(build("out", error)) << error;
+    EXPECT_TRUE(read(out / "fs.arc") == files.at("fs.arc"));
+}
+
+// A shipped file of a kind the game reads that the game would take as damaged (empty, cut short,
+// another format under its name, a size out of range) stops the build naming it and why, before any
+// change to the title.
+TEST_F(TitleBuild, AShippedFileTheGameWouldTakeAsDamagedIsRefused) {
+    const std::map<std::string, Bytes> valid = everyShippedKind();
+    auto cut = [&valid](const std::string& name, size_t size) {
+        return Bytes(valid.at(name).begin(), valid.at(name).begin() + long(size));
+    };
+    auto bytesOf = [](const std::string& text) { return Bytes(text.begin(), text.end()); };
+    auto patched = [&valid](const std::string& name, size_t at, uint8_t value) {
+        Bytes bytes = valid.at(name);
+        bytes.at(at) = value;
+        return bytes;
+    };
+    const Bytes clip = valid.at("audio/Start_Nar_Begin.ogg");
+    const std::string lastPage = std::to_string(std::string(clip.begin(), clip.end()).rfind("OggS"));
+    const Bytes frenchOnly = titlekit::writeStringTable({{"french", {{"OK", "D'accord", 1}}}});
+    Bytes noRows = valid.at("csv/Shipped.dat");
+    noRows.resize(4);
+    noRows[0] = 0;
+    Bytes archive = valid.at("fs.arc");
+    archive.back() ^= 1;
+    titlekit::FlcAnimation wide;
+    std::string error;
+    ASSERT_TRUE(titlekit::flcFromImages({titlekit::placeholderArt("wide", 1025, 2)}, 100, false, wide, &error)) << error;
+    const struct {
+        std::string name;  // in files/
+        Bytes bytes;
+        std::string fault;
+    } cases[] = {
+        {"bg/cutscenes/GameIntro/LicensorLogo_top.ibit", {}, "empty, not a bitmap background"},
+        {"bg/Home.ibit", cut("bg/Home.ibit", 100), "not a readable bitmap background: pixels past the end of the file"},
+        {"images/bg.png", cut("images/bg.png", 60), "not a readable PNG picture: cut short (read beyond end of data)"},
+        {"images/titleBar.png", {}, "empty, not a PNG picture"},
+        {"images/bg.png", bytesOf("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01"), "a JPEG picture, not a PNG picture"},
+        {"images/bg.png", png("wide", 8193, 1),
+         "not a readable PNG picture: a picture of 8193x1 pixels; the platform shows 1 to 8192 pixels a side"},
+        {"system/art/Logo.png", png("wide", 4097, 1),
+         "not a readable PNG picture: a picture of 4097x1 pixels; the platform shows 1 to 4096 pixels a side"},
+        {"audio/Start_Nar_Begin.ogg", cut("audio/Start_Nar_Begin.ogg", clip.size() / 2),
+         "not a readable sound clip: cut short: the file does not end with the stream's last page"},
+        {"audio/Start_Nar_Begin.ogg", patched("audio/Start_Nar_Begin.ogg", clip.size() - 5, clip[clip.size() - 5] ^ 1),
+         "not a readable sound clip: the page at byte " + lastPage + " fails its checksum"},
+        {"audio/Start_Nar_Begin.ogg", valid.at("images/bg.png"), "a PNG picture, not a sound clip"},
+        {"audio/Plain.wav", cut("audio/Plain.wav", 40), "not a readable sound clip: no format or no data chunk"},
+        {"json/Title.json", bytesOf("{\"a\": 1"), ":1:8: Missing ',' or '}' in object declaration"},
+        {"json/Title.json", bytesOf("\xEF\xBB\xBF{}"),
+         ": begins with a byte-order mark, which the game's JSON reader does not take"},
+        {"fonts/shipped.fnt", cut("fonts/shipped.fnt", 400),
+         "not a readable font: the character map passes the end of the file"},
+        {"fonts/shipped.fnt", patched("fonts/shipped.fnt", 14, 0), "not a readable font: unknown renderer kind 0"},
+        {"levels/HomeLevelData.blob", bytesOf(kLevel), "not a readable level file: not a relocatable blob"},
+        {"levels/HomeLevelData.blob", valid.at("data/Shipped.blob"),
+         "not a readable level file: too short for the level record"},
+        {"data/Shipped.blob", patched("data/Shipped.blob", 8, 0x40),
+         "not a readable relocatable blob: a relocatable blob whose relocations lie outside its data"},
+        {"csv/Shipped.dat", cut("csv/Shipped.dat", 13),
+         "not a readable binary table: 9 bytes do not make 2 rows of one size"},
+        {"csv/Shipped.dat", noRows, "not a readable binary table: holds no rows"},
+        {"game.rdt", cut("game.rdt", 10), "not a readable resource table: shorter than its head"},
+        {"strings/english/shipped.st2", frenchOnly,
+         "not a readable string table: no english section, the one the game reads"},
+        {"bg/Tiled.nbfc", cut("bg/Tiled.nbfc", 63),
+         "not a readable tiled background's tiles: 63 bytes are not whole tiles of 64 bytes"},
+        {"sprites/Pink.ntfp", cut("sprites/Pink.ntfp", 3),
+         "not a readable palette: a palette of 3 bytes is not whole colours"},
+        {"movies/Intro.flc", titlekit::writeFlc(wide),
+         "not a readable FLC animation: a picture of 1025x2 pixels; the game shows 1 to 1024 pixels a side"},
+        {"anim/Wave.nsbca", cut("anim/Wave.nsbca", 100),
+         "not a readable skeletal animation: the size field differs from the file's size"},
+        {"fs.arc", archive, "not a readable asset archive: the CRC does not match"},
+    };
+    const fs::path out = folder("out");
+    ASSERT_TRUE(build("out", error)) << error;
+    const auto before = snapshot(out);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(source());
+        put(source() / "files" / c.name, c.bytes);
+        EXPECT_FALSE(build("out", error));
+        // The JSON reader's fault starts with where it lies in the file.
+        EXPECT_EQ(error, "shipped files: files/" + c.name + (c.fault[0] == ':' ? "" : ": ") + c.fault + "; nothing in " +
+                             out.string() + " was changed");
+        EXPECT_TRUE(snapshot(out) == before);
+    }
 }
 
 // Each file of the title has one source: a file of files/ that another source also makes, and a file
@@ -379,6 +580,18 @@ TEST_F(TitleBuild, EachFileOfTheTitleHasOneSource) {
         {{{"files/bg/Home.ibit", "mine"}, {"backgrounds.txt", "bg/Home 8x8\n"}},
          "bitmap backgrounds: files/bg/Home.ibit is also made by backgrounds.txt:1 (bg/Home): both are bg/home.ibit" +
              kByCase},
+        // The file manager looks in the asset archive first: a member hides a file of its name.
+        {{{"files/json/menu.json", "{}"}, {"archive/json/Menu.json", "{}"}},
+         "pack the asset archive: files/json/menu.json is also made by archive/json/Menu.json: both are json/menu.json" +
+             kByCase},
+        {{{"files/json/Menu.json", "{}"}, {"archive/json/Menu.json", "{}"}},
+         "pack the asset archive: files/json/Menu.json is also made by archive/json/Menu.json: both are json/menu.json" +
+             kByCase},
+        {{{"strings/Menu.txt", "OK Ok\n"}, {"archive/strings/english/menu.st2", "mine"}},
+         "pack the asset archive: strings/english/menu.st2 is made by both strings/Menu.txt and "
+         "archive/strings/english/menu.st2"},
+        {{{"archive/levels/HomeLevelData.blob", "mine"}, {"levels/Home.txt", kLevel}},
+         "levels: levels/homeleveldata.blob is made by both archive/levels/HomeLevelData.blob and levels/Home.txt"},
         {{{"files/Docs/ReadMe.txt", "mine"}, {"files/docs/readme.txt", "mine too"}},
          "copy files: files/Docs/ReadMe.txt and files/docs/readme.txt are both docs/readme.txt" + kByCase},
         {{{"backgrounds.txt", "bg/Home 8x8\n# again\nbg/HOME 8x8\n"}},

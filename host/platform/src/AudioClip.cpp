@@ -4,6 +4,7 @@
 #include "standin/Settings.h"
 
 #include "ClipFile.h"
+#include "ClipProbe.h"
 #include "Internal.h"
 #include "Kelm/DebugMPI.h"
 #include "OggPages.h"
@@ -20,215 +21,8 @@ namespace standin {
 
 namespace {
 
-constexpr uint64_t kNanosPerSecond = 1000000000ull;
-// Clips longer than this are not clips this title plays; refusing them bounds the decoded size.
-constexpr uint64_t kMaxSeconds = 60 * 60;
-
-uint32_t le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
 void complain(const std::string& path, const char* why) {
     Carvossa::Kelm::CDebugMPI(0).DebugOut(2, "[platform] audio: %s: %s\n", path.c_str(), why);
-}
-
-// The parts of a WAV file that playing needs, every one checked against the file's size.
-struct Wave {
-    uint16_t format = 0;  // 1 integer PCM, 3 float
-    uint16_t channels = 0;
-    uint32_t sampleRate = 0;
-    uint16_t blockAlign = 0;
-    uint16_t bitsPerSample = 0;
-    uint64_t dataOffset = 0;
-    uint64_t dataSize = 0;
-};
-
-bool readWave(const ClipFile& file, const std::string& path, Wave& wave) {
-    const uint64_t fileSize = file.size();
-    uint8_t header[12];
-    if (!file.readAt(0, header, 12) ||
-        std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) {
-        complain(path, "not a RIFF WAVE file");
-        return false;
-    }
-    bool haveFormat = false;
-    uint64_t offset = 12;
-    while (offset + 8 <= fileSize) {
-        uint8_t chunk[8];
-        if (!file.readAt(offset, chunk, 8)) {
-            break;
-        }
-        const uint64_t size = le32(chunk + 4);
-        const uint64_t body = offset + 8;
-        if (size > fileSize - body) {
-            complain(path, "a chunk runs past the end of the file");
-            return false;
-        }
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            uint8_t fmt[40] = {};
-            if (size < 16 || !file.readAt(body, fmt, static_cast<size_t>(size < sizeof fmt ? size : sizeof fmt))) {
-                complain(path, "format chunk too short");
-                return false;
-            }
-            wave.format = le16(fmt);
-            wave.channels = le16(fmt + 2);
-            wave.sampleRate = le32(fmt + 4);
-            wave.blockAlign = le16(fmt + 12);
-            wave.bitsPerSample = le16(fmt + 14);
-            // WAVE_FORMAT_EXTENSIBLE names the real format in its sub-format's first two bytes.
-            if (wave.format == 0xFFFE && size >= 26) {
-                wave.format = le16(fmt + 24);
-            }
-            haveFormat = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!haveFormat) {
-                complain(path, "data chunk before the format chunk");
-                return false;
-            }
-            wave.dataOffset = body;
-            wave.dataSize = size;
-            break;
-        }
-        offset = body + size + (size & 1);  // chunks are padded to an even size
-    }
-    if (!haveFormat || wave.dataOffset == 0) {
-        complain(path, "no format or no data chunk");
-        return false;
-    }
-    const uint32_t bytesPerSample = (wave.bitsPerSample + 7u) / 8u;
-    const bool knownFormat = (wave.format == 1 && bytesPerSample >= 1 && bytesPerSample <= 4) ||
-                             (wave.format == 3 && wave.bitsPerSample == 32);
-    if (!knownFormat || wave.channels == 0 || wave.sampleRate == 0 ||
-        wave.blockAlign != wave.channels * bytesPerSample) {
-        complain(path, "unsupported or inconsistent sample format");
-        return false;
-    }
-    return true;
-}
-
-bool openFile(const std::string& path, ClipFile& file, char (&magic)[4]) {
-    if (!file.open(path)) {
-        return false;
-    }
-    if (file.size() < 12) {
-        complain(path, "empty, or too short to be a clip");
-        return false;
-    }
-    if (!file.readAt(0, magic, 4)) {
-        complain(path, "cannot be read");
-        return false;
-    }
-    return true;
-}
-
-uint64_t waveLength(const Wave& wave) {
-    const uint64_t frames = wave.dataSize / wave.blockAlign;
-    return frames / wave.sampleRate * kNanosPerSecond + frames % wave.sampleRate * kNanosPerSecond / wave.sampleRate;
-}
-
-uint64_t nanosOf(uint64_t samples, uint64_t rate) {
-    return samples / rate * kNanosPerSecond + samples % rate * kNanosPerSecond / rate;
-}
-
-// Opens a clip and tells its kind. A WAV clip comes with its checked header; either is left open.
-bool openClip(const std::string& path, ClipFile& file, Wave& wave, bool& isWave) {
-    char magic[4];
-    if (!openFile(path, file, magic)) {
-        return false;
-    }
-    isWave = std::memcmp(magic, "RIFF", 4) == 0;
-    if (isWave) {
-        if (!readWave(file, path, wave)) {
-            return false;
-        }
-        if (waveLength(wave) > kMaxSeconds * kNanosPerSecond) {
-            complain(path, "longer than an hour");
-            return false;
-        }
-        return true;
-    }
-    if (std::memcmp(magic, "OggS", 4) != 0) {
-        complain(path, "neither WAV nor OGG");
-        return false;
-    }
-    if (!endsWithLastOggPage(file)) {
-        complain(path, "cut short: the file does not end with the stream's last page");
-        return false;
-    }
-    return true;
-}
-
-bool checkLength(const std::string& path, const ClipInfo& info) {
-    if (info.lengthNanos > kMaxSeconds * kNanosPerSecond) {
-        complain(path, "longer than an hour");
-        return false;
-    }
-    if (info.lengthNanos == 0) {
-        complain(path, "holds no sound");
-        return false;
-    }
-    return true;
-}
-
-struct Vorbis {
-    OggVorbis_File file;
-    bool open = false;
-    ~Vorbis() {
-        if (open) {
-            ov_clear(&file);
-        }
-    }
-};
-
-// Opens the stream and tells its layout and the length its pages claim.
-bool openVorbis(const std::string& path, Vorbis& vorbis, ClipInfo& info) {
-    if (ov_fopen(path.c_str(), &vorbis.file) != 0) {
-        complain(path, "not an OGG Vorbis stream");
-        return false;
-    }
-    vorbis.open = true;
-    const vorbis_info* first = ov_info(&vorbis.file, 0);
-    if (first == nullptr || first->rate <= 0 || first->channels <= 0) {
-        complain(path, "no Vorbis stream information");
-        return false;
-    }
-    info.channels = first->channels;
-    info.sampleRate = static_cast<int>(first->rate);
-    if (ov_streams(&vorbis.file) == 1) {
-        const ogg_int64_t samples = ov_pcm_total(&vorbis.file, -1);
-        if (samples < 0) {
-            complain(path, "no length");
-            return false;
-        }
-        info.lengthNanos = nanosOf(static_cast<uint64_t>(samples), static_cast<uint64_t>(first->rate));
-    } else {
-        // Chained streams may change rate between links: their times add up.
-        const double seconds = ov_time_total(&vorbis.file, -1);
-        if (!(seconds >= 0)) {
-            complain(path, "no length");
-            return false;
-        }
-        info.lengthNanos = static_cast<uint64_t>(seconds * 1e9);
-    }
-    return true;
-}
-
-// What `read` (a decoder call) gives next, past gaps in the stream: 0 at its end, negative (said
-// why) where the data does not decode.
-template <typename Read>
-long nextDecoded(const std::string& path, Read read) {
-    for (;;) {
-        const long got = read();
-        if (got == OV_HOLE) {
-            continue;  // a gap in the stream, not its end
-        }
-        if (got < 0) {
-            complain(path, "damaged Vorbis data");
-        }
-        return got;
-    }
 }
 
 // The probes of clips that played, by path. A title plays the same prompts again and again, and a
@@ -291,96 +85,16 @@ std::string clipName(const std::string& path) {
     return detail::titleRelative(path);
 }
 
-void reportDamaged(const std::string& path, const std::string& why) {
-    complain(path, why.c_str());
-    MissingData::report("clip", clipName(path).c_str(), ("damaged: " + why).c_str());
-}
-
-// A damaged page does not stop a clip from playing: the decoder skips it, and the clip comes out
-// shorter than it was made or with a gap. The title is told all the same.
-void reportDamagedPages(const std::string& path, const ClipFile& file) {
-    uint64_t offset = 0;
-    const OggDamage damage = findOggDamage(file, offset);
-    if (damage == OggDamage::None) {
-        return;
+// The audio module's own: why a clip does not play goes to the debug output; damage that lets it play
+// goes there and to the missing-data report too.
+class ModuleComplaints final : public ClipComplaints {
+public:
+    void refused(const std::string& path, const char* why) override { complain(path, why); }
+    void damaged(const std::string& path, const std::string& why) override {
+        complain(path, why.c_str());
+        MissingData::report("clip", clipName(path).c_str(), ("damaged: " + why).c_str());
     }
-    reportDamaged(path, damage == OggDamage::Checksum
-                            ? "the page at byte " + std::to_string(offset) + " fails its checksum"
-                            : "no whole page at byte " + std::to_string(offset));
-}
-
-// Where the pages cannot vouch for the length their last page claims, the audio is decoded whole
-// and the clip plays for what it holds: a device plays its audio, not its last page's count.
-bool measureVorbis(const std::string& path, Vorbis& vorbis, ClipInfo& info) {
-    // Chained links may differ in rate: each link's samples make its own time.
-    uint64_t samples = 0;
-    uint64_t nanos = 0;
-    int link = -1;
-    uint64_t linkSamples = 0;
-    uint64_t linkRate = 1;
-    for (;;) {
-        float** pcm = nullptr;
-        int section = 0;
-        const long got = nextDecoded(path, [&] { return ov_read_float(&vorbis.file, &pcm, 4096, &section); });
-        if (got == 0) {
-            break;
-        }
-        if (got < 0) {
-            return false;
-        }
-        if (section != link) {
-            const vorbis_info* layout = ov_info(&vorbis.file, section);
-            if (layout == nullptr || layout->rate <= 0) {
-                complain(path, "no Vorbis stream information");
-                return false;
-            }
-            nanos += nanosOf(linkSamples, linkRate);
-            link = section;
-            linkSamples = 0;
-            linkRate = static_cast<uint64_t>(layout->rate);
-        }
-        samples += static_cast<uint64_t>(got);
-        linkSamples += static_cast<uint64_t>(got);
-    }
-    nanos += nanosOf(linkSamples, linkRate);
-    const ogg_int64_t claimed = ov_pcm_total(&vorbis.file, -1);
-    if (claimed >= 0 && static_cast<uint64_t>(claimed) > samples) {
-        reportDamaged(path, "its last page claims " + std::to_string(claimed) + " samples but the audio holds " +
-                                std::to_string(samples));
-        info.lengthNanos = nanos;
-    }
-    return true;
-}
-
-bool probeUncached(const std::string& path, ClipInfo& info) {
-    info = ClipInfo();
-    ClipFile file;
-    Wave wave;
-    bool isWave = false;
-    if (!openClip(path, file, wave, isWave)) {
-        return false;
-    }
-    if (isWave) {
-        info.channels = wave.channels;
-        info.sampleRate = static_cast<int>(wave.sampleRate);
-        info.lengthNanos = waveLength(wave);
-        return checkLength(path, info);
-    }
-    reportDamagedPages(path, file);
-    const bool vouched = granulesWithinReach(file);
-    // The pages tell a plain clip's length; the decoder (which allocates) measures the rest.
-    OggVorbisLayout layout;
-    if (vouched && readOggVorbisLayout(file, layout)) {
-        info.channels = layout.channels;
-        info.sampleRate = layout.sampleRate;
-        info.lengthNanos = nanosOf(layout.samples, static_cast<uint64_t>(layout.sampleRate));
-        return checkLength(path, info);
-    }
-    file.close();
-    Vorbis vorbis;
-    return openVorbis(path, vorbis, info) && (vouched || measureVorbis(path, vorbis, info)) &&
-           checkLength(path, info);
-}
+};
 
 }  // namespace
 
@@ -398,7 +112,8 @@ bool probeClip(const std::string& path, ClipInfo& info) {
     }
     // A load, like a texture upload: the file is opened and read, which a kept probe spares.
     FrameStats::clipProbed();
-    if (!probeUncached(path, info)) {
+    ModuleComplaints complaints;
+    if (!probeClipFile(path, info, complaints)) {
         return false;
     }
     // Only good clips are kept: a bad one is probed (and complained about) each time it is asked for.
@@ -426,7 +141,8 @@ bool decodeClip(const std::string& path, DecodedClip& out) {
     ClipFile file;
     Wave wave;
     bool isWave = false;
-    if (!openClip(path, file, wave, isWave)) {
+    ModuleComplaints complaints;
+    if (!openClip(path, file, wave, isWave, complaints)) {
         return false;
     }
     if (isWave) {
@@ -462,14 +178,15 @@ bool decodeClip(const std::string& path, DecodedClip& out) {
     file.close();
     Vorbis vorbis;
     ClipInfo info;
-    if (!openVorbis(path, vorbis, info) || (vouched && !checkLength(path, info))) {
+    if (!openVorbis(path, vorbis, info, complaints) || (vouched && !checkLength(path, info, complaints))) {
         return false;
     }
     char buffer[8192];
     int section = 0;
     for (;;) {
         const long got =
-            nextDecoded(path, [&] { return ov_read(&vorbis.file, buffer, sizeof buffer, 0, 2, 1, &section); });
+            nextDecoded(path, complaints,
+                        [&] { return ov_read(&vorbis.file, buffer, sizeof buffer, 0, 2, 1, &section); });
         if (got == 0) {
             break;
         }
@@ -489,7 +206,7 @@ bool decodeClip(const std::string& path, DecodedClip& out) {
     if (!vouched) {
         info.lengthNanos = nanosOf(out.samples.size() / static_cast<size_t>(info.channels),
                                    static_cast<uint64_t>(info.sampleRate));
-        if (!checkLength(path, info)) {
+        if (!checkLength(path, info, complaints)) {
             return false;
         }
     }

@@ -55,6 +55,13 @@ std::string gameName(const std::string& relative);
 // for each file of the title, so that none is silently replaced by another.
 bool claimFile(const TitleBuild& build, const std::filesystem::path& relative, const std::string& maker,
                std::string& error);
+// Notes an asset archive member (its path in archive/) as the source of the file the game finds under
+// its name: the file manager looks in the archive before the title's folder, so a member hides a file
+// of the folder by that name. Members below the places whose readers ask for exact names are not
+// looked up there. False as claimFile.
+bool claimArchiveMember(const TitleBuild& build, const std::string& path, std::string& error);
+// Whether the maker of a made file is a file of files/, which names it ("files/meta.inf").
+bool fromFiles(const std::string& maker);
 // claimFile, then writeBytes at relative in the steps' folder.
 bool writeMadeFile(const TitleBuild& build, const std::filesystem::path& relative, const std::string& maker,
                    const std::vector<uint8_t>& bytes, std::string& error);
@@ -85,8 +92,11 @@ bool writeResourceTable(const TitleBuild& build, std::string& error);
 bool writeClips(const TitleBuild& build, std::string& error);
 bool writeLevels(const TitleBuild& build, std::string& error);
 bool writeTables(const TitleBuild& build, std::string& error);
-// Once the fonts are made and packed: a text of strings/ with a character that no font of the title
+// Once every font is made, packed and checked: a text of strings/ with a character that no font of the title
 // holds is refused, naming the table's line, the text's id and the characters.
 bool checkTextCharacters(const TitleBuild& build, std::string& error);
+// Reads each file that files/ shipped, of a kind the game reads, as the game reads it; false naming
+// the first one that the game would take as damaged, and why (title_checks.cpp).
+bool checkShippedFiles(const TitleBuild& build, std::string& error);
 
 }  // namespace titlekit

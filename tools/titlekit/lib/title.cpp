@@ -74,6 +74,9 @@ bool packArchive(const TitleBuild& build, std::string& error) {
     }
     Bytes archive;
     if (!buildArchive(members, ArchiveOptions(), archive, &error)) return false;
+    for (const ArchiveMember& member : members) {
+        if (!claimArchiveMember(build, member.path, error)) return false;
+    }
     return writeMadeFile(build, "fs.arc", "archive/ (the asset archive)", archive, error);
 }
 
@@ -224,13 +227,15 @@ const TitleStep kSteps[] = {
     {"string tables", writeStringTables},
     {"fonts", writeFonts},
     {"pack the asset archive", packArchive},
-    {"string texts", checkTextCharacters},
     {"resource table", writeResourceTable},
     {"levels", writeLevels},
     {"binary tables", writeTables},
     {"system art", writeSystemArt},
     {"bitmap backgrounds", writeBitmapBackgrounds},
     {"pictures", writePictures},
+    {"shipped files", checkShippedFiles},
+    // Last: a damaged font is named as such before the texts it would have held.
+    {"string texts", checkTextCharacters},
 };
 
 // The folders below the sources that the steps read files from; a title or a cache inside one would be

@@ -30,10 +30,10 @@ bool readByExactName(const std::string& relative) {
     return false;
 }
 
+}  // namespace
+
 // A file of files/ is named by its path there; a step's maker never starts so.
 bool fromFiles(const std::string& maker) { return maker.compare(0, 6, "files/") == 0; }
-
-}  // namespace
 
 std::string gameName(const std::string& relative) {
     return readByExactName(relative) ? relative : lowered(relative);
@@ -56,6 +56,12 @@ bool claimFile(const TitleBuild& build, const fs::path& relative, const std::str
     }
     error += "; one source for each file of the title";
     return false;
+}
+
+bool claimArchiveMember(const TitleBuild& build, const std::string& path, std::string& error) {
+    const std::string normal = fs::path(path).lexically_normal().generic_string();
+    return readByExactName(normal) || readByExactName(lowered(normal)) ||
+           claimFile(build, normal, "archive/" + path, error);
 }
 
 bool writeMadeFile(const TitleBuild& build, const fs::path& relative, const std::string& maker,

@@ -1,6 +1,7 @@
 // Building a title's folder from its sources, as `titlekit title` does for the sample title. Every
 // source is text below the source folder (each kind is optional):
-//   files/                       copied as they stand
+//   files/                       copied as they stand; one of a kind the game reads must read as the
+//                                game reads it (a PNG, a background, a clip, JSON, a table, ...)
 //   archive/                     packed into the asset archive fs.arc; a .json file must read as the
 //                                game's JSON reader reads it, and goes in without a byte-order mark
 //   resources.txt, resources/*.txt   sprites and parameter records, all into the one table game.rdt
@@ -15,7 +16,8 @@
 // of its text. Files of a folder are read in sorted order. Files that the engine's file manager finds
 // are written lower-cased, as it asks for them, also those of files/; clips, and the other files whose
 // readers ask for them by their exact names (meta.inf, the picker's pictures, system/art/, ...), keep
-// their names. Each file of the title has one source: a file that two make is refused, naming both.
+// their names. Each file of the title has one source: a file that two make is refused, naming both
+// (an archive member makes the file of its name too: the game looks in the archive first).
 // The same sources give the same bytes.
 #pragma once
 #include <functional>
