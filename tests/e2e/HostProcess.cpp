@@ -1,6 +1,7 @@
 #include "BuildPaths.h"
 #include "HostProcess.h"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -126,6 +127,14 @@ std::string findProgram(const std::string& name) {
         if (access(candidate.c_str(), X_OK) == 0) return candidate;
     }
     return std::string();
+}
+
+std::string caseName(const char* words) {
+    std::string name;
+    for (const char* c = words; *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+    }
+    return name;
 }
 
 }  // namespace e2e

@@ -35,4 +35,7 @@ std::vector<std::string> readLines(const std::string& file);
 // Searches PATH for an executable; empty when not found.
 std::string findProgram(const std::string& name);
 
+// A parameterised case's name from the words that describe it: their letters and digits.
+std::string caseName(const char* words);
+
 }  // namespace e2e

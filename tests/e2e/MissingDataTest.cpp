@@ -507,13 +507,7 @@ TEST_P(TitleDamage, IsNamedWithItsReasonAndTheGameGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OneKindEach, TitleDamage, ::testing::ValuesIn(kDamageCases),
-                         [](const ::testing::TestParamInfo<DamageCase>& info) {
-                             std::string name;
-                             for (const char* c = info.param.what; *c; ++c) {
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             }
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<DamageCase>& info) { return caseName(info.param.what); });
 
 }  // namespace
 }  // namespace e2e

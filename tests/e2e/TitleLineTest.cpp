@@ -128,13 +128,7 @@ const TitleLineCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(MissingOrShort, TitleLine, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<TitleLineCase>& info) {
-                             std::string name;
-                             for (const char* c = info.param.what; *c; ++c) {
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             }
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<TitleLineCase>& info) { return caseName(info.param.what); });
 
 }  // namespace
 }  // namespace e2e
