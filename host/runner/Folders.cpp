@@ -226,7 +226,7 @@ bool checkTitleFolder(const std::string& folder, std::string& error) {
 
 namespace {
 
-// The folders of a run, as prepareRunFolders and checkRunFolders see them.
+// The folders of a run, as checkRunFolders and prepareRunFolders see them.
 struct RunPlan {
     std::string player;
     std::string save;
@@ -267,10 +267,6 @@ bool checkRunFolders(const Options& options, const standin::Settings& settings, 
 
 bool prepareRunFolders(const Options& options, const standin::Settings& settings, std::string& error) {
     const RunPlan plan = planRun(options, settings);
-    // All are checked before any is made: a refused run leaves none behind.
-    for (const RunFolder& folder : plan.all) {
-        if (!checkFolderAhead(folder, error)) return false;
-    }
     if (!checkFolder(settings.dataPath, "data", true, error) || !lockDataFolder(settings.dataPath, error) ||
         !checkFolder(plan.player, "player", true, error) || !checkFolder(plan.save, "save", true, error)) {
         return false;

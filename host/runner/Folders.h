@@ -12,15 +12,15 @@ namespace runner {
 // The title folder exists, is a folder that can be read and entered, and is not empty.
 bool checkTitleFolder(const std::string& folder, std::string& error);
 
-// Every folder the run writes in, checked before any is made, then made when missing and checked to
-// take a file: the players' data folder, taken for this run (a second host on it is bad use), the
-// current player's folders, the folder a linked save leads into (never made), the trace folder and
-// the screenshots' folders. The temporaries that a run killed in the middle of writing one of the
-// player's files left there are then removed.
-bool prepareRunFolders(const Options& options, const standin::Settings& settings, std::string& error);
-
-// The first half of prepareRunFolders alone: every folder checked as it will be made, nothing made.
+// Every folder the run writes in, checked as it will be made, nothing made: a run refused here leaves
+// none behind. The players' data folder, the current player's folders, the folder a linked save leads
+// into, the trace folder and the screenshots' folders.
 bool checkRunFolders(const Options& options, const standin::Settings& settings, std::string& error);
+
+// After checkRunFolders: those folders made when missing (never the linked save's) and checked to take
+// a file, the data folder taken for this run (a second host on it is bad use), and the temporaries
+// that a run killed in the middle of writing one of the player's files left there removed.
+bool prepareRunFolders(const Options& options, const standin::Settings& settings, std::string& error);
 
 // The name of the lock file that the data folder of a run holds, locked for as long as the run lasts.
 constexpr const char* kLockFile = ".bowshop-host.lock";

@@ -143,7 +143,6 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
     std::istringstream lines(mark ? text.substr(3) : text);
     std::string line;
     uint64_t previous = 0;
-    int previousLine = 0;
     for (int number = 1; std::getline(lines, line); ++number) {
         const size_t hash = line.find('#');
         if (hash != std::string::npos) line.erase(hash);
@@ -161,13 +160,12 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
         // stylus down.
         if (event.frame < previous) {
             error = name + ":" + std::to_string(number) + ": frame " + std::to_string(event.frame) +
-                    " is before frame " + std::to_string(previous) + " of line " + std::to_string(previousLine) +
+                    " is before frame " + std::to_string(previous) + " of line " + std::to_string(m_events.back().line) +
                     "; the lines go in the order of their frames";
             return false;
         }
         event.line = number;
         previous = event.frame;
-        previousLine = number;
         m_events.push_back(event);
     }
     return true;

@@ -4,6 +4,7 @@
 #include "PlatformChecks.h"
 
 #include "ClipProbe.h"
+#include "titlekit/sprite.h"
 
 #include <png.h>
 
@@ -54,9 +55,7 @@ bool checkPlatformPicture(const std::vector<uint8_t>& bytes, uint32_t maxSide, s
         png_image_free(&image);
         return false;
     }
-    // Every row holds a filter byte and at least a bit a pixel, and deflate packs at most 1032 bytes
-    // into one: a header that claims more is damaged, and is refused before its pixels are sized.
-    if (uint64_t(image.height) * (1 + (uint64_t(image.width) + 7) / 8) > uint64_t(bytes.size()) * 1032) {
+    if (!pngFitsItsFile(image.width, image.height, bytes.size())) {
         return fail("its header claims more pixels than the file can hold");
     }
     // As the platform's texture reads it: 16-bit art reduced as it stands, RGB or RGBA.

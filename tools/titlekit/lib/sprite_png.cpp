@@ -11,13 +11,6 @@ namespace titlekit {
 
 namespace {
 
-// Deflate packs at most 1032 bytes into one, and every row holds a filter byte and at least one bit a
-// pixel: a picture larger than that is a damaged or crafted header, refused before its pixels are sized.
-bool fitsFile(const png_image& img, size_t fileSize) {
-    const uint64_t leastRowBytes = 1 + (uint64_t(img.width) + 7) / 8;
-    return uint64_t(img.height) * leastRowBytes <= uint64_t(fileSize) * 1032;
-}
-
 // What is wrong with a PNG that libpng refused, in the user's words rather than the library's.
 std::string pngDamage(const std::vector<uint8_t>& file, const char* libraryMessage) {
     if (file.empty()) return "an empty file, not a PNG picture";
@@ -30,6 +23,11 @@ std::string pngDamage(const std::vector<uint8_t>& file, const char* libraryMessa
 }
 
 }  // namespace
+
+bool pngFitsItsFile(uint32_t width, uint32_t height, size_t fileSize) {
+    const uint64_t leastRowBytes = 1 + (uint64_t(width) + 7) / 8;
+    return uint64_t(height) * leastRowBytes <= uint64_t(fileSize) * 1032;
+}
 
 bool readPng(const std::string& path, Image& out, std::string* error) {
     std::vector<uint8_t> file;
@@ -45,7 +43,7 @@ bool readPng(const std::string& path, Image& out, std::string* error) {
         if (error) *error = path + ": " + pngDamage(file, img.message);
         return false;
     }
-    if (!fitsFile(img, file.size())) {
+    if (!pngFitsItsFile(img.width, img.height, file.size())) {
         if (error) {
             *error = path + ": claims " + std::to_string(img.width) + "x" + std::to_string(img.height) +
                      " pixels, more than its " + std::to_string(file.size()) + " bytes can hold";

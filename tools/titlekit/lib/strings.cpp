@@ -5,7 +5,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -105,9 +104,7 @@ std::string namedCharacters(const std::vector<uint32_t>& codes) {
             appendUtf8(named, code);
             named += ' ';
         }
-        char number[16];
-        std::snprintf(number, sizeof number, "U+%04X", unsigned(code));
-        named += number;
+        named += standin::codePointName(code);
     }
     return named;
 }

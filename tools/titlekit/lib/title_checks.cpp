@@ -266,7 +266,7 @@ bool checkShippedFiles(const TitleBuild& build, std::string& error) {
         Shipped file{build.out / made.second.path, {}};
         std::string reason;
         if (!readFileBytes(file.path.string(), file.bytes, reason)) {
-            error = "cannot read " + (build.out / made.second.path).string() + ": " + reason;
+            error = "cannot read " + file.path.string() + ": " + reason;
             return false;
         }
         if (faultOf(file, made.second.maker, *kind, error)) return false;

@@ -35,9 +35,7 @@ inline std::string printable(const std::string& text, bool upperHex = false) {
         uint32_t point = 0;
         const size_t length = utf8Length(text, i, point);
         if (length > 0 && invisibleCharacter(point)) {
-            char code[12];
-            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(point));
-            out += code;
+            out += codePointName(point);
             i += length;
             continue;
         }

@@ -44,6 +44,14 @@ inline size_t utf8Length(const std::string& text, size_t at, uint32_t& point) {
     return length;
 }
 
+// "U+00A0": how messages name a character that they cannot show as itself.
+inline std::string codePointName(uint32_t point) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string digits;
+    for (; point != 0 || digits.size() < 4; point >>= 4) digits.insert(digits.begin(), kDigits[point & 0xF]);
+    return "U+" + digits;
+}
+
 inline size_t utf8Length(const std::string& text, size_t at) {
     uint32_t point = 0;
     return utf8Length(text, at, point);

@@ -122,6 +122,10 @@ bool encodeIndexedSpriteRecord(const IndexedSpriteSpec& sprite, uint32_t base, B
                                std::vector<uint32_t>* blockOffsets = nullptr, std::string* error = nullptr);
 
 // PNG files as 8-bit RGBA.
+// Whether a PNG of fileSize bytes can hold the pixels its header claims: deflate packs at most 1032
+// bytes into one, and every row holds a filter byte and at least one bit a pixel. A picture larger than
+// that is a damaged or crafted header, refused before its pixels are sized.
+bool pngFitsItsFile(uint32_t width, uint32_t height, size_t fileSize);
 bool readPng(const std::string& path, Image& out, std::string* error = nullptr);
 bool writePng(const std::string& path, const Image& image, std::string* error = nullptr);
 
