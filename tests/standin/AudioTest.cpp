@@ -345,6 +345,66 @@ TEST_F(AudioTest, DamagedWavFilesAreNotClips) {
     EXPECT_EQ(start(m_folder.path()), kNoAudioID) << "a folder";
 }
 
+// A writer that cannot seek back (one writing to a pipe) leaves the sizes unknown: all ones, or 0
+// with the sound after it. That sound runs to the end of the file, in whole frames, and is probed,
+// decoded and played for as long as it is; a real data size past the end is a file cut short.
+TEST_F(AudioTest, AWavOfUnknownSizeRunsToTheEndOfItsFile) {
+    constexpr uint32_t kRate = 22050, kFrames = 13230;  // 0.6 s of stereo
+    const std::string whole = makeWav(kRate, kFrames, 2, 16);
+    standin::DecodedClip expected;
+    const std::string wholePath = m_folder.path() + "whole.wav";
+    writeFile(wholePath, whole);
+    ASSERT_TRUE(standin::decodeClip(wholePath, expected));
+    auto sized = [&](uint32_t riff, uint32_t data, size_t keep, const std::string& tail) {
+        std::string bytes = whole.substr(0, keep) + tail;
+        for (const auto& field : {std::make_pair(4, riff), std::make_pair(40, data)}) {
+            for (int i = 0; i < 4; ++i) bytes[size_t(field.first + i)] = char(field.second >> (8 * i));
+        }
+        return bytes;
+    };
+    const uint32_t dataSize = kFrames * 4;
+    const std::string partFrame = "\x01\x02\x03";
+    const struct {
+        const char* name;
+        std::string bytes;
+        uint32_t frames;  // 0: not a clip
+    } cases[] = {
+        {"unknown sizes", sized(0xFFFFFFFF, 0xFFFFFFFF, whole.size(), ""), kFrames},
+        {"RIFF size 0, data size unknown", sized(0, 0xFFFFFFFF, whole.size(), ""), kFrames},
+        {"sizes 0, sound after", sized(0, 0, whole.size(), ""), kFrames},
+        {"unknown size, a part frame at the end", sized(0xFFFFFFFF, 0xFFFFFFFF, whole.size(), partFrame), kFrames},
+        {"size 0, a part frame at the end", sized(0, 0, whole.size(), partFrame), kFrames},
+        {"unknown size, less than a frame of sound", sized(0xFFFFFFFF, 0xFFFFFFFF, 44, partFrame), 0},
+        {"a real size one frame past the end", sized(36 + dataSize + 4, dataSize + 4, whole.size(), ""), 0},
+        {"a real size one byte past the end", sized(0xFFFFFFFF, dataSize + 1, whole.size(), ""), 0},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A file of its own: a probe is kept by the file's size and change time, which a rewrite of the
+        // same size within one tick of the file system's clock keeps.
+        const std::string path = m_folder.path() + "streamed" + std::to_string(index++) + ".wav";
+        writeFile(path, c.bytes);
+        standin::ClipInfo info;
+        standin::DecodedClip decoded;
+        if (c.frames == 0) {
+            EXPECT_FALSE(standin::probeClip(path, info));
+            EXPECT_EQ(start(path), kNoAudioID);
+            continue;
+        }
+        ASSERT_TRUE(standin::probeClip(path, info));
+        EXPECT_EQ(info.lengthNanos, 600 * kMs);
+        ASSERT_TRUE(standin::decodeClip(path, decoded));
+        EXPECT_EQ(decoded.samples, expected.samples);
+        const tAudioID id = start(path);
+        ASSERT_NE(id, kNoAudioID);
+        Clock::advance(600 * kMs - 1);
+        EXPECT_TRUE(audio.IsAudioPlaying(id));
+        Clock::advance(1);
+        EXPECT_FALSE(audio.IsAudioPlaying(id));
+    }
+}
+
 // Cut and empty clips used to play as silence (a cut music loop as a looping clip of 0 ms): none
 // of them is a clip now, looping or not.
 TEST_F(AudioTest, CutAndEmptyClipsAreNotClips) {

@@ -547,6 +547,26 @@ TEST_F(TitleBuild, AShippedFileTheGameWouldTakeAsDamagedIsRefused) {
     }
 }
 
+// A WAV written to a pipe leaves its sizes unknown (all ones): it ships as it stands and plays for the
+// sound it holds. One whose real data size runs past its end was cut short, and is refused.
+TEST_F(TitleBuild, AShippedWavOfUnknownSizeShipsAndPlaysToItsEnd) {
+    Bytes piped = wav();
+    for (const long at : {4, 40}) std::fill_n(piped.begin() + at, 4, 0xFF);  // the RIFF and data sizes
+    put(source() / "files" / "audio" / "Piped.wav", piped);
+    std::string error;
+    ASSERT_TRUE(build("out", error)) << error;
+    const fs::path shipped = folder("out") / "audio" / "Piped.wav";
+    EXPECT_TRUE(read(shipped) == piped);
+    EXPECT_DOUBLE_EQ(seconds(shipped), 0.1);
+
+    Bytes cut = wav();
+    cut.resize(cut.size() - 2);
+    put(source() / "files" / "audio" / "Piped.wav", cut);
+    EXPECT_FALSE(build("out", error));
+    EXPECT_EQ(error, "shipped files: files/audio/Piped.wav: not a readable sound clip: a chunk runs past the end of "
+                     "the file; nothing in " + folder("out").string() + " was changed");
+}
+
 // Each file of the title has one source: a file of files/ that another source also makes, and a file
 // that two sources make, stop the build naming both, before any change.
 TEST_F(TitleBuild, EachFileOfTheTitleHasOneSource) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -20,9 +21,9 @@ void put32(Bytes& out, uint32_t v) {
     put16(out, v >> 16);
 }
 
-void chunk(Bytes& out, const char* id, const Bytes& body, uint32_t claimed = 0xFFFFFFFF) {
+void chunk(Bytes& out, const char* id, const Bytes& body, std::optional<uint32_t> claimed = std::nullopt) {
     out.insert(out.end(), id, id + 4);
-    put32(out, claimed == 0xFFFFFFFF ? uint32_t(body.size()) : claimed);
+    put32(out, claimed.value_or(uint32_t(body.size())));
     out.insert(out.end(), body.begin(), body.end());
     if (body.size() & 1) out.push_back(0);
 }
@@ -38,9 +39,12 @@ Bytes format(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits) {
     return f;
 }
 
-Bytes wav(const std::vector<std::pair<const char*, Bytes>>& chunks, uint32_t dataClaim = 0xFFFFFFFF) {
+// The RIFF size is left 0, as a writer that cannot seek back leaves it.
+Bytes wav(const std::vector<std::pair<const char*, Bytes>>& chunks, std::optional<uint32_t> dataClaim = std::nullopt) {
     Bytes out = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
-    for (const auto& c : chunks) chunk(out, c.first, c.second, std::strcmp(c.first, "data") == 0 ? dataClaim : 0xFFFFFFFF);
+    for (const auto& c : chunks) {
+        chunk(out, c.first, c.second, std::strcmp(c.first, "data") == 0 ? dataClaim : std::nullopt);
+    }
     return out;
 }
 
@@ -57,11 +61,14 @@ TEST(Wav, ReadsSixteenBitPcm) {
     EXPECT_EQ(audio.channels, 1);
     EXPECT_EQ(audio.samples, (std::vector<int16_t>{1, 32767, -32768}));
 
-    // Written to a pipe, the data chunk claims more than there is: read to the end, whole samples only.
-    Bytes streamed = wav({{"fmt ", format(1, 1, 22050, 16)}, {"data", kSamples}}, 0x7FFFFFFF);
-    streamed.push_back(0x05);
-    ASSERT_TRUE(titlekit::readWav(streamed, audio, error)) << error;
-    EXPECT_EQ(audio.samples.size(), 3u);
+    // Written to a pipe, the data chunk's size is unknown (all ones, or 0): read to the end, whole
+    // samples only.
+    for (const uint32_t unknown : {0xFFFFFFFFu, 0u}) {
+        Bytes streamed = wav({{"fmt ", format(1, 1, 22050, 16)}, {"data", kSamples}}, unknown);
+        streamed.push_back(0x05);
+        ASSERT_TRUE(titlekit::readWav(streamed, audio, error)) << unknown << ": " << error;
+        EXPECT_EQ(audio.samples, (std::vector<int16_t>{1, 32767, -32768})) << unknown;
+    }
 }
 
 TEST(Wav, RefusesWhatItCannotTake) {
@@ -69,13 +76,15 @@ TEST(Wav, RefusesWhatItCannotTake) {
         Bytes file;
         const char* message;
     } cases[] = {
-        {Bytes{'R', 'I', 'F', 'F'}, "not a WAV file"},
+        {Bytes{'R', 'I', 'F', 'F'}, "not a RIFF WAVE file"},
         {wav({{"fmt ", format(3, 1, 22050, 32)}, {"data", kSamples}}), "not 16-bit integer PCM"},
         {wav({{"fmt ", format(1, 1, 22050, 8)}, {"data", kSamples}}), "not 16-bit integer PCM"},
-        {wav({{"data", kSamples}, {"fmt ", format(1, 1, 22050, 16)}}), "the data chunk comes before the format chunk"},
-        {wav({{"fmt ", format(1, 1, 22050, 16)}}), "no data chunk"},
-        {wav({{"fmt ", Bytes(10, 0)}}), "the format chunk is cut short"},
-        {wav({}), "no format chunk"},
+        {wav({{"data", kSamples}, {"fmt ", format(1, 1, 22050, 16)}}), "data chunk before the format chunk"},
+        {wav({{"fmt ", format(1, 1, 22050, 16)}}), "no format or no data chunk"},
+        {wav({{"fmt ", Bytes(10, 0)}}), "format chunk too short"},
+        {wav({}), "no format or no data chunk"},
+        // A real size past the end: the sound was cut short.
+        {wav({{"fmt ", format(1, 1, 22050, 16)}, {"data", kSamples}}, 8), "a chunk runs past the end of the file"},
     };
     for (const auto& c : cases) {
         titlekit::PcmAudio audio;

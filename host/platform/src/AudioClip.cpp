@@ -146,7 +146,7 @@ bool decodeClip(const std::string& path, DecodedClip& out) {
         return false;
     }
     if (isWave) {
-        std::vector<uint8_t> bytes(static_cast<size_t>(wave.dataSize - wave.dataSize % wave.blockAlign));
+        std::vector<uint8_t> bytes(static_cast<size_t>(wave.dataSize));
         if (!file.readAt(wave.dataOffset, bytes.data(), bytes.size())) {
             complain(path, "cannot read the samples");
             return false;

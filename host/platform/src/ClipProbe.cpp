@@ -17,74 +17,18 @@ constexpr uint64_t kNanosPerSecond = 1000000000ull;
 // Clips longer than this are not clips this title plays; refusing them bounds the decoded size.
 constexpr uint64_t kMaxSeconds = 60 * 60;
 
-uint32_t le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+// The probe reads a WAV through its open file, which takes nothing from the heap.
+class FileBytes final : public WaveBytes {
+public:
+    explicit FileBytes(const ClipFile& file) : m_file(file) {}
+    uint64_t size() const override { return m_file.size(); }
+    bool readAt(uint64_t offset, void* buffer, size_t count) const override {
+        return m_file.readAt(offset, buffer, count);
+    }
 
-bool readWave(const ClipFile& file, const std::string& path, Wave& wave, ClipComplaints& complaints) {
-    const uint64_t fileSize = file.size();
-    uint8_t header[12];
-    if (!file.readAt(0, header, 12) ||
-        std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) {
-        complaints.refused(path, "not a RIFF WAVE file");
-        return false;
-    }
-    bool haveFormat = false;
-    uint64_t offset = 12;
-    while (offset + 8 <= fileSize) {
-        uint8_t chunk[8];
-        if (!file.readAt(offset, chunk, 8)) {
-            break;
-        }
-        const uint64_t size = le32(chunk + 4);
-        const uint64_t body = offset + 8;
-        if (size > fileSize - body) {
-            complaints.refused(path, "a chunk runs past the end of the file");
-            return false;
-        }
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            uint8_t fmt[40] = {};
-            if (size < 16 || !file.readAt(body, fmt, static_cast<size_t>(size < sizeof fmt ? size : sizeof fmt))) {
-                complaints.refused(path, "format chunk too short");
-                return false;
-            }
-            wave.format = le16(fmt);
-            wave.channels = le16(fmt + 2);
-            wave.sampleRate = le32(fmt + 4);
-            wave.blockAlign = le16(fmt + 12);
-            wave.bitsPerSample = le16(fmt + 14);
-            // WAVE_FORMAT_EXTENSIBLE names the real format in its sub-format's first two bytes.
-            if (wave.format == 0xFFFE && size >= 26) {
-                wave.format = le16(fmt + 24);
-            }
-            haveFormat = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!haveFormat) {
-                complaints.refused(path, "data chunk before the format chunk");
-                return false;
-            }
-            wave.dataOffset = body;
-            wave.dataSize = size;
-            break;
-        }
-        offset = body + size + (size & 1);  // chunks are padded to an even size
-    }
-    if (!haveFormat || wave.dataOffset == 0) {
-        complaints.refused(path, "no format or no data chunk");
-        return false;
-    }
-    const uint32_t bytesPerSample = (wave.bitsPerSample + 7u) / 8u;
-    const bool knownFormat = (wave.format == 1 && bytesPerSample >= 1 && bytesPerSample <= 4) ||
-                             (wave.format == 3 && wave.bitsPerSample == 32);
-    if (!knownFormat || wave.channels == 0 || wave.sampleRate == 0 ||
-        wave.blockAlign != wave.channels * bytesPerSample) {
-        complaints.refused(path, "unsupported or inconsistent sample format");
-        return false;
-    }
-    return true;
-}
+private:
+    const ClipFile& m_file;
+};
 
 bool openFile(const std::string& path, ClipFile& file, char (&magic)[4], ClipComplaints& complaints) {
     if (!file.open(path)) {
@@ -176,7 +120,8 @@ bool openClip(const std::string& path, ClipFile& file, Wave& wave, bool& isWave,
     }
     isWave = std::memcmp(magic, "RIFF", 4) == 0;
     if (isWave) {
-        if (!readWave(file, path, wave, complaints)) {
+        if (const char* why = readWaveLayout(FileBytes(file), wave)) {
+            complaints.refused(path, why);
             return false;
         }
         if (waveLength(wave) > kMaxSeconds * kNanosPerSecond) {

@@ -1,7 +1,9 @@
 // A clip file as the audio module reads it before it plays it (ClipProbe.cpp). Self-contained (the
-// clip file, its pages, libvorbisfile), so that a title build can refuse the clips this refuses.
+// clip file, its pages, its WAV chunks, libvorbisfile), so that a title build can refuse the clips
+// this refuses.
 #pragma once
 #include "ClipFile.h"
+#include "WaveLayout.h"
 #include "standin/AudioPlayback.h"
 
 #include <vorbis/vorbisfile.h>
@@ -21,17 +23,6 @@ public:
 
 protected:
     ~ClipComplaints() = default;
-};
-
-// The parts of a WAV file that playing needs, every one checked against the file's size.
-struct Wave {
-    uint16_t format = 0;  // 1 integer PCM, 3 float
-    uint16_t channels = 0;
-    uint32_t sampleRate = 0;
-    uint16_t blockAlign = 0;
-    uint16_t bitsPerSample = 0;
-    uint64_t dataOffset = 0;
-    uint64_t dataSize = 0;
 };
 
 struct Vorbis {

@@ -1,63 +1,49 @@
 #include "titlekit/wav.h"
 
+#include "WaveLayout.h"
+
 #include <cstring>
 
 namespace titlekit {
 
 namespace {
 
-uint32_t u32At(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 uint16_t u16At(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+class MemoryBytes final : public standin::WaveBytes {
+public:
+    explicit MemoryBytes(const std::vector<uint8_t>& bytes) : m_bytes(bytes) {}
+    uint64_t size() const override { return m_bytes.size(); }
+    bool readAt(uint64_t offset, void* buffer, size_t count) const override {
+        if (offset > m_bytes.size() || count > m_bytes.size() - offset) return false;
+        std::memcpy(buffer, m_bytes.data() + offset, count);
+        return true;
+    }
+
+private:
+    const std::vector<uint8_t>& m_bytes;
+};
 
 }  // namespace
 
 bool readWav(const std::vector<uint8_t>& bytes, PcmAudio& audio, std::string& error) {
     audio = PcmAudio();
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
-        error = "not a WAV file";
+    standin::Wave wave;
+    if (const char* why = standin::readWaveLayout(MemoryBytes(bytes), wave)) {
+        error = why;
         return false;
     }
-    bool haveFormat = false;
-    size_t pos = 12;
-    while (bytes.size() - pos >= 8) {
-        const uint8_t* chunk = bytes.data() + pos;
-        const size_t left = bytes.size() - pos - 8;
-        const uint32_t size = u32At(chunk + 4);
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (size < 16 || size > left) {
-                error = "the format chunk is cut short";
-                return false;
-            }
-            const uint16_t format = u16At(chunk + 8);
-            audio.channels = u16At(chunk + 10);
-            audio.sampleRate = u32At(chunk + 12);
-            const uint16_t bits = u16At(chunk + 22);
-            if (format != 1 || bits != 16 || audio.channels == 0) {
-                error = "not 16-bit integer PCM (format " + std::to_string(format) + ", " + std::to_string(bits) +
-                        " bits, " + std::to_string(audio.channels) + " channels)";
-                return false;
-            }
-            haveFormat = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!haveFormat) {
-                error = "the data chunk comes before the format chunk";
-                return false;
-            }
-            const size_t length = (size < left ? size : left) / 2;
-            audio.samples.resize(length);
-            for (size_t i = 0; i < length; ++i) audio.samples[i] = int16_t(u16At(chunk + 8 + 2 * i));
-            return true;
-        }
-        // Chunks are padded to an even length.
-        const uint64_t next = uint64_t(pos) + 8 + size + (size & 1);
-        if (next > bytes.size()) break;
-        pos = size_t(next);
+    if (wave.format != 1 || wave.bitsPerSample != 16) {
+        error = "not 16-bit integer PCM (format " + std::to_string(wave.format) + ", " +
+                std::to_string(wave.bitsPerSample) + " bits, " + std::to_string(wave.channels) + " channels)";
+        return false;
     }
-    error = haveFormat ? "no data chunk" : "no format chunk";
-    return false;
+    audio.channels = wave.channels;
+    audio.sampleRate = wave.sampleRate;
+    audio.samples.resize(size_t(wave.dataSize / 2));
+    const uint8_t* data = bytes.data() + wave.dataOffset;
+    for (size_t i = 0; i < audio.samples.size(); ++i) audio.samples[i] = int16_t(u16At(data + 2 * i));
+    return true;
 }
 
 }  // namespace titlekit

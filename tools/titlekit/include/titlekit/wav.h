@@ -13,9 +13,10 @@ struct PcmAudio {
     std::vector<int16_t> samples;  // interleaved
 };
 
-// False with the reason for a file that is not RIFF/WAVE, has no "fmt " or "data" chunk, or holds
-// anything but 16-bit integer PCM. A data chunk that claims more bytes than the file holds (as a
-// program writing to a pipe leaves it) is read to the end of the file.
+// False with the reason for a file that the audio module would not play (its chunks read as the
+// module reads them) or that holds anything but 16-bit integer PCM. A data chunk of unknown size (as
+// a program writing to a pipe leaves it) is read to the end of the file; one whose size runs past
+// the end was cut short.
 bool readWav(const std::vector<uint8_t>& bytes, PcmAudio& audio, std::string& error);
 
 }  // namespace titlekit
