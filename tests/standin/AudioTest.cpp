@@ -372,6 +372,7 @@ TEST_F(AudioTest, AWavOfUnknownSizeRunsToTheEndOfItsFile) {
         {"unknown sizes", sized(0xFFFFFFFF, 0xFFFFFFFF, whole.size(), ""), kFrames},
         {"RIFF size 0, data size unknown", sized(0, 0xFFFFFFFF, whole.size(), ""), kFrames},
         {"sizes 0, sound after", sized(0, 0, whole.size(), ""), kFrames},
+        {"sox's sizes for a pipe", sized(0x7FFFF024, 0x7FFFF000, whole.size(), ""), kFrames},
         {"unknown size, a part frame at the end", sized(0xFFFFFFFF, 0xFFFFFFFF, whole.size(), partFrame), kFrames},
         {"size 0, a part frame at the end", sized(0, 0, whole.size(), partFrame), kFrames},
         {"unknown size, less than a frame of sound", sized(0xFFFFFFFF, 0xFFFFFFFF, 44, partFrame), 0},

@@ -61,9 +61,9 @@ TEST(Wav, ReadsSixteenBitPcm) {
     EXPECT_EQ(audio.channels, 1);
     EXPECT_EQ(audio.samples, (std::vector<int16_t>{1, 32767, -32768}));
 
-    // Written to a pipe, the data chunk's size is unknown (all ones, or 0): read to the end, whole
+    // Written to a pipe, the data chunk's size is unknown (all ones, 0, or sox's 0x7FFFF000): read to the end, whole
     // samples only.
-    for (const uint32_t unknown : {0xFFFFFFFFu, 0u}) {
+    for (const uint32_t unknown : {0xFFFFFFFFu, 0u, 0x7FFFF000u}) {
         Bytes streamed = wav({{"fmt ", format(1, 1, 22050, 16)}, {"data", kSamples}}, unknown);
         streamed.push_back(0x05);
         ASSERT_TRUE(titlekit::readWav(streamed, audio, error)) << unknown << ": " << error;

@@ -6,8 +6,10 @@ namespace standin {
 
 namespace {
 
-// The data size a writer that cannot seek back (one writing to a pipe) leaves, besides 0.
+// The data sizes that writers which cannot seek back (writing to a pipe) leave, besides 0: most
+// write the largest size, sox the largest whole number of 4 KiB pages below 2 GiB.
 constexpr uint64_t kUnknownSize = 0xFFFFFFFFu;
+constexpr uint64_t kUnknownSizeLargestPages = 0x7FFFF000u;
 
 uint32_t le32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
@@ -41,7 +43,8 @@ const char* readWaveLayout(const WaveBytes& bytes, Wave& wave) {
         // Sound of unknown size runs to the end of the file, but no further than a chunk's 32-bit
         // size can say, so that its bytes fit a 32-bit device's memory sizes. A size that is real
         // and runs past the end is a file cut short.
-        const bool unknown = data && (claimed == kUnknownSize || (claimed == 0 && left > 0));
+        const bool unknown = data && (claimed == kUnknownSize || (claimed == 0 && left > 0) ||
+                                      (claimed == kUnknownSizeLargestPages && claimed > left));
         const uint64_t size = unknown ? (left < kUnknownSize ? left : kUnknownSize) : claimed;
         if (size > left) {
             return "a chunk runs past the end of the file";
