@@ -18,6 +18,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <png.h>
 #include <zlib.h>
 
 namespace {
@@ -434,6 +435,83 @@ TEST_F(TitlekitCommand, APictureThatCannotBeUsedIsNamedWithWhatIsWrong) {
         const Outcome r = run(c.args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.message);
+    }
+}
+
+// A PNG of a colour type and depth (8 or 16) written sample by sample, with no colour-space chunk: the
+// 16-bit picture holds each 8-bit sample v as v * 257, its high and low bytes both v.
+std::string pngOf(int colourType, int depth, uint32_t width, uint32_t height, const std::vector<uint8_t>& samples) {
+    std::string bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, size_t size) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), size);
+        },
+        nullptr);
+    png_set_IHDR(png, info, width, height, depth, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const size_t perRow = samples.size() / height;
+    for (uint32_t y = 0; y < height; ++y) {
+        std::vector<png_byte> row;
+        for (size_t i = y * perRow; i < (y + 1) * perRow; ++i) row.insert(row.end(), depth / 8, samples[i]);
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+// 16-bit art without colour-space chunks is read as the platform reads it, reduced to 8 bits as it
+// stands rather than taken as linear light: every command that reads a picture makes of it what it
+// makes of the 8-bit twin.
+TEST_F(TitlekitCommand, ASixteenBitPictureGivesWhatItsEightBitTwinGives) {
+    const uint8_t kColours[][4] = {{128, 128, 128, 255}, {191, 82, 64, 255}, {40, 200, 90, 128},
+                                   {250, 10, 170, 0},    {0, 0, 0, 255},     {255, 255, 255, 64}};
+    const struct {
+        int type;
+        std::vector<int> channels;  // of kColours' red, green, blue and alpha
+    } kinds[] = {
+        {PNG_COLOR_TYPE_GRAY, {0}},
+        {PNG_COLOR_TYPE_GRAY_ALPHA, {0, 3}},
+        {PNG_COLOR_TYPE_RGB, {0, 1, 2}},
+        {PNG_COLOR_TYPE_RGBA, {0, 1, 2, 3}},
+    };
+    const struct {
+        std::vector<std::string> args;  // "in" is the picture
+        std::vector<std::string> outputs;
+    } commands[] = {
+        {{"ibit", "write", "in", "out.ibit"}, {"out.ibit"}},
+        {{"tiledbg", "write", "in", "out"}, {"out.nbfs", "out.nbfc", "out.nbfp"}},
+        {{"sprite", "pack", "out.bin", "in"}, {"out.bin"}},
+        {{"flc", "write", "out.flc", "10", "in"}, {"out.flc"}},
+    };
+    const uint32_t width = 16, height = 8;
+    for (const auto& kind : kinds) {
+        std::vector<uint8_t> samples;
+        for (uint32_t y = 0; y < height; ++y) {
+            for (uint32_t x = 0; x < width; ++x) {
+                for (int channel : kind.channels) samples.push_back(kColours[(x / 2 + y) % std::size(kColours)][channel]);
+            }
+        }
+        put("8.png", pngOf(kind.type, 8, width, height, samples));
+        put("16.png", pngOf(kind.type, 16, width, height, samples));
+        for (const auto& command : commands) {
+            SCOPED_TRACE(testing::PrintToString(command.args) + ", colour type " + std::to_string(kind.type));
+            std::map<std::string, std::string> made[2];
+            for (int twin = 0; twin < 2; ++twin) {
+                std::vector<std::string> args = command.args;
+                std::replace(args.begin(), args.end(), std::string("in"), std::string(twin == 0 ? "8.png" : "16.png"));
+                const Outcome r = run(args);
+                ASSERT_EQ(r.status, 0) << r.err;
+                for (const std::string& output : command.outputs) made[twin][output] = get(output);
+            }
+            for (const std::string& output : command.outputs) {
+                EXPECT_TRUE(made[0][output] == made[1][output]) << output;
+            }
+        }
     }
 }
 

@@ -168,8 +168,18 @@ protected:
         return bytes;
     }
 
-    // A file of each kind that the game reads, whole, by its path in files/; and files of kinds it does
-    // not read, which hold anything.
+    // A relocatable blob: its header, the relocations and the data image.
+    static Bytes blob(const std::vector<uint32_t>& relocations, const std::string& image) {
+        Bytes bytes;
+        auto u32 = [&bytes](uint32_t v) { for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(v >> (8 * i))); };
+        u32(titlekit::kBlobMagic), u32(uint32_t(8 + 4 * relocations.size()));
+        for (uint32_t relocation : relocations) u32(relocation);
+        bytes.insert(bytes.end(), image.begin(), image.end());
+        return bytes;
+    }
+
+    // A file of each kind that the game reads, whole, by its path in files/; files of kinds it reads
+    // without looking at what they hold; and files of kinds it does not read, which hold anything.
     std::map<std::string, Bytes> everyShippedKind() const {
         std::map<std::string, Bytes> files;
         std::string error;
@@ -209,6 +219,16 @@ protected:
         files["movies/Intro.flc"] = titlekit::writeFlc(flc);
         EXPECT_TRUE(titlekit::writeSkeletalAnimation(titlekit::restingAnimation(2, 3), files["anim/Wave.nsbca"], &error));
         EXPECT_TRUE(titlekit::buildArchive({{"json/Menu.json", bytesOf("{}")}}, {}, files["fs.arc"], &error)) << error;
+        // The resource manager hands the reader a blob's data image, and takes a file that is no blob as
+        // plain data; a sprite's palette changes nothing here, and the tiled trio is copied nowhere.
+        files["json/Wrapped.json"] = blob({}, "{\"a\": 1}");
+        files["data/Plain.blob"] = bytesOf("raw\n");
+        files["data/Empty.blob"] = {};
+        files["data/Picture.blob"] = files["images/bg.png"];
+        files["sprites/Odd.ntfp"] = bytesOf("odd");
+        files["bg/Odd.nbfs"] = bytesOf("odd");
+        files["bg/Odd.nbfc"] = Bytes(63, 1);
+        files["bg/Odd.nbfp"] = {};
         // Kinds the game does not read, or not from there.
         for (const char* other : {"meta.inf", "version.txt", "system/fonts/WempPropBold.ttf", "system/tutorials/Base",
                                   "docs/Notes.dat", "docs/ReadMe"}) {
@@ -516,16 +536,18 @@ TEST_F(TitleBuild, AShippedFileTheGameWouldTakeAsDamagedIsRefused) {
          "not a readable level file: too short for the level record"},
         {"data/Shipped.blob", patched("data/Shipped.blob", 8, 0x40),
          "not a readable relocatable blob: a relocatable blob whose relocations lie outside its data"},
+        // Whatever the resource manager gives is viewed as a blob when it begins as one.
+        {"sprites/Pink.ntfp", blob({64}, "colours"),
+         "not a readable palette: a relocatable blob whose relocations lie outside its data"},
+        {"json/Title.json", blob({64}, "{}"),
+         "not a readable JSON file: a relocatable blob whose relocations lie outside its data"},
+        {"csv/Shipped.dat", blob({}, std::string(4, '\0')), "not a readable binary table: holds no rows"},
         {"csv/Shipped.dat", cut("csv/Shipped.dat", 13),
          "not a readable binary table: 9 bytes do not make 2 rows of one size"},
         {"csv/Shipped.dat", noRows, "not a readable binary table: holds no rows"},
         {"game.rdt", cut("game.rdt", 10), "not a readable resource table: shorter than its head"},
         {"strings/english/shipped.st2", frenchOnly,
          "not a readable string table: no english section, the one the game reads"},
-        {"bg/Tiled.nbfc", cut("bg/Tiled.nbfc", 63),
-         "not a readable tiled background's tiles: 63 bytes are not whole tiles of 64 bytes"},
-        {"sprites/Pink.ntfp", cut("sprites/Pink.ntfp", 3),
-         "not a readable palette: a palette of 3 bytes is not whole colours"},
         {"movies/Intro.flc", titlekit::writeFlc(wide),
          "not a readable FLC animation: a picture of 1025x2 pixels; the game shows 1 to 1024 pixels a side"},
         {"anim/Wave.nsbca", cut("anim/Wave.nsbca", 100),

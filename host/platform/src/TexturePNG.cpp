@@ -1,6 +1,7 @@
 #include "Graphics2D.h"
 
 #include "Kelm/DebugMPI.h"
+#include "PngPixels.h"
 
 #include <png.h>
 
@@ -30,19 +31,12 @@ CTexturePNG::CTexturePNG(const Glib::ustring& path, bool premultiply, bool keepP
         png_image_free(&image);
         return;
     }
-    // Palette and grey images are expanded; an alpha channel (or a transparency chunk) keeps RGBA.
-    const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    // 16-bit art without colour-space chunks is reduced to 8 bits as it stands, not taken as linear
-    // light and brightened on the way to sRGB.
-    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
-    image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    std::vector<uint8_t> pixels;
+    if (!standin::readPngPixels(image, pixels)) {
         debug.DebugOut(2, "[platform] CTexturePNG: cannot decode %s: %s\n", path.c_str(), image.message);
-        png_image_free(&image);
         return;
     }
-    png_image_free(&image);
+    const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     m_format = alpha ? kFormatRGBA : kFormatRGB;
     m_width = image.width;
     m_height = image.height;

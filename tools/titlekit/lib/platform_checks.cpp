@@ -1,9 +1,11 @@
-// Pictures and clips as the platform reads them. Pictures go through libpng's simplified reader as the
-// platform's texture does; clips through the stand-in's own probe (ClipProbe.cpp, built into titlekit),
-// so that a build refuses exactly the clips the audio module would not play or would name damaged.
+// Pictures and clips as the platform reads them, through the stand-in's own code built into titlekit:
+// pictures through its texture's decoding (PngPixels.cpp), clips through its probe (ClipProbe.cpp), so
+// that a build refuses exactly the pictures the platform would not show and the clips the audio module
+// would not play or would name damaged.
 #include "PlatformChecks.h"
 
 #include "ClipProbe.h"
+#include "PngPixels.h"
 #include "titlekit/sprite.h"
 
 #include <png.h>
@@ -58,12 +60,8 @@ bool checkPlatformPicture(const std::vector<uint8_t>& bytes, uint32_t maxSide, s
     if (!pngFitsItsFile(image.width, image.height, bytes.size())) {
         return fail("its header claims more pixels than the file can hold");
     }
-    // As the platform's texture reads it: 16-bit art reduced as it stands, RGB or RGBA.
-    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
-    image.format = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return fail(image.message);
-    png_image_free(&image);
+    std::vector<uint8_t> pixels;
+    if (!standin::readPngPixels(image, pixels)) return fail(image.message);
     return true;
 }
 

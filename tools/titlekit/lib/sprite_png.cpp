@@ -1,9 +1,11 @@
-// PNG reading and writing for sprite frames (8-bit RGBA through libpng's simplified interface).
+// PNG reading and writing for sprite frames (8-bit RGBA through libpng's simplified interface). A
+// picture is read as the platform reads it (PngPixels.cpp), opaque ones given an opaque alpha.
 #include <png.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "PngPixels.h"
 #include "titlekit/files.h"
 #include "titlekit/sprite.h"
 
@@ -51,15 +53,21 @@ bool readPng(const std::string& path, Image& out, std::string* error) {
         png_image_free(&img);
         return false;
     }
-    img.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels;
+    if (!standin::readPngPixels(img, pixels)) {
+        if (error) *error = path + ": " + pngDamage(file, img.message);
+        return false;
+    }
     Image result;
     result.width = img.width;
     result.height = img.height;
-    result.rgba.resize(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, result.rgba.data(), 0, nullptr)) {
-        if (error) *error = path + ": " + pngDamage(file, img.message);
-        png_image_free(&img);
-        return false;
+    if ((img.format & PNG_FORMAT_FLAG_ALPHA) != 0) {
+        result.rgba = std::move(pixels);
+    } else {
+        result.rgba.reserve(pixels.size() / 3 * 4);
+        for (size_t i = 0; i < pixels.size(); i += 3) {
+            result.rgba.insert(result.rgba.end(), {pixels[i], pixels[i + 1], pixels[i + 2], 255});
+        }
     }
     out = std::move(result);
     return true;

@@ -9,7 +9,6 @@
 #include "titlekit/font.h"
 #include "titlekit/ibit.h"
 #include "titlekit/level.h"
-#include "titlekit/palette.h"
 #include "titlekit/rdt.h"
 #include "titlekit/skelanim.h"
 #include "titlekit/strings.h"
@@ -50,23 +49,6 @@ bool bitmapBackground(const Shipped& file, std::string& why) {
     return readIbit(file.bytes, info, image, &why);
 }
 
-// The background manager hands the screen, tiles and palette of a tiled background on as they
-// are: what it needs is whole 16-bit entries, whole 8 x 8 tiles of a byte a pixel, whole colours.
-bool wholeUnits(const Shipped& file, size_t unit, const char* what, std::string& why) {
-    if (file.bytes.size() % unit == 0) return true;
-    why = std::to_string(file.bytes.size()) + " bytes are not whole " + what + " of " + std::to_string(unit) + " bytes";
-    return false;
-}
-
-bool tiledScreen(const Shipped& file, std::string& why) { return wholeUnits(file, 2, "screen entries", why); }
-
-bool tiledTiles(const Shipped& file, std::string& why) { return wholeUnits(file, 64, "tiles", why); }
-
-bool palette(const Shipped& file, std::string& why) {
-    std::vector<Rgb> colours;
-    return readPalette(file.bytes, colours, &why);
-}
-
 bool clip(const Shipped& file, std::string& why) { return checkPlatformClip(file.path.string(), why); }
 
 // The fault placed in the file as checkJson places it (":<line>:<column>: ..."). The game's reader
@@ -98,24 +80,37 @@ bool font(const Shipped& file, std::string& why) {
     return readFont(file.bytes, info, &why);
 }
 
-// The engine's own view of a blob (what its binary resources hold) decides whether it is one.
-bool engineBlob(const Shipped& file, std::string& why) {
+const char* const kBadBlob = "a relocatable blob whose relocations lie outside its data";
+
+// The engine's resource data, through which the resource manager gives every file it is asked for,
+// views a file that begins as a relocatable blob as one (BlobView): it refuses one whose relocations
+// leave its data, and hands the reader only the data image of a good one. Other files go on whole.
+template <Check read>
+bool resourceData(const Shipped& file, std::string& why) {
     dslib::BlobView view;
     switch (view.open(file.bytes.data(), uint32_t(file.bytes.size()))) {
-    case dslib::BlobView::BLOB:
-        return true;
     case dslib::BlobView::BAD:
-        why = "a relocatable blob whose relocations lie outside its data";
+        why = kBadBlob;
         return false;
+    case dslib::BlobView::BLOB:
+        return read(Shipped{file.path, std::vector<uint8_t>(view.data(), view.data() + view.size())}, why);
     default:
-        why = "not a relocatable blob";
-        return false;
+        return read(file, why);
     }
 }
 
+// Bytes the game takes whatever they hold: a sprite's palette, which changes nothing on this platform,
+// and a blob outside levels/, which the resource data hands on as plain data.
+bool anyBytes(const Shipped&, std::string&) { return true; }
+
+// A level is the one file that must be a blob: a plain file would have its pointer fields taken for
+// offsets.
 bool level(const Shipped& file, std::string& why) {
+    dslib::BlobView view;
+    const dslib::BlobView::Status status = view.open(file.bytes.data(), uint32_t(file.bytes.size()));
+    why = status == dslib::BlobView::BAD ? kBadBlob : "not a relocatable blob";
     LevelSpec spec;
-    return engineBlob(file, why) && readLevel(file.bytes, spec, &why);
+    return status == dslib::BlobView::BLOB && readLevel(file.bytes, spec, &why);
 }
 
 // The game knows each table's row size; a table of any size holds at least a row, and rows of one size.
@@ -164,38 +159,38 @@ bool assetArchive(const Shipped& file, std::string& why) {
 // The kinds of file the game reads, by the name it finds a file under (lower-cased): the place (a
 // folder, or "" for anywhere) and the end of the name that its readers ask for; the first row that
 // fits decides. Each is read by the game's own reader where titlekit can link it alone, else by
-// titlekit's reader of the format, which checks what the game's does.
+// titlekit's reader of the format, which checks what the game's does; a kind the game gets from the
+// resource manager is read through the resource data's view of it.
 const struct ShippedKind {
     const char* place;
     const char* ending;
     const char* kind;  // in messages
     Check check;
-    bool placesFault;  // the reader's reason starts with where in the file it lies
+    bool placesFault;  // the reader's reason starts with where in the file it lies (":<line>:...")
 } kKinds[] = {
     // The engine's system art ("carvossasys/<name>"), read by the platform's picture reader.
     {"system/art/", ".png", "a PNG picture", systemArt, false},
     // The platform's pictures (the picker's title bar and background), read with libpng.
     {"", ".png", "a PNG picture", picture, false},
-    // The background manager asks for "<name>.ibit", then the tiled "<name>.nbfs/.nbfc/.nbfp".
+    // The background manager asks for "<name>.ibit", then the tiled "<name>.nbfs/.nbfc/.nbfp". The
+    // tiled trio is not here: it is read whole into transfers that copy nothing on this platform.
     {"", ".ibit", "a bitmap background", bitmapBackground, false},  // readIbit
-    {"", ".nbfs", "a tiled background's screen", tiledScreen, false},
-    {"", ".nbfc", "a tiled background's tiles", tiledTiles, false},
-    {"", ".nbfp", "a palette", palette, false},  // readPalette
-    {"", ".ntfp", "a palette", palette, false},  // the buttons' sprite palettes
+    {"", ".ntfp", "a palette", resourceData<anyBytes>, false},      // the buttons' sprite palettes
     // The audio module, which tells an OGG Vorbis clip from a WAV one by content.
     {"", ".ogg", "a sound clip", clip, false},  // the stand-in's clip probe
     {"", ".wav", "a sound clip", clip, false},
-    {"", ".json", "a JSON file", json, true},                     // the engine's JsonReader (checkJson)
-    {"", ".rdt", "a resource table", resourceTable, false},       // dumpRdt: every sprite and parameter record
-    {"", ".st2", "a string table", stringTable, false},           // readStringTable
-    {"", ".fnt", "a font", font, false},                          // readFont
-    {"levels/", "leveldata.blob", "a level file", level, false},  // the engine's BlobView, then readLevel
-    {"", ".blob", "a relocatable blob", engineBlob, false},       // the engine's BlobView
-    {"csv/", ".dat", "a binary table", binaryTable, false},       // readBinaryTable
-    {"", ".flc", "an FLC animation", animation, false},           // readFlc, the FLC player's sides
+    {"", ".json", "a JSON file", resourceData<json>, true},              // the engine's JsonReader (checkJson)
+    {"", ".rdt", "a resource table", resourceTable, false},              // dumpRdt: every sprite and parameter record
+    {"", ".st2", "a string table", stringTable, false},                  // readStringTable
+    {"", ".fnt", "a font", resourceData<font>, false},                   // readFont
+    {"levels/", "leveldata.blob", "a level file", level, false},         // the engine's BlobView, then readLevel
+    {"", ".blob", "a relocatable blob", resourceData<anyBytes>, false},  // plain data, or a blob
+    {"csv/", ".dat", "a binary table", resourceData<binaryTable>, false},
+    // The FLC player streams the file whole unless asked to take it as a resource.
+    {"", ".flc", "an FLC animation", animation, false},  // readFlc, the FLC player's sides
     {"", ".fli", "an FLC animation", animation, false},
-    {"", ".nsbca", "a skeletal animation", skeletalAnimation, false},  // readSkeletalAnimation
-    {"", ".arc", "an asset archive", assetArchive, false},             // listArchive, every member unpacked
+    {"", ".nsbca", "a skeletal animation", resourceData<skeletalAnimation>, false},
+    {"", ".arc", "an asset archive", assetArchive, false},  // listArchive, every member unpacked
 };
 
 const ShippedKind* kindOf(const std::string& name) {
@@ -236,8 +231,11 @@ const char* otherFormat(const std::vector<uint8_t>& bytes, const ShippedKind& ki
     return nullptr;
 }
 
-// The file's fault, "<maker>: ..."; false when the game reads it whole.
+// The file's fault, "<maker>: ..."; false when the game reads it whole. The reader alone decides: an
+// empty file, or one of another format, is named as such only where the reader refuses it.
 bool faultOf(const Shipped& file, const std::string& maker, const ShippedKind& kind, std::string& error) {
+    std::string why;
+    if (kind.check(file, why)) return false;
     if (file.bytes.empty()) {
         error = maker + ": empty, not " + kind.kind;
         return true;
@@ -246,9 +244,7 @@ bool faultOf(const Shipped& file, const std::string& maker, const ShippedKind& k
         error = maker + ": " + what + ", not " + kind.kind;
         return true;
     }
-    std::string why;
-    if (kind.check(file, why)) return false;
-    if (kind.placesFault) {
+    if (kind.placesFault && why[0] == ':') {
         error = maker + why;
     } else {
         const std::string_view noun = std::string_view(kind.kind).substr(std::string_view(kind.kind).find(' ') + 1);
