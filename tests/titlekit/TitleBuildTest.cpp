@@ -1335,6 +1335,70 @@ TEST_F(TitleBuild, ATextThatNoFontOfTheTitleCanShowIsRefused) {
     EXPECT_TRUE(build("sample", error)) << error;
 }
 
+// Every text the title can show is checked against what draws it, before the clips, which a first
+// build takes minutes to make (no clip program is installed here): a string table that files/ ships
+// or archive/ packs, by the hashes of the ids it holds, each UTF-16 unit a character as the game
+// draws it; and a label of placeholder art, whose font has few characters. A damaged font is named as
+// such before the texts it would have held.
+TEST_F(TitleBuild, EveryTextTheTitleShowsIsRefusedBeforeTheClips) {
+    titlekit::ClipTools tools;
+    tools.speechProgram = folder("nowhere/espeak-ng").string();
+    tools.synthProgram = folder("nowhere/sox").string();
+    const std::string text = "N\xC5\x93ud \xE2\x80\x93 \xE2\x80\x9CSchleife\xE2\x80\x9D \xE2\x82\xAC ok";
+    const std::string notHeld = "\xC5\x93 U+0153, \xE2\x80\x93 U+2013, \xE2\x80\x9C U+201C, \xE2\x80\x9D U+201D, "
+                                "\xE2\x82\xAC U+20AC: no font of the title holds them";
+    auto tableOf = [](const std::string& id, const std::string& texts) {
+        const Bytes table = titlekit::writeStringTable({{"english", {{id, texts, 1}}}});
+        return std::string(table.begin(), table.end());
+    };
+    auto hashOf = [](const std::string& id) {
+        char hash[16];
+        std::snprintf(hash, sizeof hash, "%08x", titlekit::stringId(id));
+        return std::string(hash);
+    };
+    // 🎀 as the two UTF-16 units a table from elsewhere may hold, where titlekit writes "XY".
+    std::string emoji = tableOf("BOW", "XY");
+    emoji.replace(emoji.find(std::string("X\0Y\0", 4)), 4, std::string("\x3C\xD8\x80\xDF", 4));
+    Bytes font;
+    std::string error;
+    ASSERT_TRUE(titlekit::fontFromSource("kind 187\nscale 1\n", font, error)) << error;
+    const std::string damagedFont(font.begin(), font.begin() + 400);
+    const struct {
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string fault;
+    } cases[] = {
+        {{{"files/strings/english/mytable.st2", tableOf("HELLO_LINE", text)}},
+         "string texts: files/strings/english/mytable.st2: id hash " + hashOf("HELLO_LINE") + ": " + notHeld},
+        {{{"archive/strings/english/Bows.st2", emoji}},
+         "string texts: archive/strings/english/Bows.st2: id hash " + hashOf("BOW") +
+             ": U+D83C, U+DF80: no font of the title holds them"},
+        {{{"strings/Title.txt", "# the title menu\nHELLO_LINE  " + text + "\n"}},
+         "string texts: strings/Title.txt: line 2: HELLO_LINE: " + notHeld},
+        {{{"resources/title.txt", "sprite ui/title/play\nart 64x24 look button label Jouer \xC5\x93 \xE2\x82\xAC\n"}},
+         "resource table: resources/title.txt: line 2: label 'Jouer \xC5\x93 \xE2\x82\xAC': \xC5\x93 U+0153, \xE2\x82\xAC "
+         "U+20AC: the placeholder font cannot draw them"},
+        {{{"resources/title.txt", "sprite ui/title/play\nart 64x24 look button label Caf\xE9\n"}},
+         "resource table: resources/title.txt: line 2: art option 'label' is not UTF-8"},
+        {{{"files/fonts/kanji.fnt", damagedFont}, {"strings/Title.txt", "HELLO_LINE " + text + "\n"}},
+         "shipped files: files/fonts/kanji.fnt: not a readable font: the character map passes the end of the file"},
+    };
+    const fs::path out = folder("out");
+    write("fonts/smallUI.txt", "kind 187\nscale 1\n");
+    ASSERT_TRUE(build("out", error, tools)) << error;
+    const auto before = snapshot(out);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        fs::remove_all(source());
+        write("fonts/smallUI.txt", "kind 187\nscale 1\n");
+        write("lines.txt", "HELLO_LINE.ogg = Hello!\n");
+        write("sounds.txt", "BEEP.ogg = synth 0.1 sine 440\n");
+        for (const auto& file : c.files) write(file.first, file.second);
+        EXPECT_FALSE(build("out", error, tools));
+        EXPECT_EQ(error, c.fault + "; nothing in " + out.string() + " was changed");
+        EXPECT_TRUE(snapshot(out) == before);
+    }
+}
+
 TEST_F(TitleBuild, BadSourcesAreRefusedNamingThePlace) {
     // Where a name leading out of the title's folder would land.
     const std::string outside = folder("outside").string();

@@ -36,7 +36,7 @@ int runStrings(const std::vector<std::string>& args) {
         }
         for (const auto& language : dump) {
             std::printf("[%s]\n", language.first.c_str());
-            for (const auto& text : language.second) std::printf("%08x\t%s\n", text.first, text.second.c_str());
+            for (const auto& text : language.second) std::printf("%s\t%s\n", titlekit::idHashName(text.first).c_str(), text.second.c_str());
         }
         return 0;
     }

@@ -92,11 +92,14 @@ bool writeResourceTable(const TitleBuild& build, std::string& error);
 bool writeClips(const TitleBuild& build, std::string& error);
 bool writeLevels(const TitleBuild& build, std::string& error);
 bool writeTables(const TitleBuild& build, std::string& error);
-// Once every font is made, packed and checked: a text of strings/ with a character that no font of the title
-// holds is refused, naming the table's line, the text's id and the characters.
+// Once every font is made, packed and checked: a text of strings/, or of a string table that files/ ships or
+// archive/ packs, with a character that no font of the title holds is refused, naming the table, the text
+// (by its line and id, or by its id's hash) and the characters.
 bool checkTextCharacters(const TitleBuild& build, std::string& error);
 // Reads each file that files/ shipped, of a kind the game reads, as the game reads it; false naming
 // the first one that the game would take as damaged, and why (title_checks.cpp).
 bool checkShippedFiles(const TitleBuild& build, std::string& error);
+// The same for its fonts and string tables alone, which the texts are checked against and with.
+bool checkShippedTextFiles(const TitleBuild& build, std::string& error);
 
 }  // namespace titlekit

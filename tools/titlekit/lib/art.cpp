@@ -1,5 +1,6 @@
 // Placeholder art.
 #include "titlekit/art.h"
+#include "standin/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -83,6 +84,18 @@ void writeLabel(Image& img, const std::string& name, const uint8_t colour[4]) {
 }
 
 }  // namespace
+
+bool undrawnCharacters(const std::string& text, std::vector<uint32_t>& undrawn) {
+    undrawn.clear();
+    for (size_t i = 0, length = 0; i < text.size(); i += length) {
+        uint32_t code = 0;
+        length = standin::utf8Length(text, i, code);
+        if (length == 0) return false;
+        const bool drawn = code == ' ' || code == '\t' || (code < 0x80 && glyphFor(char(code)) != nullptr);
+        if (!drawn && std::find(undrawn.begin(), undrawn.end(), code) == undrawn.end()) undrawn.push_back(code);
+    }
+    return true;
+}
 
 void placeholderColour(const std::string& name, uint8_t rgb[3]) {
     uint32_t h = 2166136261u;  // FNV-1a

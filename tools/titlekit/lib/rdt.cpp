@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include "titlekit/art.h"
+#include "titlekit/strings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -452,6 +453,17 @@ bool parseArt(std::istream& in, RdtResource& resource, std::string& error) {
             style.label = start == std::string::npos ? std::string() : value.substr(start, end - start + 1);
             if (style.label.empty()) {
                 error = "art option 'label' needs a text";
+                return false;
+            }
+            // The art would show a gap where the font has no glyph, and the label would read wrong.
+            std::vector<uint32_t> undrawn;
+            if (!undrawnCharacters(style.label, undrawn)) {
+                error = "art option 'label' is not UTF-8";
+                return false;
+            }
+            if (!undrawn.empty()) {
+                error = "label '" + style.label + "': " + namedCharacters(undrawn) +
+                        ": the placeholder font cannot draw " + (undrawn.size() == 1 ? "it" : "them");
                 return false;
             }
             break;

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -99,8 +100,9 @@ std::string namedCharacters(const std::vector<uint32_t>& codes) {
     std::string named;
     for (const uint32_t code : codes) {
         if (!named.empty()) named += ", ";
-        // A control would act on the terminal, or show as nothing: its code alone names it.
-        if (code >= 0x20 && (code < 0x7F || code > 0x9F)) {
+        // A control would act on the terminal, or show as nothing, and a lone surrogate is not UTF-8: its
+        // code alone names it.
+        if (code >= 0x20 && (code < 0x7F || code > 0x9F) && (code < 0xD800 || code > 0xDFFF)) {
             appendUtf8(named, code);
             named += ' ';
         }
@@ -112,6 +114,12 @@ std::string namedCharacters(const std::vector<uint32_t>& codes) {
 uint32_t stringId(const std::string& id) {
     const std::string upper = upperId(id);
     return uint32_t(crc32(0, reinterpret_cast<const Bytef*>(upper.data()), uInt(upper.size())));
+}
+
+std::string idHashName(uint32_t hash) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%08x", hash);
+    return name;
 }
 
 bool parseStringSource(const std::string& source, std::vector<StringEntry>& entries, std::string& error) {

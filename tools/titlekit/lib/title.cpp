@@ -220,22 +220,27 @@ struct TitleStep {
     bool (*run)(const TitleBuild& build, std::string& error);
 };
 
-// In build order. Later formats add their steps here.
+// In build order. Later formats add their steps here. What the title can show as text (its string
+// tables, the placeholder art's labels) is checked before the clips, which a first build takes minutes
+// to make; the fonts and tables the texts are read against come first, those of files/ read as the game
+// reads them, so that a damaged font is named as such before the texts it would have held. Every other
+// shipped file is read once every step has made its files, so that one another source also makes is
+// named as that.
 const TitleStep kSteps[] = {
     {"copy files", copyFiles},
-    {"audio clips", writeClips},
     {"string tables", writeStringTables},
     {"fonts", writeFonts},
     {"pack the asset archive", packArchive},
     {"resource table", writeResourceTable},
+    {"shipped files", checkShippedTextFiles},
+    {"string texts", checkTextCharacters},
+    {"audio clips", writeClips},
     {"levels", writeLevels},
     {"binary tables", writeTables},
     {"system art", writeSystemArt},
     {"bitmap backgrounds", writeBitmapBackgrounds},
     {"pictures", writePictures},
     {"shipped files", checkShippedFiles},
-    // Last: a damaged font is named as such before the texts it would have held.
-    {"string texts", checkTextCharacters},
 };
 
 // The folders below the sources that the steps read files from; a title or a cache inside one would be

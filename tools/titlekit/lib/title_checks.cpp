@@ -255,10 +255,12 @@ bool faultOf(const Shipped& file, const std::string& maker, const ShippedKind& k
 
 }  // namespace
 
-bool checkShippedFiles(const TitleBuild& build, std::string& error) {
+namespace {
+
+bool checkShipped(const TitleBuild& build, bool onlyTextFiles, std::string& error) {
     for (const auto& made : build.made) {
         const ShippedKind* kind = fromFiles(made.second.maker) ? kindOf(made.first) : nullptr;
-        if (kind == nullptr) continue;
+        if (kind == nullptr || (onlyTextFiles && kind->check != font && kind->check != stringTable)) continue;
         Shipped file{build.out / made.second.path, {}};
         std::string reason;
         if (!readFileBytes(file.path.string(), file.bytes, reason)) {
@@ -269,5 +271,11 @@ bool checkShippedFiles(const TitleBuild& build, std::string& error) {
     }
     return true;
 }
+
+}  // namespace
+
+bool checkShippedFiles(const TitleBuild& build, std::string& error) { return checkShipped(build, false, error); }
+
+bool checkShippedTextFiles(const TitleBuild& build, std::string& error) { return checkShipped(build, true, error); }
 
 }  // namespace titlekit

@@ -1,6 +1,6 @@
 // The title's texts against its fonts. The game draws a character that its font does not map as '?':
 // a text with a character that no font of the title has a glyph for would show so, whichever font a
-// menu names, so the build stops at its table's line.
+// menu names, so the build stops at its table's line, or at the text of a table the title ships.
 #include "TitleSteps.h"
 #include "standin/Utf8.h"
 #include "titlekit/files.h"
@@ -17,7 +17,24 @@ namespace titlekit {
 
 namespace {
 
-bool isFont(const fs::path& path) { return lowered(path.extension().string()) == ".fnt"; }
+bool hasExtension(const fs::path& path, const char* extension) { return lowered(path.extension().string()) == extension; }
+
+// The files of archive/ with the extension, named by their place there and sorted by it, so that a
+// message does not depend on how the disk lists a folder.
+std::vector<SourceFile> archiveFiles(const TitleBuild& build, const char* extension) {
+    std::vector<SourceFile> files;
+    std::error_code ec;
+    const fs::path archive = build.source / "archive";
+    if (!fs::is_directory(archive, ec)) return files;
+    fs::recursive_directory_iterator it(archive, fs::directory_options::follow_directory_symlink, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (hasExtension(it->path(), extension) && it->is_regular_file(ec)) {
+            files.push_back({"archive/" + it->path().lexically_relative(archive).generic_string(), it->path()});
+        }
+    }
+    std::sort(files.begin(), files.end(), [](const SourceFile& a, const SourceFile& b) { return a.name < b.name; });
+    return files;
+}
 
 // Adds the characters the font maps to a glyph (glyph 0 is the missing one, drawn for what it lacks);
 // false when the game could not read it as a font, which it then treats as missing.
@@ -35,16 +52,9 @@ bool addHeldCharacters(const std::vector<uint8_t>& bytes, std::set<uint32_t>& he
 size_t heldCharacters(const TitleBuild& build, std::set<uint32_t>& held) {
     std::vector<fs::path> fonts;
     for (const auto& made : build.made) {
-        if (isFont(made.second.path)) fonts.push_back(build.out / made.second.path);
+        if (hasExtension(made.second.path, ".fnt")) fonts.push_back(build.out / made.second.path);
     }
-    std::error_code ec;
-    const fs::path archive = build.source / "archive";
-    if (fs::is_directory(archive, ec)) {
-        fs::recursive_directory_iterator it(archive, fs::directory_options::follow_directory_symlink, ec), end;
-        for (; !ec && it != end; it.increment(ec)) {
-            if (isFont(it->path()) && it->is_regular_file(ec)) fonts.push_back(it->path());
-        }
-    }
+    for (const SourceFile& font : archiveFiles(build, ".fnt")) fonts.push_back(font.path);
     size_t readable = 0;
     for (const fs::path& font : fonts) {
         std::vector<uint8_t> bytes;
@@ -52,6 +62,18 @@ size_t heldCharacters(const TitleBuild& build, std::set<uint32_t>& held) {
         if (readFileBytes(font.string(), bytes, reason) && addHeldCharacters(bytes, held)) ++readable;
     }
     return readable;
+}
+
+// The character at text[at] and its length, 0 when it is not UTF-8. A surrogate's form counts as one:
+// readStringTable gives a table's UTF-16 units each so, and the game draws each unit as a character.
+size_t characterAt(const std::string& text, size_t at, uint32_t& code) {
+    const size_t length = standin::utf8Length(text, at, code);
+    if (length != 0 || text.size() - at < 3 || uint8_t(text[at]) != 0xED || (uint8_t(text[at + 1]) & 0xE0) != 0xA0 ||
+        (uint8_t(text[at + 2]) & 0xC0) != 0x80) {
+        return length;
+    }
+    code = 0xD000 | (uint32_t(uint8_t(text[at + 1]) & 0x3F) << 6) | uint32_t(uint8_t(text[at + 2]) & 0x3F);
+    return 3;
 }
 
 // The characters of a text that the game's text layout draws as glyphs, each once, in the order they
@@ -62,7 +84,7 @@ std::vector<uint32_t> drawnCharacters(const std::string& text) {
     std::vector<uint32_t> codes;
     for (size_t i = 0, length = 0; i < text.size(); i += length) {
         uint32_t code = 0;
-        length = standin::utf8Length(text, i, code);
+        length = characterAt(text, i, code);
         if (length == 0 || code == 0) break;
         codes.push_back(code);
     }
@@ -87,6 +109,40 @@ std::vector<uint32_t> drawnCharacters(const std::string& text) {
     return drawn;
 }
 
+// False, naming the text (where: "<table>: ...: ") and the characters, when the text draws one that
+// no font holds.
+bool heldText(const std::set<uint32_t>& held, const std::string& text, const std::string& where, std::string& error) {
+    std::vector<uint32_t> missing = drawnCharacters(text);
+    missing.erase(std::remove_if(missing.begin(), missing.end(), [&held](uint32_t c) { return held.count(c) > 0; }),
+                  missing.end());
+    if (missing.empty()) return true;
+    error = where + namedCharacters(missing) + ": no font of the title holds " + (missing.size() == 1 ? "it" : "them");
+    return false;
+}
+
+// The English texts (the ones the game reads) of the string tables that files/ ships or archive/ packs,
+// named by their ids' hashes as `strings dump` lists them: the table holds no ids. A table that does not
+// read is left to the check of shipped files, which names it damaged, or to the game's report.
+bool checkShippedTables(const TitleBuild& build, const std::set<uint32_t>& held, std::string& error) {
+    std::vector<SourceFile> tables;
+    for (const auto& made : build.made) {
+        if (fromFiles(made.second.maker) && hasExtension(made.second.path, ".st2")) {
+            tables.push_back({made.second.maker, build.out / made.second.path});
+        }
+    }
+    for (const SourceFile& table : archiveFiles(build, ".st2")) tables.push_back(table);
+    for (const SourceFile& table : tables) {
+        std::vector<uint8_t> bytes;
+        StringTableDump texts;
+        std::string reason;
+        if (!readFileBytes(table.path.string(), bytes, reason) || !readStringTable(bytes, texts, reason)) continue;
+        for (const auto& [id, text] : texts["english"]) {
+            if (!heldText(held, text, table.name + ": id hash " + idHashName(id) + ": ", error)) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool checkTextCharacters(const TitleBuild& build, std::string& error) {
@@ -102,16 +158,13 @@ bool checkTextCharacters(const TitleBuild& build, std::string& error) {
             return false;
         }
         for (const StringEntry& entry : entries) {
-            std::vector<uint32_t> missing = drawnCharacters(entry.text);
-            missing.erase(std::remove_if(missing.begin(), missing.end(), [&held](uint32_t c) { return held.count(c) > 0; }),
-                          missing.end());
-            if (missing.empty()) continue;
-            error = file.name + ": line " + std::to_string(entry.line) + ": " + entry.id + ": " +
-                    namedCharacters(missing) + ": no font of the title holds " + (missing.size() == 1 ? "it" : "them");
-            return false;
+            if (!heldText(held, entry.text, file.name + ": line " + std::to_string(entry.line) + ": " + entry.id + ": ",
+                          error)) {
+                return false;
+            }
         }
     }
-    return true;
+    return checkShippedTables(build, held, error);
 }
 
 }  // namespace titlekit

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "titlekit/sprite.h"
 
@@ -40,6 +41,11 @@ struct ArtStyle {
 // others.
 bool parseArtLook(const std::string& word, ArtLook& look);
 bool isFigureBuild(const std::string& word);
+
+// The characters of a label that the pictures' 3 x 5 font has no glyph for, each once, in the order they
+// first come: it has A to Z (either case, drawn as capitals), 0 to 9 and _-./!?,:'+()&<>=, and spaces
+// and tabs part words. False when the text is not UTF-8.
+bool undrawnCharacters(const std::string& text, std::vector<uint32_t>& undrawn);
 
 // Frame `frame` of `frames` of a picture in the style. The frames of an animation differ visibly: a
 // figure waves and talks, a pet wags, a bow and a star pulse and turn, the other looks count.

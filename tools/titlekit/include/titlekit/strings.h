@@ -26,11 +26,14 @@ struct StringLanguage {
 };
 
 // Characters as messages name them, comma-separated: each as itself and as U+XXXX ("弓 U+5F13, の U+306E"),
-// a control by its code alone.
+// a control or a surrogate by its code alone.
 std::string namedCharacters(const std::vector<uint32_t>& codes);
 
 // CRC-32 of the id with a to z upper-cased.
 uint32_t stringId(const std::string& id);
+
+// A text's id hash as `strings dump` lists it and messages name it: eight lower-case hex digits.
+std::string idHashName(uint32_t hash);
 
 // Parses a source text. On failure returns false and says why (with the line and the id) in error: a
 // text that is not UTF-8 or holds a character above U+FFFF.
