@@ -260,7 +260,7 @@ namespace {
 bool checkShipped(const TitleBuild& build, bool onlyTextFiles, std::string& error) {
     for (const auto& made : build.made) {
         const ShippedKind* kind = fromFiles(made.second.maker) ? kindOf(made.first) : nullptr;
-        if (kind == nullptr || (onlyTextFiles && kind->check != font && kind->check != stringTable)) continue;
+        if (kind == nullptr || (onlyTextFiles && kind->check != resourceData<font> && kind->check != stringTable)) continue;
         Shipped file{build.out / made.second.path, {}};
         std::string reason;
         if (!readFileBytes(file.path.string(), file.bytes, reason)) {
