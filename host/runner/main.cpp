@@ -182,7 +182,9 @@ int main(int argc, char** argv) {
     if (!module.load(options.module, error)) return badUse(error);
     if (!runner::checkRunFolders(options, settings, error)) return badUse(error);
     // After every check of bad use, which a build of the title does not delay, and before the first
-    // folder is made: a run stopped while it waits for the build leaves nothing behind.
+    // folder is made: a run stopped while it waits for the build leaves nothing behind. The data
+    // folder may be held by then: nothing ever waits for its lock (a second run is refused, a build
+    // takes none), so holding it through the wait cannot deadlock.
     if (!runner::holdTitleFolder(settings.titlePath, error)) return badUse(error);
 
     if (!runner::prepareRunFolders(options, settings, error)) return badUse(error);
