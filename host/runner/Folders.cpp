@@ -69,20 +69,39 @@ bool probeWrite(const std::string& folder, const char* what, std::string& error)
     return false;
 }
 
-bool lockDataFolder(const std::string& folder, std::string& error) {
+// The data folder's lock file, once this run holds it.
+int s_dataLock = -1;
+
+// Takes the data folder for this run, once. Without make, a lock file that is not there is left for
+// later, nothing taken and nothing made: no other run holds the folder then.
+bool lockDataFolder(const std::string& folder, bool make, std::string& error) {
     const std::string path = bare(folder) + "/" + kLockFile;
+    if (s_dataLock >= 0) {
+        // Taken before the wait for a build; the folder may have been taken away and made again since.
+        struct stat held, now;
+        if (fstat(s_dataLock, &held) == 0 && lstat(path.c_str(), &now) == 0 && held.st_dev == now.st_dev &&
+            held.st_ino == now.st_ino) {
+            return true;
+        }
+        close(s_dataLock);
+        s_dataLock = -1;
+    }
     // Never closed: the lock lasts as long as the process, and goes with it however it ends. Opened
     // without blocking: a pipe there would wait for a writer that never comes.
-    const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    const int fd = open(path.c_str(), O_RDONLY | (make ? O_CREAT : 0) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
+        if (!make && errno == ENOENT) return true;
         const char* reason = std::strerror(errno);
         error = "cannot lock the data folder " + folder + ": " + path + ": " + reason;
         return false;
     }
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const bool looked = fstat(fd, &info) == 0;
+    if (!looked || !S_ISREG(info.st_mode)) {
         close(fd);
-        error = "cannot lock the data folder " + folder + ": " + path + ": not a file";
+        // Where nothing was to be made a folder opens: it is named as the open that makes names it.
+        const char* what = looked && S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a file";
+        error = "cannot lock the data folder " + folder + ": " + path + ": " + what;
         return false;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -92,6 +111,7 @@ bool lockDataFolder(const std::string& folder, std::string& error) {
                                       : "cannot lock the data folder " + folder + ": " + std::strerror(reason);
         return false;
     }
+    s_dataLock = fd;
     return true;
 }
 
@@ -157,6 +177,19 @@ struct RunFolder {
     bool make;
 };
 
+// False with the reason when what is missing at the path is a symbolic link that leads nowhere: no
+// folder can be made in its place, nor through it.
+bool noLinkToNowhere(const RunFolder& folder, const std::string& at, std::string& error) {
+    struct stat info;
+    if (lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    // Where the chain stops, whether it is missing there or runs through a file.
+    std::string end;
+    standin::replacedFile(at, end);
+    error = std::string("cannot make the ") + folder.what + " folder " + folder.path + ": " + at + " is a link to " +
+            end + ", which is not there";
+    return false;
+}
+
 // As checkFolder, making nothing: a folder that is there must take a file; a missing one, the nearest
 // folder on its way that is there.
 bool checkFolderAhead(const RunFolder& folder, std::string& error) {
@@ -165,6 +198,7 @@ bool checkFolderAhead(const RunFolder& folder, std::string& error) {
     if (kind == PathKind::Folder) return probeWrite(folder.path, folder.what, error);
     std::string why;
     fs::path up = fs::path(bare(folder.path));
+    if (!noLinkToNowhere(folder, up.string(), error)) return false;
     do {
         up = up.parent_path();
         const std::string at = up.empty() ? "." : up.string();
@@ -173,6 +207,7 @@ bool checkFolderAhead(const RunFolder& folder, std::string& error) {
                     (kind == PathKind::Other ? "a file, not a folder" : why);
             return false;
         }
+        if (kind == PathKind::Missing && !noLinkToNowhere(folder, at, error)) return false;
     } while (kind == PathKind::Missing && !up.empty() && up != up.parent_path());
     return true;
 }
@@ -262,12 +297,12 @@ bool checkRunFolders(const Options& options, const standin::Settings& settings, 
     for (const RunFolder& folder : planRun(options, settings).all) {
         if (!checkFolderAhead(folder, error)) return false;
     }
-    return true;
+    return lockDataFolder(settings.dataPath, false, error);
 }
 
 bool prepareRunFolders(const Options& options, const standin::Settings& settings, std::string& error) {
     const RunPlan plan = planRun(options, settings);
-    if (!checkFolder(settings.dataPath, "data", true, error) || !lockDataFolder(settings.dataPath, error) ||
+    if (!checkFolder(settings.dataPath, "data", true, error) || !lockDataFolder(settings.dataPath, true, error) ||
         !checkFolder(plan.player, "player", true, error) || !checkFolder(plan.save, "save", true, error)) {
         return false;
     }

@@ -117,6 +117,18 @@ void noteUnplayedEvents(const runner::Options& options, const runner::InputScrip
                  late->line, count == 1 ? "is" : "are", runner::runLength(options).c_str());
 }
 
+// The player's save as the report names it. One the game could not write stops the game before it
+// is replaced, so what was saved stays, and the player is told so.
+std::string saveTrouble() {
+    static const std::string kUnwritten = "cannot be written";
+    const std::string reason = standin::MissingData::firstReasonOf("save");
+    if (reason.compare(0, kUnwritten.size(), kUnwritten) != 0) return "the player's save damaged or not usable";
+    const size_t cause = reason.find_first_not_of(": ", kUnwritten.size());
+    return "the player's save could not be written" +
+           (cause == std::string::npos ? std::string() : " (" + reason.substr(cause) + ")") +
+           "; what was saved is unchanged";
+}
+
 // Says once, at the end of a run (or at its halt), whether the game missed data of its title or found
 // the player's save damaged, or could not read or write it, and where the list is.
 void reportMissingData(const standin::Settings& settings) {
@@ -127,7 +139,7 @@ void reportMissingData(const standin::Settings& settings) {
     if (title > 0) {
         what = std::to_string(title) + (title == 1 ? " title data item" : " title data items") + " missing or damaged";
     }
-    if (saves > 0) what += std::string(what.empty() ? "" : " and ") + "the player's save damaged or not usable";
+    if (saves > 0) what += std::string(what.empty() ? "" : " and ") + saveTrouble();
     const std::string list = standin::printable(settings.tracePath) + "missing.jsonl";
     if (settings.tracePath.empty()) {
         std::fprintf(stderr, "bowshop-host: %s (run with --trace DIR to list them)\n", what.c_str());
@@ -182,7 +194,9 @@ int main(int argc, char** argv) {
     if (!module.load(options.module, error)) return badUse(error);
     if (!runner::checkRunFolders(options, settings, error)) return badUse(error);
     // After every check of bad use, which a build of the title does not delay, and before the first
-    // folder is made: a run stopped while it waits for the build leaves nothing behind.
+    // folder is made: a run stopped while it waits for the build leaves nothing behind. The data
+    // folder may be held by then: nothing ever waits for its lock (a second run is refused, a build
+    // takes none), so holding it through the wait cannot deadlock.
     if (!runner::holdTitleFolder(settings.titlePath, error)) return badUse(error);
 
     if (!runner::prepareRunFolders(options, settings, error)) return badUse(error);

@@ -2,10 +2,12 @@
 // lists the options and the exit statuses.
 #include "BuildPaths.h"
 #include "HostProcess.h"
+#include "WaitingProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,9 +68,25 @@ TEST_P(BadUse, ExitsWithStatusTwoAndSaysWhy) {
     std::ofstream(dir + "/back.input") << "100 touch 10 20\n50 release 10 20\n";
     std::ofstream(dir + "/utf16.input") << std::string("\xff\xfe" "1\0" "0\0 \0t\0", 10);
     std::ofstream(dir + "/nbsp.input") << "\xc2\xa0" "100 touch 10 20\n";
+    // Links that lead nowhere, the second through the first.
+    fs::create_symlink("/nonexistent/where", dir + "/dangling");
+    fs::create_symlink("dangling", dir + "/chain");
+    // A title in a build for the whole case, and data folders that no run may take: one another run
+    // holds, one whose lock is a pipe. Refused at once, a run never waits for the build to end.
+    fs::create_directory(dir + "/building");
+    std::ofstream(dir + "/building/meta.inf") << "product_id = 1\n";
+    HeldLock build(dir + "/building", LOCK_EX);
+    fs::create_directory(dir + "/busy");
+    std::ofstream(dir + "/busy/.bowshop-host.lock");
+    HeldLock otherRun(dir + "/busy/.bowshop-host.lock", LOCK_EX);
+    fs::create_directory(dir + "/piped");
+    ASSERT_EQ(mkfifo((dir + "/piped/.bowshop-host.lock").c_str(), 0644), 0);
+    ASSERT_TRUE(build.held() && otherRun.held());
     const std::set<std::string> before = namesBelow(dir);
 
-    const HostResult run = runHost(c.args, dir);
+    // Only a hang takes this long.
+    const HostResult run = runHost(c.args, dir, {}, 120);
+    EXPECT_FALSE(run.timedOut) << "the run waited:\n" << run.err;
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << "stderr:\n" << run.err;
     EXPECT_EQ(run.out.find("NitroMain"), std::string::npos) << "the module started:\n" << run.out;
@@ -155,6 +173,19 @@ const BadUseCase kCases[] = {
     {"ShotsEveryNotWritable", {"--trace", "trace", "--shots-every", "10", "/proc"},
      "cannot write the screenshot folder /proc: "},
     {"ShotFolderNotWritable", {"--shot", "5:/proc/a.png"}, "cannot write the screenshot folder /proc: "},
+    // Once taken for a missing folder, the nearest folder on its way checked instead: the run failed
+    // as it made the folder, after the data folder was made.
+    {"TraceThroughALinkToNowhere", {"--data", "fresh", "--trace", "dangling/t"},
+     "cannot make the trace folder dangling/t/: dangling is a link to /nonexistent/where, which is not there"},
+    {"ShotsEveryAtALinkToNowhere", {"--data", "fresh", "--shots-every", "10", "dangling"},
+     "cannot make the screenshot folder dangling: dangling is a link to /nonexistent/where, which is not there"},
+    {"DataThroughAChainOfLinksToNowhere", {"--data", "chain/data"},
+     "cannot make the data folder chain/data/: chain is a link to /nonexistent/where, which is not there"},
+    // Once said only after the build of the title ended.
+    {"BusyDataWhileTheTitleBuilds", {"--title", "building", "--data", "busy"},
+     "the data folder busy/ is in use by another run"},
+    {"LockNoFileWhileTheTitleBuilds", {"--title", "building", "--data", "piped"},
+     "cannot lock the data folder piped/: piped/.bowshop-host.lock: not a file"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadUse, ::testing::ValuesIn(kCases),

@@ -338,7 +338,10 @@ TEST(SaveWriteFault, StopsTheGameNamingTheReason) {
         EXPECT_NE(lineOf(lines, "save", "SAVE.DAT").find("\"reason\":\"" + reason + "\""), std::string::npos)
             << (lines.empty() ? "" : lines[0]);
         EXPECT_NE(run.out.find("SAVE.DAT " + reason), std::string::npos) << run.out;
-        EXPECT_NE(run.err.find("the player's save damaged or not usable, see trace/missing.jsonl"), std::string::npos)
+        // Not a damaged save: the host's last line says what happened, and that the save stays as it was.
+        EXPECT_NE(run.err.find(std::string("bowshop-host: the player's save could not be written (") + c.reason +
+                               "); what was saved is unchanged, see trace/missing.jsonl\n"),
+                  std::string::npos)
             << run.err;
         if (!save.empty()) {
             EXPECT_TRUE(readFile(save) == before) << "the save changed";

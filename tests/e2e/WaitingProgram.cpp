@@ -20,8 +20,7 @@ constexpr std::chrono::seconds kPatience(120);
 
 }  // namespace
 
-HeldLock::HeldLock(const std::string& folder, int operation)
-    : m_fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+HeldLock::HeldLock(const std::string& path, int operation) : m_fd(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
     m_held = m_fd >= 0 && flock(m_fd, operation | LOCK_NB) == 0;
 }
 

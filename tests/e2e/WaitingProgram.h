@@ -1,6 +1,7 @@
 // What the tests of programs that wait for one another share: a lock the test holds on a folder, to
-// stand for a build of a title (LOCK_EX) or a game that plays it (LOCK_SH), and a program the test
-// started, watched until it says that it waits.
+// stand for a build of a title (LOCK_EX) or a game that plays it (LOCK_SH), or on a data folder's lock
+// file, to stand for another run on it, and a program the test started, watched until it says that it
+// waits.
 #pragma once
 #include <string>
 #include <sys/types.h>
@@ -10,7 +11,7 @@ namespace e2e {
 // Let go however the test ends.
 class HeldLock {
 public:
-    HeldLock(const std::string& folder, int operation);
+    HeldLock(const std::string& path, int operation);
     ~HeldLock() { release(); }
     HeldLock(const HeldLock&) = delete;
     HeldLock& operator=(const HeldLock&) = delete;

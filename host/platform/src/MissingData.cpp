@@ -17,7 +17,11 @@ namespace {
 std::mutex s_mutex;
 // 64-bit hashes of the recorded kinds and names: a repeat is found without building a string.
 std::unordered_set<uint64_t> s_seen;
-std::unordered_map<std::string, size_t> s_kinds;
+struct Kind {
+    size_t count = 0;
+    std::string firstReason;
+};
+std::unordered_map<std::string, Kind> s_kinds;
 uint64_t s_frame = 0;
 TraceFile s_trace("missing.jsonl", true);
 
@@ -47,7 +51,8 @@ void MissingData::report(const char* kind, const char* name, const char* reason)
         if (!s_seen.insert(itemHash(kind, name)).second) {
             return;
         }
-        ++s_kinds[kind];
+        Kind& counted = s_kinds[kind];
+        if (counted.count++ == 0) counted.firstReason = reason;
         frame = s_frame;
     }
     s_trace.writeLine("{\"kind\":" + json::quote(kind) + ",\"name\":" + json::quote(name) +
@@ -62,7 +67,13 @@ size_t MissingData::count() {
 size_t MissingData::countOf(const char* kind) {
     std::lock_guard<std::mutex> lock(s_mutex);
     const auto found = s_kinds.find(kind != nullptr ? kind : "");
-    return found == s_kinds.end() ? 0 : found->second;
+    return found == s_kinds.end() ? 0 : found->second.count;
+}
+
+std::string MissingData::firstReasonOf(const char* kind) {
+    std::lock_guard<std::mutex> lock(s_mutex);
+    const auto found = s_kinds.find(kind != nullptr ? kind : "");
+    return found == s_kinds.end() ? std::string() : found->second.firstReason;
 }
 
 void MissingData::setFrame(uint64_t frame) {

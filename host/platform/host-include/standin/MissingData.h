@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace standin {
 
@@ -26,6 +27,8 @@ public:
     static size_t count();
     // Those of one kind.
     static size_t countOf(const char* kind);
+    // The reason of the first item of the kind; empty when there is none.
+    static std::string firstReasonOf(const char* kind);
     // The host frame that new items are stamped with (frames count from 0, as the host's --shot).
     static void setFrame(uint64_t frame);
     // Forgets every item and, when the settings name a trace folder, starts an empty missing.jsonl
