@@ -45,9 +45,10 @@ TEST_F(VirtualClock, KernelReadsTheVirtualClockAndDoesNotSleepOnIt) {
     EXPECT_EQ(kernel.GetElapsedTimeAsMSecs(), 2500u);
     Clock::advance(16666666);
     EXPECT_EQ(kernel.GetElapsedTimeAsMSecs(), 2516u);
+    // A minute asked for, and half of it allowed: only a sleep takes that long, however busy the machine.
     const auto before = std::chrono::steady_clock::now();
-    kernel.TaskSleep(5000);
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+    kernel.TaskSleep(60000);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(30));
     EXPECT_EQ(kernel.GetElapsedTimeAsMSecs(), 2516u);
 }
 
@@ -60,6 +61,6 @@ TEST_F(VirtualClock, RealClockMovesAndIgnoresAdvance) {
     const timespec second = Clock::monotonic();
     const int64_t elapsed = (second.tv_sec - first.tv_sec) * 1000000000ll + (second.tv_nsec - first.tv_nsec);
     EXPECT_GE(elapsed, 2000000);
-    EXPECT_LT(elapsed, 1000000000ll);
+    EXPECT_LT(elapsed, 600ll * 1000000000ll) << "the hour advanced by is not in it";
     EXPECT_GT(Clock::rtcSeconds(), 1600000000u);
 }

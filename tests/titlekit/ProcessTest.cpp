@@ -6,6 +6,7 @@
 #include "sound/TempFolder.h"
 #include "titlekit/process.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -45,15 +46,16 @@ TEST(RunProgram, AMissingProgramIsToldApartFromAFailingOne) {
 titlekit::ProgramRun runScript(const std::string& script, const titlekit::ProgramLimits& limits,
                                const std::string& pidFile) {
     auto run = std::async(std::launch::async, [&] { return titlekit::runProgram({"sh", "-c", script}, limits); });
-    if (run.wait_for(10s) != std::future_status::ready) {
+    if (run.wait_for(titlekittest::kPatience) != std::future_status::ready) {
         ADD_FAILURE() << "the run did not end: " << script;
-        kill(titlekittest::pidIn(pidFile), SIGKILL);
+        if (const pid_t pid = titlekittest::pidIn(pidFile); pid > 0) kill(pid, SIGKILL);
     }
     return run.get();
 }
 
 // Past its time a program is killed with what it started, and what a program leaves running when
-// it ends is killed too (it would hold the output open, and the run wait for it).
+// it ends is killed too (it would hold the output open, and the run wait for it). The sleep outlasts
+// the test's patience by far: a run that waited for it, or a sleep that ends within it, was not killed.
 TEST(RunProgram, WhatAProgramStartsEndsWithIt) {
     soundtest::TempFolder tmp;
     ASSERT_FALSE(tmp.path().empty());
@@ -64,27 +66,32 @@ TEST(RunProgram, WhatAProgramStartsEndsWithIt) {
         bool timedOut;
         int status;
     } cases[] = {
-        {"sleep 30 & echo $! > " + pid + "; wait", 300ms, true, 128 + SIGKILL},
-        {"exec >/dev/null 2>&1; sleep 30 & echo $! > " + pid + "; wait", 300ms, true, 128 + SIGKILL},
-        {"sleep 30 & echo $! > " + pid, 0ms, false, 0},
+        {"sleep 600 & echo $! > " + pid + "; wait", 300ms, true, 128 + SIGKILL},
+        {"exec >/dev/null 2>&1; sleep 600 & echo $! > " + pid + "; wait", 300ms, true, 128 + SIGKILL},
+        {"sleep 600 & echo $! > " + pid, 0ms, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         std::filesystem::remove(pid);
         titlekit::ProgramLimits limits;
         limits.time = c.limit;
-        const auto start = std::chrono::steady_clock::now();
         const titlekit::ProgramRun run = runScript(c.script, limits, pid);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
         EXPECT_TRUE(run.started);
         EXPECT_EQ(run.timedOut, c.timedOut);
         EXPECT_EQ(run.exitStatus, c.status);
-        EXPECT_TRUE(titlekittest::endsWithin(titlekittest::pidIn(pid), 5s));
+        // On a loaded machine the time may run out before the script has told the sleep's id: then
+        // its group went with it unseen, and there is nothing left to look for.
+        const pid_t child = titlekittest::pidIn(pid);
+        if (child != 0 || !c.timedOut) {
+            EXPECT_TRUE(titlekittest::endsWithin(child, titlekittest::kPatience));
+        }
     }
 }
 
 // The files of the program's folder may hold so much together: past that it is killed, also when
 // it would never stop writing; one that wrote too much and ended before it was looked at fails too.
+// One that ends right after it passes the limit may still be seen running, and killed: which of the
+// two it is, only the scheduler knows, and either is a program that wrote too much.
 TEST(RunProgram, AProgramThatWritesPastItsFolderLimitIsKilled) {
     soundtest::TempFolder tmp;
     ASSERT_FALSE(tmp.path().empty());
@@ -92,12 +99,13 @@ TEST(RunProgram, AProgramThatWritesPastItsFolderLimitIsKilled) {
     const struct {
         std::string script;
         bool tooLarge;
-        int status;
+        std::vector<int> statuses;
     } cases[] = {
         {"echo $$ > " + pid + "; while :; do head -c 10000 /dev/zero; sleep 0.01; done > " + own + "/big", true,
-         128 + SIGKILL},
-        {"head -c 60000 /dev/zero > " + own + "/a; head -c 60000 /dev/zero > " + own + "/b", true, 0},
-        {"head -c 90000 /dev/zero > " + own + "/a", false, 0},
+         {128 + SIGKILL}},
+        {"head -c 60000 /dev/zero > " + own + "/a; head -c 60000 /dev/zero > " + own + "/b", true,
+         {0, 128 + SIGKILL}},
+        {"head -c 90000 /dev/zero > " + own + "/a", false, {0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -108,7 +116,7 @@ TEST(RunProgram, AProgramThatWritesPastItsFolderLimitIsKilled) {
         limits.folderSize = 100000;
         const titlekit::ProgramRun run = runScript(c.script, limits, pid);
         EXPECT_EQ(run.tooLarge, c.tooLarge);
-        EXPECT_EQ(run.exitStatus, c.status);
+        EXPECT_THAT(run.exitStatus, testing::AnyOfArray(c.statuses));
         uintmax_t bytes = 0;
         for (const auto& file : std::filesystem::directory_iterator(own)) bytes += file.file_size();
         EXPECT_LT(bytes, 1000000u);

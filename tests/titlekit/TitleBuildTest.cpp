@@ -1139,7 +1139,7 @@ TEST_F(TitleBuild, AFailedFirstBuildLeavesNoFolderItMade) {
                                                 [&waiting] { waiting.set_value(); });
         return built ? std::string() : reason;
     });
-    EXPECT_EQ(waits.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(waits.wait_for(titlekittest::kPatience), std::future_status::ready);
     fs::remove(later);
     close(first);
     EXPECT_EQ(built.get(), "");
@@ -1537,14 +1537,16 @@ TEST_F(TitleBuild, EndlessSoundsAreRefusedBeforeAnyProgramRuns) {
 
 // A clip's program that runs past the time limit is stopped with what it started, and one that writes
 // more sound than the size limit is stopped; the build fails naming the line, the limit and what it
-// is. The limits are lowered here to keep the test fast.
+// is. The limits are lowered here to keep the test fast, the time limit no further than a loaded
+// machine needs to run the program's --version (which it bounds too) and get the script to its sleep.
+// The sleep outlasts the test's patience by far: one that ends within it was stopped.
 TEST_F(TitleBuild, AClipProgramPastItsLimitsIsStoppedNamingTheLine) {
     const fs::path hanging = folder("hanging-sox.sh"), child = folder("child.pid");
-    put(hanging, "#!/bin/sh\n[ \"$1\" = --version ] && exit 0\nsleep 5 & echo $! > '" + child.string() + "'\nwait\n");
+    put(hanging, "#!/bin/sh\n[ \"$1\" = --version ] && exit 0\nsleep 600 & echo $! > '" + child.string() + "'\nwait\n");
     ASSERT_EQ(chmod(hanging.c_str(), 0755), 0);
     titlekit::ClipTools slow, small;
     slow.synthProgram = hanging.string();
-    slow.timeLimit = 300ms;
+    slow.timeLimit = 1500ms;
     small.maxSeconds = 1;
     const std::string tooMuch =
         " wrote more than 48196 bytes, the size limit for one clip's sound (1 second of 22050 Hz mono 16-bit audio), "
@@ -1556,7 +1558,7 @@ TEST_F(TitleBuild, AClipProgramPastItsLimitsIsStoppedNamingTheLine) {
     } cases[] = {
         {"sounds.txt", "BEEP.ogg = synth 0.3 sine 440\n", slow,
          "sounds.txt:1: BEEP.ogg: " + hanging.string() +
-             " ran for more than 0.3 seconds, the time limit for making one clip, and was stopped"},
+             " ran for more than 1.5 seconds, the time limit for making one clip, and was stopped"},
         {"sounds.txt", "\nLONG.ogg = synth 0.3 sine 440 repeat 100\n", small, "sounds.txt:2: LONG.ogg: sox" + tooMuch},
         {"lines.txt", "LONG.ogg = Once upon a time there was a little shop that sold bows of every colour.\n", small,
          "lines.txt:1: LONG.ogg: espeak-ng" + tooMuch},
@@ -1568,10 +1570,10 @@ TEST_F(TitleBuild, AClipProgramPastItsLimitsIsStoppedNamingTheLine) {
         const auto start = std::chrono::steady_clock::now();
         std::string error;
         EXPECT_FALSE(build("out", error, c.tools));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, titlekittest::kPatience);
         EXPECT_EQ(error, "audio clips: " + c.message + "; nothing in " + folder("out").string() + " was changed");
     }
-    EXPECT_TRUE(titlekittest::endsWithin(titlekittest::pidIn(child.string()), 5s));
+    EXPECT_TRUE(titlekittest::endsWithin(titlekittest::pidIn(child.string()), titlekittest::kPatience));
 }
 
 // Interrupted while a program makes a clip, `titlekit title` kills it with what it started, removes
@@ -1582,7 +1584,7 @@ TEST_F(TitleBuild, AnInterruptedBuildLeavesNoProgramNorTemporaryFolder) {
     // Found on PATH as sox; it tells its own id, its parent's and its child's, then that it is ready.
     put(bin / "sox", "#!/bin/sh\n"
                      "[ \"$1\" = --version ] && { echo pretend sox; exit 0; }\n"
-                     "sleep 60 & echo $! > " + (pids / "grandchild").string() + "\n"
+                     "sleep 600 & echo $! > " + (pids / "grandchild").string() + "\n"
                      "echo $$ > " + (pids / "sox").string() + "\n"
                      "echo $PPID > " + (pids / "parent").string() + "\n"
                      ": > " + (pids / "ready").string() + "\n"
@@ -1602,7 +1604,8 @@ TEST_F(TitleBuild, AnInterruptedBuildLeavesNoProgramNorTemporaryFolder) {
         auto built = std::async(std::launch::async, [this, &environment, &titlekit] {
             return titlekittest::runTitlekit({"title", "src", "out"}, m_tmp.path(), -1, environment, &titlekit);
         });
-        for (int i = 0; i < 3000 && !fs::exists(pids / "ready"); ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + titlekittest::kPatience;
+        while (!fs::exists(pids / "ready") && std::chrono::steady_clock::now() < deadline) {
             if (built.wait_for(10ms) == std::future_status::ready) break;
         }
         if (!fs::exists(pids / "ready")) {
@@ -1610,7 +1613,7 @@ TEST_F(TitleBuild, AnInterruptedBuildLeavesNoProgramNorTemporaryFolder) {
             continue;
         }
         kill(titlekit, signal);
-        if (built.wait_for(20s) != std::future_status::ready) {
+        if (built.wait_for(titlekittest::kPatience) != std::future_status::ready) {
             ADD_FAILURE() << "titlekit did not end";
             kill(titlekit, SIGKILL);
         }
@@ -1621,7 +1624,7 @@ TEST_F(TitleBuild, AnInterruptedBuildLeavesNoProgramNorTemporaryFolder) {
         }
         for (const char* program : {"sox", "grandchild", "parent"}) {
             const pid_t pid = titlekittest::pidIn((pids / program).string());
-            EXPECT_TRUE(titlekittest::endsWithin(pid, 5s)) << program << " still runs";
+            EXPECT_TRUE(titlekittest::endsWithin(pid, titlekittest::kPatience)) << program << " still runs";
             if (!titlekittest::endsWithin(pid, 0ms)) kill(pid, SIGKILL);
         }
     }

@@ -24,6 +24,10 @@ struct Outcome {
 Outcome runTitlekit(const std::vector<std::string>& args, const std::string& folder, int64_t fileSizeLimit = -1,
                     const std::vector<std::string>& environment = {}, std::atomic<pid_t>* started = nullptr);
 
+// How long a test waits for what should come at once before it calls it a hang: a sanitised program
+// on a loaded machine may take a while, and only a fault takes this long.
+constexpr std::chrono::seconds kPatience{60};
+
 // The process id a test's script wrote to path; 0 when there is none.
 pid_t pidIn(const std::string& path);
 

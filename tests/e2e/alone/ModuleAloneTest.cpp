@@ -177,12 +177,16 @@ TEST(ModuleAlone, PlaysFramesOnTheRealClock) {
     using Clock = std::chrono::steady_clock;
     const uint64_t swaps = standin::HostBridge::swapCount();
     const Clock::time_point start = Clock::now();
-    while (Clock::now() - start < std::chrono::milliseconds(2000)) {
+    // Two seconds, and longer where frames come slowly (emulation on a loaded machine) until a few have
+    // come; a frozen clock gives none, and is given up on after a minute.
+    auto ran = [&] { return standin::HostBridge::swapCount() - swaps; };
+    while (Clock::now() - start < std::chrono::seconds(2) ||
+           (ran() < 3 && Clock::now() - start < std::chrono::seconds(60))) {
         app->Update();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const uint64_t frames = standin::HostBridge::swapCount() - swaps;
+    const uint64_t frames = ran();
     app->Exit();
     app.reset();
     module.unload();
