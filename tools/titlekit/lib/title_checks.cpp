@@ -167,6 +167,7 @@ const struct ShippedKind {
     const char* kind;  // in messages
     Check check;
     bool placesFault;  // the reader's reason starts with where in the file it lies (":<line>:...")
+    bool textFile = false;  // a font or string table, read before the texts are checked against them
 } kKinds[] = {
     // The engine's system art ("carvossasys/<name>"), read by the platform's picture reader.
     {"system/art/", ".png", "a PNG picture", systemArt, false},
@@ -181,8 +182,8 @@ const struct ShippedKind {
     {"", ".wav", "a sound clip", clip, false},
     {"", ".json", "a JSON file", resourceData<json>, true},              // the engine's JsonReader (checkJson)
     {"", ".rdt", "a resource table", resourceTable, false},              // dumpRdt: every sprite and parameter record
-    {"", ".st2", "a string table", stringTable, false},                  // readStringTable
-    {"", ".fnt", "a font", resourceData<font>, false},                   // readFont
+    {"", ".st2", "a string table", stringTable, false, true},            // readStringTable
+    {"", ".fnt", "a font", resourceData<font>, false, true},             // readFont
     {"levels/", "leveldata.blob", "a level file", level, false},         // the engine's BlobView, then readLevel
     {"", ".blob", "a relocatable blob", resourceData<anyBytes>, false},  // plain data, or a blob
     {"csv/", ".dat", "a binary table", resourceData<binaryTable>, false},
@@ -260,7 +261,7 @@ namespace {
 bool checkShipped(const TitleBuild& build, bool onlyTextFiles, std::string& error) {
     for (const auto& made : build.made) {
         const ShippedKind* kind = fromFiles(made.second.maker) ? kindOf(made.first) : nullptr;
-        if (kind == nullptr || (onlyTextFiles && kind->check != resourceData<font> && kind->check != stringTable)) continue;
+        if (kind == nullptr || (onlyTextFiles && !kind->textFile)) continue;
         Shipped file{build.out / made.second.path, {}};
         std::string reason;
         if (!readFileBytes(file.path.string(), file.bytes, reason)) {
